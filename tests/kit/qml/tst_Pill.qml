@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+import QtQuick
+import QtTest
+import Quorvane.Kit
+
+Item {
+    id: harness
+    width: 300
+    height: 200
+
+    Component {
+        id: pillComponent
+        PillButton { x: 50; y: 50; text: "Press me" }
+    }
+
+    TestCase {
+        name: "Pill"
+        when: windowShown
+
+        function cleanup() {
+            KitEnvironment.pillHoverEpoch = 0;
+            KitEnvironment.scheme = KitPalette.Light;
+        }
+
+        function test_pressShrinksAndDims() {
+            const pill = createTemporaryObject(pillComponent, harness);
+            const clicks = createTemporaryObject(signalSpyComponent, harness, { target: pill, signalName: "clicked" });
+            mousePress(pill);
+            tryCompare(pill, "scale", 0.96);
+            tryCompare(pill, "opacity", 0.85);
+            mouseRelease(pill);
+            tryCompare(pill, "scale", 1);
+            tryCompare(pill, "opacity", 1);
+            compare(clicks.count, 1);
+        }
+
+        function test_hoverAndEpoch() {
+            const pill = createTemporaryObject(pillComponent, harness);
+            const label = pill.contentItem;
+            mouseMove(pill, 10, 10);
+            tryCompare(pill, "hovering", true);
+            compare(label.hovered, true);
+            // Under the pointer a light pill turns opaque white in the light scheme.
+            verify(Qt.colorEqual(Pill.labelTint(label.variant, false, label.hovered, KitEnvironment.scheme), "white"));
+            KitEnvironment.pillHoverEpoch += 1;
+            compare(pill.hovering, false);
+            compare(label.hovered, false);
+            // It stays clear while the pointer rests; leaving and entering again sets it.
+            mouseMove(pill, 12, 10);
+            compare(pill.hovering, false);
+            mouseMove(harness, 5, 5);
+            mouseMove(pill, 10, 10);
+            tryCompare(pill, "hovering", true);
+        }
+
+        function test_disabledLabelIsDimmed() {
+            const pill = createTemporaryObject(pillComponent, harness, { enabled: false });
+            compare(pill.contentItem.opacity, 0.55);
+            const enabled = createTemporaryObject(pillComponent, harness);
+            compare(enabled.contentItem.opacity, 1);
+        }
+
+        function test_darkHoverWash() {
+            KitEnvironment.scheme = KitPalette.Dark;
+            const pill = createTemporaryObject(pillComponent, harness);
+            mouseMove(pill, 10, 10);
+            tryCompare(pill, "hovering", true);
+            const wash = Pill.hoverOverlay(pill.hovering, KitEnvironment.scheme);
+            compare(Math.round(wash.a * 100), 16);
+        }
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
+    }
+}
