@@ -3,30 +3,40 @@
 import QtQuick
 import Quorvane.Kit
 
-// The connecting pill's own window: frameless, above other windows, never focused, at the top
-// centre of the screen while the pill is presented.
+// The connecting pill's own window: frameless, above other windows, never focused, shown while
+// `presented` is true. The owner hands in what it shows, places it, and answers `closeRequested`.
 Window {
     id: window
 
+    // The name being connected, already cut to length.
+    property string title
+    // The connection is confirmed.
+    property bool connected: false
+    // Whether the pill is on screen.
+    property bool presented: false
+
+    // The user pressed the close control.
+    signal closeRequested()
+
+    // Starts a fresh content view, so that its hover starts false; the owner calls it on every showing.
+    function restart() {
+        content.active = false;
+        content.active = true;
+    }
+
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     color: "transparent"
-    visible: ConnectingPill.presented
+    visible: presented
     width: content.item ? content.item.implicitWidth : 0
     height: content.item ? content.item.implicitHeight : 0
 
-    Connections {
-        target: ConnectingPill
-
-        // Every showing starts a fresh content view (so its hover starts false) and places the window.
-        function onShown() {
-            content.active = false;
-            content.active = true;
-            ConnectingPill.place(window);
-        }
-    }
-
     Loader {
         id: content
-        sourceComponent: ConnectingPillContent {}
+        objectName: "content"
+        sourceComponent: ConnectingPillContent {
+            title: window.title
+            connected: window.connected
+            onCloseRequested: window.closeRequested()
+        }
     }
 }
