@@ -22,14 +22,14 @@ private slots:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("nothing to hide") << "Couldn't save projects.json." << "Couldn't save projects.json.";
 
-        // Rule 1: authorization and device flows, up to white space, a quote or an angle bracket.
+        // Authorization and device flows, up to white space, a quote or an angle bracket.
         QTest::newRow("oauth address")
             << "Open https://claude.ai/oauth/authorize?client=x now" << "Open " + url + " now";
         QTest::newRow("device flow, any case, ends at a quote")
             << "see \"https://example.com/DEVICE/confirm\" please" << "see \"" + url + "\" please";
         QTest::newRow("ends at angle bracket") << "<https://a.example/authorize>" << "<" + url + ">";
 
-        // Rule 2: addresses that carry a secret in their query.
+        // Addresses that carry a secret in their query.
         QTest::newRow("state parameter keeps the other words")
             << "Callback https://app.example/cb?x=1&state=abc failed twice"
             << "Callback " + url + " failed twice";
@@ -40,26 +40,67 @@ private slots:
         QTest::newRow("parameter name only ends in key")
             << "https://h.example/p?monkey=1" << "https://h.example/p?monkey=1";
 
-        // Rule 3: secret API keys, case-sensitive, at least 8 characters after the prefix.
+        // A fragment carries tokens as well: an implicit sign-in answers with "#access_token=…".
+        QTest::newRow("tokens in the fragment of an address")
+            << "Landed on https://app.example/cb#access_token=abc&refresh_token=def" << "Landed on " + url;
+
+        // Token and code parameters quoted without their address.
+        QTest::newRow("token in a path's query")
+            << "POST /auth/v1/verify?token=123456&type=signup failed"
+            << "POST /auth/v1/verify?token=" + secret + "&type=signup failed";
+        QTest::newRow("tokens in a fragment")
+            << "#access_token=abc.def&expires_in=3600&refresh_token=r-1"
+            << "#access_token=" + secret + "&expires_in=3600&refresh_token=" + secret;
+        QTest::newRow("code parameter, any case") << "callback?CODE=4/0AbC-x1" << "callback?CODE=" + secret;
+        QTest::newRow("other parameters unchanged") << "?type=signup&limit=10" << "?type=signup&limit=10";
+
+        // Token members of JSON, plain or inside a JSON string.
+        QTest::newRow("session answer")
+            << "{\"access_token\":\"abc\",\"token_type\":\"bearer\",\"expires_in\":3600,\"refresh_token\":\"r-1\"}"
+            << "{\"access_token\":\"" + secret + "\",\"token_type\":\"bearer\",\"expires_in\":3600,\"refresh_token\":\""
+                   + secret + "\"}";
+        QTest::newRow("token member with spaces") << "{ \"token\" : \"123456\" }" << "{ \"token\" : \"" + secret + "\" }";
+        QTest::newRow("token member inside a JSON string")
+            << "\"body\":\"{\\\"provider_token\\\":\\\"gho_abc\\\"}\""
+            << "\"body\":\"{\\\"provider_token\\\":\\\"" + secret + "\\\"}\"";
+        QTest::newRow("token members that hold no token")
+            << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}"
+            << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}";
+
+        // Secret API keys, case-sensitive, at least 8 characters after the prefix.
         QTest::newRow("secret key") << "key sk-ant-api03_AbC-123 rejected" << "key " + secret + " rejected";
         QTest::newRow("secret key too short") << "sk-1234567 is short" << "sk-1234567 is short";
         QTest::newRow("secret key is case-sensitive") << "SK-abcdefghij" << "SK-abcdefghij";
 
-        // Rule 4: webhook signing secrets.
+        // The backend's secret keys, but not its publishable ones.
+        QTest::newRow("backend secret key")
+            << "apikey sb_secret_N7UND0UgjKTVK-Uodkm0Hg_xSvEMPvz refused" << "apikey " + secret + " refused";
+        QTest::newRow("publishable key unchanged") << "sb_publishable_abc123" << "sb_publishable_abc123";
+        QTest::newRow("secret key prefix alone") << "keys start with sb_secret_" << "keys start with sb_secret_";
+
+        // Webhook signing secrets.
         QTest::newRow("webhook secret") << "whsec_MfKQ9r8GKY1 (set)" << secret + " (set)";
         QTest::newRow("webhook prefix alone") << "whsec_ is empty" << "whsec_ is empty";
 
-        // Rule 5: bearer credentials, always written back with a capital B.
+        // Bearer credentials, always written back with a capital B.
         QTest::newRow("header line, lower case") << "Authorization: bearer abc.def" << "Authorization: " + bearer;
         QTest::newRow("bearer ends at a quote") << "'Bearer  tok123' sent" << "'" + bearer + "' sent";
         QTest::newRow("bearer across a line break") << "BEARER\ntok" << bearer;
         QTest::newRow("end of a longer word") << "xbearer tok" << "x" + bearer;
 
-        // Rule 6: compact JSON Web Tokens.
+        // Compact JSON Web Tokens.
         QTest::newRow("token") << "token " + jwt + " expired" << "token " + secret + " expired";
         QTest::newRow("three dotted parts without the token opening")
             << "abcdefghijklmnop.abcdefgh.abcdefgh" << "abcdefghijklmnop.abcdefgh.abcdefgh";
         QTest::newRow("token segment too short") << "eyJhbGciOiJI.abcd.efghi" << "eyJhbGciOiJI.abcd.efghi";
+
+        // A lone surrogate anywhere must not switch the rules off; it is replaced on the way.
+        const QChar high(0xD800);
+        const QChar low(0xDC00);
+        QTest::newRow("lone high surrogate before a bearer")
+            << QString(high) + " Authorization: Bearer " + jwt << QStringLiteral("\uFFFD Authorization: ") + bearer;
+        QTest::newRow("lone low surrogate after a key") << "sk-abcdefgh1 " + QString(low) << secret + QStringLiteral(" \uFFFD");
+        QTest::newRow("pairs kept") << QStringLiteral("\U0001F510 sk-abcdefgh1") << QStringLiteral("\U0001F510 ") + secret;
 
         // The order: an address is taken whole before a token inside it could be.
         QTest::newRow("token inside an address")
@@ -74,6 +115,30 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(::redactSecrets(text), expected);
+    }
+
+    void withoutLoneSurrogates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        const QChar high(0xD83D);
+        const QChar low(0xDE00);
+        const QString pair = QString(high) + low;
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("a pair") << "a" + pair + "b" << "a" + pair + "b";
+        QTest::newRow("high alone") << "a" + QString(high) + "b" << QStringLiteral("a\uFFFDb");
+        QTest::newRow("low alone") << QString(low) + "b" << QStringLiteral("\uFFFDb");
+        QTest::newRow("high at the end") << "a" + QString(high) << QStringLiteral("a\uFFFD");
+        QTest::newRow("two highs, then a low") << QString(high) + pair << QStringLiteral("\uFFFD") + pair;
+        QTest::newRow("a low before a high") << QString(low) + QString(high) << QStringLiteral("\uFFFD\uFFFD");
+    }
+
+    void withoutLoneSurrogates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::withoutLoneSurrogates(text), expected);
     }
 
     void withoutNul()
