@@ -122,6 +122,10 @@ AppModel::AppModel(Environment environment, QObject *parent)
     if (BackendClient *client = m_account.client())
         m_cloud.startCloudAuthWatch(*client);
     m_cloud.setApplicationActivator(std::move(environment.applicationActivator));
+    // Launch at login turned on by a copy elsewhere (a build folder, a former install) would
+    // start that copy at the next login: the copy running now takes the entry over.
+    if (const std::optional<QString> failure = m_loginItem.takeOver())
+        m_errorLog.record(QStringLiteral("launch-at-login"), *failure, m_clock.now());
     if (m_notifications)
         m_cloud.listenForTaps(*m_notifications);
     followPersistenceIssues();
