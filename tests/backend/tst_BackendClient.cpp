@@ -345,13 +345,13 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         // %ACCESS% and %REFRESH% are the tokens in use; %CODE% the code the call sent.
         QTest::newRow("a table read, the token in free text")
-            << u"select"_s << QByteArray(R"({"message":"JWT %ACCESS% rejected","code":"PGRST301"})");
+            << u"select"_s << QByteArray("{\"message\":\"JWT %ACCESS% rejected\",\"code\":\"PGRST301\"}");
         QTest::newRow("a function, both tokens in a page") << u"rpc"_s << QByteArray("<p>%ACCESS% %REFRESH%</p>");
         QTest::newRow("a function, an edge function's own words")
-            << u"invoke"_s << QByteArray(R"({"error":"cannot use 'Bearer-less' %ACCESS%"})");
+            << u"invoke"_s << QByteArray("{\"error\":\"cannot use \u2018Bearer-less\u2019 %ACCESS%\"}");
         QTest::newRow("a renewal, the refresh token quoted")
-            << u"renew"_s << QByteArray(R"({"msg":"Invalid Refresh Token: '%REFRESH%'"})");
-        QTest::newRow("a code check, the code quoted") << u"verify"_s << QByteArray(R"({"msg":"code \"%CODE%\" expired"})");
+            << u"renew"_s << QByteArray("{\"msg\":\"Invalid Refresh Token: \\u0027%REFRESH%\\u0027\"}");
+        QTest::newRow("a code check, the code quoted") << u"verify"_s << QByteArray("{\"msg\":\"code \\\"%CODE%\\\" expired\"}");
     }
 
     void errorAnswersCarryNoSecretOfTheRequest()
