@@ -62,7 +62,7 @@ PublishAccessStore::PublishAccessStore(ErrorLog &errorLog, const Clock &clock, c
     , m_oauthReceiptWriter(seams.oauthReceiptWriter ? std::move(seams.oauthReceiptWriter) : ReceiptWriter([](const QByteArray &bytes, const QString &path) {
           return CancellationReceiptFile::writeReceiptAtomically(bytes, path);
       }))
-    , m_delay(seams.delay ? std::move(seams.delay) : ContinuousClock::delay())
+    , m_delay(seams.delay ? std::move(seams.delay) : ContinuousClock::stoppableDelay())
     , m_ownBrowser(seams.browser ? nullptr : std::make_unique<SystemConsentBrowser>())
     , m_browser(seams.browser ? seams.browser : m_ownBrowser.get())
     , m_oauthReceiptURL(QDir(folder).filePath(receiptFileName))

@@ -236,7 +236,7 @@ private:
                                                    [this](AppModel::Environment &environment) {
             environment.backend = BackendConfiguration{m_backend.url(), FakeBackend::publishableKey};
             environment.sessionStorage = &m_sessions;
-            environment.publishAccess.delay = m_consentTime.delay();
+            environment.publishAccess.delay = m_consentTime.stoppableDelay();
             environment.publishAccess.browser = &m_browser;
             environment.consentReturnBackend = QUrl(u"https://abcdefghijklmnop.supabase.co"_s);
         });

@@ -124,7 +124,7 @@ private:
         environment.sessionStorage = &m_storage;
         if (withBackend)
             environment.backend = BackendConfiguration{m_fake->url(), FakeBackend::publishableKey};
-        environment.publishAccess.delay = m_delay->delay();
+        environment.publishAccess.delay = m_delay->stoppableDelay();
         environment.publishAccess.browser = &m_browser;
         environment.consentReturnBackend = QUrl(u"https://abcdefghijklmnop.supabase.co"_s);
         environment.errorGateway = [this] { return std::optional(m_gateway->url(u"/error-report"_s)); };
