@@ -222,7 +222,10 @@ private slots:
         const qint64 took = clock.elapsed();
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, second.log().constData());
-        QVERIFY2(took < 1000, qPrintable(QStringLiteral("the second start took %1 ms to end").arg(took)));
+        // About half a second in an optimised or debug build; a sanitized build on a loaded machine
+        // takes several times that just to start, so the bound here only catches a copy that stays.
+        qInfo("the second start ended after %lld ms", took);
+        QVERIFY2(took < 10000, qPrintable(QStringLiteral("the second start took %1 ms to end").arg(took)));
         QVERIFY2(!second.log().contains("panel shown"), second.log().constData());
 
         QTRY_VERIFY2_WITH_TIMEOUT(first.showings() == 1, first.log().constData(), 30000);
