@@ -5,6 +5,7 @@
 #include "scheduling/ScheduleHarness.h"
 #include "scheduling/SchedulePublishScreen.h"
 #include "schedulingviews/DateTimePickerState.h"
+#include "support/AnimationClock.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -83,11 +84,13 @@ struct Scene
         return item;
     }
 
-    /// Lets the fades end, then saves the window under @p name in the build folder.
+    /// Runs the animations past their longest fade, then saves the window under @p name in the
+    /// build folder.
     bool shoot(const QString &name, int height)
     {
-        QTest::qWait(700);
         shot.window().resize(shot.window().width(), height);
+        AnimationClock animations;
+        animations.run(std::chrono::seconds(2));
         return shot.save(u"scheduling-"_s + name);
     }
 

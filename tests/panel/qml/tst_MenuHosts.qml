@@ -82,11 +82,11 @@ Item {
             mouseClick(button)
             tryCompare(popover, "opened", false)
             compare(root.closes, 1)
-            wait(50)
-            compare(root.closes, 1)
-            // A press outside closes it too, once.
+            // A press outside closes it too, once. Opened again, the first close has run once,
+            // not once more late.
             mouseClick(button)
             tryCompare(popover, "opened", true)
+            compare(root.closes, 1)
             mouseClick(root, 20, 380)
             tryCompare(popover, "opened", false)
             compare(root.closes, 2)
