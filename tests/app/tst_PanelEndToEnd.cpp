@@ -403,7 +403,7 @@ private slots:
         // The menu names each project; its entry schedules the site the project works on.
         const auto entry = [this] {
             return findWhere([](QQuickItem *item) {
-                return item->inherits("QQuickMenuItem") && item->property("text").toString() == u"Acme Co"_s;
+                return item->objectName() == u"menuEntry"_s && item->property("text").toString() == u"Acme Co"_s;
             });
         };
         QTRY_VERIFY(entry() && entry()->isEnabled());

@@ -3,7 +3,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import QtTest
-import Quorvane.Panel
+import Quorvane.Kit
 
 Item {
     id: root
@@ -25,6 +25,19 @@ Item {
         RightAlignedPopoverHost { id: popoverHost; anchors.fill: parent }
     }
 
+    // A control at the window's bottom edge, as a card's gear low in a long list.
+    T.AbstractButton {
+        id: lowButton
+        x: 300
+        y: 366
+        width: 120
+        height: 27
+        onClicked: lowPopoverHost.show(content, () => {})
+
+        RightAlignedMenuHost { id: lowMenuHost; anchors.fill: parent }
+        RightAlignedPopoverHost { id: lowPopoverHost; anchors.fill: parent }
+    }
+
     Component {
         id: content
         Rectangle { implicitWidth: 200; implicitHeight: 120; color: "teal" }
@@ -35,10 +48,14 @@ Item {
         when: windowShown
 
         function cleanup() {
+            lowMenuHost.close()
+            lowPopoverHost.popover.close()
+            tryCompare(lowPopoverHost, "opened", false)
             menuHost.close()
             popoverHost.popover.close()
             tryCompare(popoverHost, "opened", false)
             root.closes = 0
+            root.chosen = 0
         }
 
         // The menu's right edge meets the control's, 4 points below it; a disabled entry stays
@@ -52,12 +69,7 @@ Item {
             const corner = menu.contentItem.parent.mapToItem(root, 0, 0)
             fuzzyCompare(corner.x + menu.width, button.x + button.width, 0.5)
             fuzzyCompare(corner.y, button.y + button.height + 4, 0.5)
-            const entries = []
-            for (let i = 0; i < menu.contentItem.children.length; ++i) {
-                const loader = menu.contentItem.children[i]
-                if (loader.item && loader.item.objectName === "menuEntry")
-                    entries.push(loader.item)
-            }
+            const entries = menuRows(menuHost)
             compare(entries.length, 2)
             // The column lays its rows out after the menu opens.
             tryVerify(() => entries[1].mapToItem(root, 0, 0).y > entries[0].mapToItem(root, 0, 0).y)
@@ -90,6 +102,72 @@ Item {
             mouseClick(root, 20, 380)
             tryCompare(popover, "opened", false)
             compare(root.closes, 2)
+        }
+
+        function entries(count) {
+            const list = []
+            for (let i = 0; i < count; ++i)
+                list.push({ title: "Entry " + (i + 1), enabled: true, action: () => root.chosen = i + 1 })
+            return list
+        }
+
+        function menuRows(host) {
+            const rows = []
+            for (let i = 0; i < host.rows.children.length; ++i) {
+                const loader = host.rows.children[i]
+                if (loader.item && loader.item.objectName === "menuEntry")
+                    rows.push(loader.item)
+            }
+            return rows
+        }
+
+        // At the window's bottom edge the menu opens upward, its bottom 4 points above the
+        // control, so its last entry can be reached and chosen.
+        function test_menuAtTheBottomOpensUpward() {
+            root.chosen = 0
+            lowMenuHost.show(entries(6))
+            const menu = lowMenuHost.menu
+            tryCompare(menu, "opened", true)
+            tryVerify(() => menu.height > 100)
+            const corner = menu.contentItem.parent.mapToItem(root, 0, 0)
+            fuzzyCompare(corner.y + menu.height, lowButton.y - 4, 0.5)
+            fuzzyCompare(corner.x + menu.width, lowButton.x + lowButton.width, 0.5)
+            verify(!menu.contentItem.interactive)
+            const rows = menuRows(lowMenuHost)
+            compare(rows.length, 6)
+            const last = rows[5].mapToItem(root, 0, 0)
+            verify(last.y + rows[5].height <= root.height)
+            mouseClick(rows[5])
+            compare(root.chosen, 6)
+        }
+
+        // A menu taller than the window takes the window's height and scrolls to its last entry.
+        function test_tallMenuScrolls() {
+            root.chosen = 0
+            lowMenuHost.show(entries(30))
+            const menu = lowMenuHost.menu
+            tryCompare(menu, "opened", true)
+            tryVerify(() => menu.contentItem.contentHeight > 600)
+            const corner = menu.contentItem.parent.mapToItem(root, 0, 0)
+            fuzzyCompare(corner.y, 4, 0.5)
+            fuzzyCompare(menu.height, root.height - 8, 0.5)
+            verify(menu.contentItem.interactive)
+            const rows = menuRows(lowMenuHost)
+            menu.contentItem.contentY = menu.contentItem.contentHeight - menu.contentItem.height
+            const last = rows[29].mapToItem(root, 0, 0)
+            verify(last.y >= 0 && last.y + rows[29].height <= root.height)
+            mouseClick(rows[29])
+            compare(root.chosen, 30)
+        }
+
+        // The popover too opens upward from a control at the bottom edge.
+        function test_popoverAtTheBottomOpensUpward() {
+            mouseClick(lowButton)
+            const popover = lowPopoverHost.popover
+            tryCompare(popover, "opened", true)
+            const corner = popover.contentItem.parent.mapToItem(root, 0, 0)
+            fuzzyCompare(corner.y + popover.height, lowButton.y, 0.5)
+            fuzzyCompare(corner.x + popover.width, lowButton.x + lowButton.width, 0.5)
         }
 
         // A control narrower than half the popover keeps it 1 point from its left edge.
