@@ -12,6 +12,7 @@
 #include "platform/AppInstance.h"
 #include "platform/AppearancePortal.h"
 #include "platform/BundleInfo.h"
+#include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());
     QApplication::setOrganizationDomain(QStringLiteral("velliscor.studio"));
+    // Ties the windows to the installed desktop entry, so a Wayland desktop shows its name and icon.
+    QGuiApplication::setDesktopFileName(LoginItem::applicationId);
 
     // One copy per user: a second start (the login item and then a menu, say) brings the running
     // copy's panel up and ends, instead of showing a second icon over the same stores.
