@@ -111,7 +111,13 @@ std::optional<CloudAuthSnapshot> RemovalFlows::removalIdentity() const
 
 std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) const
 {
-    return m_model.siteDirectory().resolvedSiteID(project.siteId, project.mcpName);
+    // A project bound to a site removes under that site even when the directory has lost its
+    // record: another record listing the connection is no reason to cancel that site's publish.
+    if (project.siteId)
+        return project.siteId;
+    if (const std::optional<SiteRecord> listing = m_model.siteDirectory().siteListing(project.mcpName))
+        return listing->id;
+    return std::nullopt;
 }
 
 bool RemovalFlows::sharesSite(const Project &project) const
@@ -149,11 +155,7 @@ QMap<QString, QList<Project>> RemovalFlows::removalGroups(const QList<Project> &
 {
     QMap<QString, QList<Project>> groups;
     for (const Project &project : projects) {
-        std::optional<QString> site = project.siteId;
-        if (!site) {
-            if (const std::optional<SiteRecord> listing = m_model.siteDirectory().siteListing(project.mcpName))
-                site = listing->id;
-        }
+        const std::optional<QString> site = resolvedSiteID(project);
         groups[site ? QStringLiteral("site:") + *site : QStringLiteral("mcp:") + project.mcpName].append(project);
     }
     return groups;
@@ -181,6 +183,11 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
     ProjectStore &projects = model.projectStore();
     ConnectionStore &metadata = model.connectionStore();
     const QString name = project.mcpName;
+    // A hand-edited project can carry any name; one outside the rules never reaches claude.
+    if (!ClaudeCLI::isSafeServerName(name)) {
+        (void)projects.setIssue(QStringLiteral("Couldn't unregister the MCP connection. ") + refusalToPass(name), name);
+        co_return;
+    }
     if (projects.setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{name}}))
         co_return; // the project store explains through its own persistence problem
     const std::optional<ConnectionMeta> earlier = metadata.meta(name);
@@ -212,8 +219,7 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
     // Entries of ~/.claude.json can be named anything; only a name within the rules is ever
     // handed to the command line.
     if (!ClaudeCLI::isSafeServerName(name)) {
-        const QString refusal = QStringLiteral("Refusing to pass \"") + ClaudeCLI::displayName(name)
-            + QStringLiteral("\" to the CLI. Remove it from ~/.claude.json by hand.");
+        const QString refusal = refusalToPass(name);
         model.errorLog().record(QStringLiteral("remove"), refusal, model.clock().now());
         reportRemovalFailure(name, refusal);
         co_return false;

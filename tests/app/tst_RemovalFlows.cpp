@@ -197,6 +197,65 @@ private slots:
         QCOMPARE(model.activity().sheet()->outcome, ActivitySheet::Outcome::running);
     }
 
+    void namesOutsideTheRulesNeverReachClaude_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("unregister") << false;
+        QTest::newRow("rename") << true;
+    }
+
+    void namesOutsideTheRulesNeverReachClaude()
+    {
+        QFETCH(bool, rename);
+        const QString odd = QStringLiteral("webflow-a b");
+        FlowHarness h;
+        // A project file edited by hand, and Claude's registry holding the same odd name.
+        putFile(h.home.appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "A b",
+                    "mcpName": "webflow-a b", "createdAt": "2025-03-01T09:30:00Z"}]})");
+        h.writeRegistry(FlowHarness::registry({odd}));
+        AppModel &model = h.makeModel();
+        h.answerRemoval(odd);
+        const Project project = *h.project(odd);
+
+        if (rename)
+            finished(model.renamer().renameMCP(project, QStringLiteral("Acme")));
+        else
+            finished(model.removal().unregisterMCP(project));
+
+        QCOMPARE(h.registryCalls(), QList<QStringList>{});
+        const std::optional<Project> after = h.project(odd);
+        QVERIFY(after);
+        const QString refusal = QStringLiteral("Refusing to pass \"") + ClaudeCLI::displayName(odd)
+            + QStringLiteral("\" to the CLI. Remove it from ~/.claude.json by hand.");
+        QCOMPARE(after->issue.value_or(QString()),
+                 (rename ? QStringLiteral("Rename not applied: ") : QStringLiteral("Couldn't unregister the MCP "
+                                                                                    "connection. "))
+                     + refusal);
+        QVERIFY(!after->registryIntent);
+        QVERIFY(model.busy().isEmpty());
+    }
+
+    void aProjectsOwnSiteDecidesItsRemoval()
+    {
+        FlowHarness h;
+        // The directory lost the record of the project's site; another record lists its connection.
+        putFile(h.home.appDataDir() + QStringLiteral("/sites.json"),
+                R"({"version": 1, "sites": [{"id": "site-other", "name": "Other",
+                    "connections": ["webflow-acme", "webflow-beta"]}]})");
+        h.writeRegistry(FlowHarness::registry({}));
+        AppModel &model = h.makeModel();
+        const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-gone"));
+        (void)h.addProject(QStringLiteral("Beta"), QStringLiteral("site-other"));
+
+        // Its own site is not shared, so the cloud is asked about that site, not the other one.
+        QCOMPARE(model.removal().removalDescription(acme),
+                 QStringLiteral("Checks the cloud and cancels any upcoming publish for this site before removing the "
+                                "card and unregistering its connection. A running publish cannot be removed."));
+        const QMap<QString, QList<Project>> groups = model.removal().removalGroups(model.projectStore().projects());
+        QCOMPARE(groups.keys(), (QStringList{"site:site-gone", "site:site-other"}));
+    }
+
     void removeProject_data()
     {
         QTest::addColumn<QString>("setup");
