@@ -612,6 +612,24 @@ void RemovalFlows::removeAll()
     (void)removeAllProjects();
 }
 
+void RemovalFlows::confirmRemoveAll()
+{
+    ConfirmRequest request;
+    request.title = QStringLiteral("Remove all ") + QString::number(m_model.projectStore().projects().size())
+        + QStringLiteral(" projects?");
+    request.message = QStringLiteral("Unregisters every connection from Claude Code and cancels their scheduled "
+                                     "publishes. Nothing on the Webflow sites themselves is touched.");
+    request.confirmLabel = QStringLiteral("Remove All");
+    request.cancelLabel = QStringLiteral("Cancel");
+    request.isDestructive = true;
+    request.icon = QStringLiteral("recycle-bin");
+    request.action = [self = QPointer<RemovalFlows>(this)] {
+        if (self)
+            (void)self->removeAllProjects();
+    };
+    m_model.confirms().present(std::move(request));
+}
+
 void RemovalFlows::removeUnrecognized(const QString &name)
 {
     (void)removeConnection(name);

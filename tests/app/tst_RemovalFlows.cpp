@@ -256,6 +256,35 @@ private slots:
         QCOMPARE(groups.keys(), (QStringList{"site:site-gone", "site:site-other"}));
     }
 
+    void removeAllAsksFirst()
+    {
+        FlowHarness h;
+        h.writeRegistry(FlowHarness::registry({}));
+        AppModel &model = h.makeModel();
+        (void)h.addProject(QStringLiteral("Acme"));
+        (void)h.addProject(QStringLiteral("Beta"));
+
+        model.removal().confirmRemoveAll();
+        const std::optional<ConfirmRequest> asked = model.confirms().current();
+        QVERIFY(asked);
+        QCOMPARE(asked->title, QStringLiteral("Remove all 2 projects?"));
+        QCOMPARE(asked->message, QStringLiteral("Unregisters every connection from Claude Code and cancels their "
+                                                "scheduled publishes. Nothing on the Webflow sites themselves is "
+                                                "touched."));
+        QCOMPARE(asked->confirmLabel, QStringLiteral("Remove All"));
+        QCOMPARE(asked->cancelLabel, QStringLiteral("Cancel"));
+        QVERIFY(asked->isDestructive);
+        QVERIFY(!asked->isNotice);
+        QVERIFY(asked->icon == QStringLiteral("recycle-bin"));
+        // Asking changes nothing; confirming runs Remove All.
+        QCOMPARE(model.projectStore().projects().size(), 2);
+        QVERIFY(!model.removal().isClearingAllProjects());
+        QSignalSpy clearing(&model.removal(), &RemovalFlows::isClearingAllProjectsChanged);
+        asked->action();
+        QVERIFY(clearing.size() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.removal().isClearingAllProjects(), 20000);
+    }
+
     void removeProject_data()
     {
         QTest::addColumn<QString>("setup");
