@@ -305,7 +305,15 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     const std::optional<QString> site = resolvedSiteID(project);
     // Another project still uses a shared site, so its schedule is not this project's to cancel.
     ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
-    if (!sharesSite(project)) {
+    if (!sharesSite(project) && !start) {
+        // No account to ask the cloud with. A build without a backend has no schedules at all;
+        // signed out, only a publish this computer knows of can still be waiting in the cloud.
+        if (model.account().client() && model.scheduleStore().knowsScheduleFor(site, name)) {
+            explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
+                                   "project and its connection were kept. Sign in first, then try again."));
+            co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
+        }
+    } else if (!sharesSite(project)) {
         cloud = co_await model.scheduleStore().cancelProjectSchedule(site, name);
         if (!self)
             co_return Outcome::keptCancelFailed;

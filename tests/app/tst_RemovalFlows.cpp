@@ -5,6 +5,7 @@
 #include "foundation/Redaction.h"
 #include "foundation/ServerNames.h"
 #include "foundation/UuidText.h"
+#include "scheduling/PersistedSchedules.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -314,11 +315,17 @@ private slots:
             << QList<QStringList>{removal(kAcme), addition(kAcme)} << 1 << QList{false};
         QTest::newRow("shared site: the cloud is left alone")
             << "shared" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0 << QList<bool>{};
-        QTest::newRow("no account: kept, no child started")
-            << "no account" << Outcome::keptCancelFailed
-            << "Couldn't confirm that every scheduled publish was cancelled, so the project and its connection were "
-               "kept. Try again."
+        QTest::newRow("signed out, no publish known here: removed without the cloud")
+            << "no account" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0
+            << QList<bool>{};
+        QTest::newRow("signed out, a publish known here: kept until signed in, no child started")
+            << "no account, cached publish" << Outcome::keptCancelFailed
+            << "A scheduled publish may still be waiting in the cloud for this project, so the project and its "
+               "connection were kept. Sign in first, then try again."
             << false << QList<QStringList>{} << 0 << QList<bool>{};
+        QTest::newRow("no backend in this build: removed without the cloud")
+            << "no backend" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0
+            << QList<bool>{};
         QTest::newRow("read-only store: the notice, nothing cancelled")
             << "read-only" << Outcome::keptPersistenceFailed << "" << false << QList<QStringList>{} << 0
             << QList<bool>{};
@@ -344,8 +351,22 @@ private slots:
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
         if (setup == u"publishing")
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme, QStringLiteral("publishing"))};
-        AppModel &model = h.makeModel(true);
-        if (setup != u"no account")
+        if (setup == u"no account, cached publish") {
+            // The queue the last signed-in account left in the cache.
+            ScheduledPublish cached;
+            cached.id = QUuid::createUuid();
+            cached.connectionName = kAcme;
+            cached.siteId = QStringLiteral("site-1");
+            cached.siteName = QStringLiteral("Acme");
+            cached.publishAt = QDateTime(QDate(2026, 1, 16), QTime(9, 0), Qt::UTC);
+            cached.timeZoneID = QStringLiteral("Europe/Berlin");
+            cached.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
+            putFile(h.home.appDataDir() + QStringLiteral("/scheduled-publishes.json"),
+                    PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
+        }
+        const bool signedOut = setup.startsWith(u"no account");
+        AppModel &model = h.makeModel(setup != u"no backend");
+        if (!signedOut && setup != u"no backend")
             h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
         (void)h.addProject(QStringLiteral("Acme Blog"),
@@ -384,12 +405,8 @@ private slots:
             const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
             QVERIFY(meta && !meta->sites && meta->addedAt);
         }
-        if (setup == u"no account") {
+        if (setup == u"no account, cached publish")
             QVERIFY(h.claude.calls().isEmpty());
-            QCOMPARE(model.scheduleStore().syncError(),
-                     std::optional<QString>(QStringLiteral("Couldn't identify the signed-in account, so the project "
-                                                           "and its publish were kept.")));
-        }
         if (setup == u"read-only") {
             const std::optional<ConfirmRequest> notice = model.confirms().current();
             QVERIFY(notice);
