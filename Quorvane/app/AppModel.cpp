@@ -129,6 +129,8 @@ AppModel::AppModel(Environment environment, QObject *parent)
     if (m_notifications)
         m_cloud.listenForTaps(*m_notifications);
     followPersistenceIssues();
+    // A removal that fails while a batch runs is one line of the batch's sheet, not a sheet of its own.
+    m_removal.setBatchProbe([this] { return m_authorizer.isBatchRunning(); });
     ActivityCenter::Hooks activityHooks;
     activityHooks.startRetry = [this](const QString &subject) {
         if (subject == ClaudeCLI::claudeAuthKey())

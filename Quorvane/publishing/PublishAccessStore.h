@@ -389,6 +389,9 @@ private:
     QHash<QString, QString> m_siteNames;
     bool m_available = false;
     bool m_isChecking = false;
+    /// The number of the latest grant read started, and of the newest one whose result applied.
+    quint64 m_grantReadsStarted = 0;
+    quint64 m_newestGrantReadApplied = 0;
     bool m_hasLoadedOnce = false;
     std::optional<QString> m_lastError;
 

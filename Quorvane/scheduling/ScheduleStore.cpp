@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -661,6 +663,17 @@ std::optional<ScheduledPublish> ScheduleStore::scheduleForSite(const QString &si
             return schedule;
     }
     return std::nullopt;
+}
+
+bool ScheduleStore::knowsScheduleFor(const std::optional<QString> &siteID, const QString &connectionName) const
+{
+    const ProjectCancellationKey key = ProjectCancellationKey::forProject(siteID, connectionName);
+    const auto matches = [&key, &connectionName](const ScheduledPublish &schedule) {
+        return schedule.connectionName == connectionName
+            || ProjectCancellationKey::forProject(schedule.siteId, schedule.connectionName) == key;
+    };
+    return std::any_of(m_schedules.cbegin(), m_schedules.cend(), matches)
+        || std::any_of(m_cachedSchedules.cbegin(), m_cachedSchedules.cend(), matches);
 }
 
 bool ScheduleStore::hasRemovalBarrier(const ScheduledPublish &schedule,

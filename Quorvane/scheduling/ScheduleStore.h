@@ -265,6 +265,11 @@ public:
     /// The site's scheduled publish as the queue shows it.
     [[nodiscard]] std::optional<ScheduledPublish> scheduleForSite(const QString &siteID) const;
 
+    /// Whether this store, or the cache of the account last bound to it, knows a publish queued
+    /// for the site, or for the connection when there is no site. What a project removal asks
+    /// while no account is bound and the cloud cannot be asked.
+    [[nodiscard]] bool knowsScheduleFor(const std::optional<QString> &siteID, const QString &connectionName) const;
+
     /// Before a project is removed: cancels its scheduled publish under a removal lease that
     /// holds back new publishes of the project here and on the backend. Only a result with a lease
     /// lets the removal go on; otherwise syncError mostly says why the project was kept.

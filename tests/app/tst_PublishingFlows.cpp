@@ -485,8 +485,9 @@ private slots:
         QTest::addColumn<ActivitySheet::Outcome>("olderOutcome");
         QTest::addColumn<QString>("notice");
 
+        // No operation is behind the older sheet any more: it ends rather than stay running.
         QTest::newRow("cancelled, its sheet still shown")
-            << true << false << u"\n"_s + PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::running
+            << true << false << u"\n"_s + PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::failure
             << QString();
         QTest::newRow("unconfirmed, its sheet still shown")
             << false << false << u"\n"_s + PublishingFlows::needsReviewMessage + u'\n'
