@@ -18,10 +18,13 @@ XScreen::XScreen()
     m_environment = QProcessEnvironment::systemEnvironment();
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     // xkbcommon hands strndup a keymap string that is not NUL-terminated within its length, which
-    // the sanitizer's interceptor reads past; the library itself never does.
+    // the sanitizer's interceptor reads past; the library itself never does. On X the scene graph
+    // runs Mesa's GL: the slow unwinder that leak suppressions need deadlocks its JIT, and the DRI
+    // driver leaves allocations no suppression can name, so leaks are checked offscreen only.
     const QString asan = m_environment.value(QStringLiteral("ASAN_OPTIONS"));
     m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("intercept_strndup=0"));
+                         (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
+                             + QStringLiteral("intercept_strndup=0:fast_unwind_on_malloc=1:detect_leaks=0"));
     // The display number arrives on standard output, written once the server accepts clients.
     m_server = std::make_unique<BackgroundProcess>(
         xvfb,
