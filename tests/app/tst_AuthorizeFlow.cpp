@@ -376,9 +376,10 @@ private slots:
     void checkRecordsNothingWhenTheGrantChangedMeanwhile()
     {
         start({kAcme});
-        FakeClaude::Reply slow = succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}}}}));
-        slow.delay = 1s;
-        m_claude->answer(QStringLiteral("-p"), slow);
+        // Claude's answer is held until the test has changed the grant.
+        FakeClaude::Reply held = succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}}}}));
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("-p"), held);
 
         bool done = false;
         auto task = [](AppModel &model, bool &done) -> QCoro::Task<> {
@@ -391,6 +392,7 @@ private slots:
         ConnectionMeta replaced;
         replaced.addedAt = ReferenceSeconds::Instant(m_clock.now());
         QVERIFY(!m_model->connectionStore().save({{kAcme, replaced}}));
+        m_claude->completeGrant();
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
 
         QCOMPARE(sheet().title, QStringLiteral("Checking webflow-acme"));
