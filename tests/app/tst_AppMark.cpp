@@ -24,8 +24,10 @@
 
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+#endif
 
 using Scheme = KitPalette::Scheme;
 using Points = QList<QPoint>;

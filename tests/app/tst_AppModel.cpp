@@ -22,7 +22,9 @@
 #include <map>
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+#endif
 
 // The application model hands out what it was built from, owns the stores and the account, and its
 // engines draw from its services.

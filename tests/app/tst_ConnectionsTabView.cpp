@@ -16,9 +16,11 @@
 
 using namespace std::chrono_literals;
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
 
 namespace {
 

@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;

@@ -14,9 +14,11 @@
 #include <QQuickItem>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 namespace {
 

@@ -19,11 +19,13 @@
 
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
 
 using Scheme = KitPalette::Scheme;
 using namespace Qt::StringLiterals;

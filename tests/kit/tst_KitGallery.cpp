@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+#endif
 
 // Every component loads without a QML warning, and the gallery of all of them renders in both
 // schemes to PNG files in the build folder, for a person to look at.

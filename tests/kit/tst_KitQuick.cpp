@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+#endif
 
 // The behaviour of the kit's views under the pointer and the keyboard, and what they draw
 // (tests in qml/). The views draw icons from the built resource bundle.

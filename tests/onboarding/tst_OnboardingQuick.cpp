@@ -12,8 +12,10 @@
 
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
 
 // About and the introduction under the pointer and the keyboard (tests in qml/), over a stand-in
 // of the application model and a browser that only records.

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
 
 using Scheme = KitPalette::Scheme;
 

@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 using Outcome = ActivitySheet::Outcome;
 using Variant = DialogStyle::ButtonVariant;

@@ -10,8 +10,10 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 // The panel's overlays and Page Status views in their states, rendered in both schemes to PNG
 // files in the build folder for a person to look at; each loads without a QML warning.

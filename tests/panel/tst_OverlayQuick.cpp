@@ -6,8 +6,10 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 // The behaviour of the panel's overlays and rows under the pointer and the keyboard (tests in
 // qml/), over the fixture's clock, confirm queues, accounts and stores.

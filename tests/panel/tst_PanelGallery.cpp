@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 // The cards load without a QML warning and render in both schemes to PNG files in the build
 // folder, for a person to look at: a project card in each MCP state and the six kinds of

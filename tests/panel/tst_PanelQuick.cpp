@@ -11,8 +11,10 @@
 
 #include <memory>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+#endif
 
 // The behaviour of the panel's cards and hosts under the pointer and the keyboard (tests in
 // qml/), over a stand-in model with real stores and fake actions, clipboard and browser.

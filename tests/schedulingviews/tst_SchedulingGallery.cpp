@@ -14,8 +14,10 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
+#endif
 
 using namespace Qt::StringLiterals;
 
