@@ -42,13 +42,7 @@ PillButton {
         y: pill.height + 4
         padding: 12
         onClosed: pickerState.close()
-
-        property int shownMonth: pickerState.draftMonth
-        property int shownYear: pickerState.draftYear
-        onOpened: {
-            shownMonth = pickerState.draftMonth
-            shownYear = pickerState.draftYear
-        }
+        onOpened: calendar.showMonthOf(pickerState.draftYear, pickerState.draftMonth)
 
         background: Rectangle {
             radius: 10
@@ -69,74 +63,11 @@ PillButton {
                     weight: Font.DemiBold
                     color: KitPalette.secondaryLabel(KitEnvironment.scheme)
                 }
-                Row {
-                    width: grid.width
-                    Text {
-                        width: parent.width - 48
-                        text: Qt.locale().standaloneMonthName(popover.shownMonth) + " " + popover.shownYear
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: KitPalette.primaryLabel(KitEnvironment.scheme)
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    CircleIconButton {
-                        objectName: "previousMonth"
-                        symbol: "chevron.left"
-                        symbolSize: 10
-                        quiet: true
-                        onClicked: {
-                            if (popover.shownMonth === 0) { popover.shownMonth = 11; popover.shownYear -= 1 }
-                            else popover.shownMonth -= 1
-                        }
-                    }
-                    CircleIconButton {
-                        objectName: "nextMonth"
-                        symbol: "chevron.right"
-                        symbolSize: 10
-                        quiet: true
-                        onClicked: {
-                            if (popover.shownMonth === 11) { popover.shownMonth = 0; popover.shownYear += 1 }
-                            else popover.shownMonth += 1
-                        }
-                    }
-                }
-                DayOfWeekRow {
-                    width: grid.width
-                    delegate: KitText {
-                        required property string shortName
-                        text: shortName
-                        size: 9.5
-                        horizontalAlignment: Text.AlignHCenter
-                        color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
-                    }
-                }
-                MonthGrid {
-                    id: grid
-                    objectName: "monthGrid"
-                    width: 7 * 26
-                    month: popover.shownMonth
-                    year: popover.shownYear
-                    spacing: 0
-                    delegate: Rectangle {
-                        required property var model
-                        readonly property int key: model.year * 10000 + (model.month + 1) * 100 + model.day
-                        readonly property bool chosen: key === pickerState.draftDayKey
-                        readonly property bool beforeMinimum: key < pickerState.minimumDayKey
-                        implicitWidth: 26
-                        implicitHeight: 22
-                        radius: 11
-                        color: chosen ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
-                        TapHandler {
-                            onTapped: pickerState.pickDay(parent.model.year, parent.model.month, parent.model.day)
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            text: parent.model.day
-                            font.pixelSize: 11
-                            opacity: parent.model.month === grid.month && !parent.beforeMinimum ? 1 : 0.35
-                            color: parent.chosen ? "white" : KitPalette.primaryLabel(KitEnvironment.scheme)
-                        }
-                    }
+                CalendarDatePicker {
+                    id: calendar
+                    chosenDayKey: pickerState.draftDayKey
+                    minimumDayKey: pickerState.minimumDayKey
+                    onPicked: (year, month, day) => pickerState.pickDay(year, month, day)
                 }
             }
 
