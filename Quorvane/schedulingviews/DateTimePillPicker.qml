@@ -91,9 +91,15 @@ PillButton {
                     spacing: 2
 
                     TimePart {
+                        id: hourField
                         objectName: "hourField"
                         text: pickerState.hourText
+                        Accessible.name: "Hour"
                         onStepped: (step) => pickerState.stepHour(step)
+                        onTyped: (digit) => {
+                            if (pickerState.typeHourDigit(digit))
+                                minuteField.forceActiveFocus()
+                        }
                     }
                     Text {
                         text: ":"
@@ -102,12 +108,20 @@ PillButton {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     TimePart {
+                        id: minuteField
                         objectName: "minuteField"
                         text: pickerState.minuteText
+                        Accessible.name: "Minute"
                         onStepped: (step) => pickerState.stepMinute(step)
+                        onTyped: (digit) => {
+                            if (pickerState.typeMinuteDigit(digit) && dayPeriodField.visible)
+                                dayPeriodField.forceActiveFocus()
+                        }
                     }
                     TimePart {
+                        id: dayPeriodField
                         objectName: "dayPeriodField"
+                        Accessible.name: "AM or PM"
                         visible: pickerState.usesDayPeriod
                         text: pickerState.afternoon ? pickerState.pmText : pickerState.amText
                         onStepped: pickerState.toggleDayPeriod()
@@ -122,13 +136,14 @@ PillButton {
         }
     }
 
-    // One part of the time field: the arrow keys, the wheel and a click on its upper or lower
-    // half step it.
+    // One part of the time field: digits typed into it set it; the arrow keys, the wheel and a
+    // click on its upper or lower half step it.
     component TimePart: Rectangle {
         id: part
 
         property string text
         signal stepped(int step)
+        signal typed(int digit)
 
         implicitWidth: Math.max(24, label.implicitWidth + 10)
         implicitHeight: 22
@@ -138,6 +153,16 @@ PillButton {
         activeFocusOnTab: true
         Keys.onUpPressed: stepped(1)
         Keys.onDownPressed: stepped(-1)
+        Keys.onPressed: (event) => {
+            if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
+                part.typed(event.text.charCodeAt(0) - 48)
+                event.accepted = true
+            }
+        }
+        // Digits half typed are dropped once the part is left.
+        onActiveFocusChanged: if (!activeFocus) pickerState.endTyping()
+        Accessible.role: Accessible.SpinBox
+        Accessible.description: part.text
 
         Text {
             id: label

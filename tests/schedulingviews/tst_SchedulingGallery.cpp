@@ -267,7 +267,16 @@ private slots:
         }
         QCOMPARE(scene.history.contentName(), state);
         QVERIFY(child(view, "focusedOutcome")->isVisible());
+        // The outcome's date in the abbreviated style, its time shortened.
+        QCOMPARE(child(view, "focusedDate")->property("text").toString(), u"Jun 3, 2026, 8:00 AM"_s);
         QCOMPARE(child(view, "loadingIndicator")->isVisible(), state == u"loading"_s);
+        if (state == u"loading"_s) {
+            // The spinner comes with its words, in the secondary text colour of the scheme.
+            QQuickItem *label = child(view, "loadingLabel");
+            QVERIFY(label && label->isVisible());
+            QCOMPARE(label->property("text").toString(), u"Loading publish history…"_s);
+            QCOMPARE(label->property("color").value<QColor>(), KitPalette::secondaryLabel(scheme));
+        }
         QCOMPARE(child(view, "emptyNote")->isVisible(), state == u"empty"_s);
         QCOMPARE(child(view, "failure")->isVisible(), state == u"failed"_s);
         if (state == u"failed"_s) {
