@@ -15,7 +15,9 @@ const QString kUnsupportedSentence =
 AccountCache::AccountCache(const QString &folder, const Clock &clock, AtomicWriter writer)
     : LocalStore(folder, {QStringLiteral("account.json"), QStringLiteral("account-cache")},
                  {
-                     kUnsupportedSentence,
+                     // A cache that cannot be read is passed over: nothing was preserved, and
+                     // the next write replaces it.
+                     {},
                      kUnsupportedSentence,
                      kUnsupportedSentence,
                      QStringLiteral("Account status could not be cached for offline use."),

@@ -15,12 +15,12 @@ class Clock;
  * @brief The file account.json in the application's data folder: read once at start-up, then
  * replaced whole after each profile change and removed at sign-out.
  *
- * Loaded as every local store is: a file that is there but cannot be used (another version,
- * content that is neither layout, or a file that cannot be read at all) is never overwritten or
- * removed: its bytes are copied aside as "account-unreadable-<Unix seconds>.json" when they could
- * be read, and the cache stays read-only for the rest of the process. Unlike the other stores it
- * is only a cache: a failed write leaves it writable, so that the next write, or the removal at
- * sign-out, still takes effect.
+ * Loaded as every local store is: a file that was read but cannot be used (another version, or
+ * content that is neither layout) is never overwritten or removed: its bytes are copied aside as
+ * "account-unreadable-<Unix seconds>.json", and the cache stays read-only for the rest of the
+ * process. Unlike the other stores it is only a cache: a file that cannot be read at all is
+ * passed over without a word, as if missing, and a failed write leaves it writable, so that the
+ * next write, or the removal at sign-out, still takes effect.
  */
 class AccountCache : public LocalStore
 {

@@ -231,13 +231,14 @@ void ActivityCenter::cancelActivity(const QUuid &sheetId)
 void ActivityCenter::retryActivity(const QString &subject)
 {
     setPendingRetry(subject);
-    // A flow still working on its connection after finishing the sheet (an over-broad grant's
-    // cleanup) resumes the retry itself when it ends; one that has ended never will.
-    if (m_sheet && m_sheet->subject == subject && m_sheet->outcome != ActivitySheet::Outcome::running
-        && !m_subjects.contains(m_sheet->id)) {
-        // A cancellation queued for the key now would only stop the retry's own login.
+    // A finished sheet's login has ended: there is nothing to cancel, and a cancellation queued
+    // for the key now would only stop the retry's own login.
+    if (m_sheet && m_sheet->subject == subject && m_sheet->outcome != ActivitySheet::Outcome::running) {
         m_driver.logins().discardQueuedCancellation(subject);
-        resumePendingRetry();
+        // A flow still working on its connection after finishing the sheet (an over-broad grant's
+        // cleanup) resumes the retry itself when it ends; one that has ended never will.
+        if (!m_subjects.contains(m_sheet->id))
+            resumePendingRetry();
         return;
     }
     m_driver.logins().cancel(subject);

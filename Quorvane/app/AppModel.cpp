@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
 
+#include "app/DiagnosticsReport.h"
+#include "app/RecoveryIssues.h"
+
 #include "backend/BackendClient.h"
 #include "cli/Discovery.h"
 #include "cli/OperationRegistry.h"
@@ -108,6 +111,8 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_projectActions(*this)
     , m_defaults(environment.settingsFile)
     , m_schedulingContext(*this)
+    , m_claudeSearchDelay(environment.claudeSearchDelay ? std::move(environment.claudeSearchDelay)
+                                                        : ContinuousClock::delay())
     , m_loginItem(environment.loginItem ? std::move(*environment.loginItem) : LoginItem::application())
     , m_launchAtLogin(m_loginItem.isEnabled())
     , m_operatingSystem(environment.operatingSystem.isEmpty() ? SystemInfo::operatingSystem()
@@ -122,9 +127,15 @@ AppModel::AppModel(Environment environment, QObject *parent)
     if (BackendClient *client = m_account.client())
         m_cloud.startCloudAuthWatch(*client);
     m_cloud.setApplicationActivator(std::move(environment.applicationActivator));
+    // Launch at login turned on by a copy elsewhere (a build folder, a former install) would
+    // start that copy at the next login: the copy running now takes the entry over.
+    if (const std::optional<QString> failure = m_loginItem.takeOver())
+        m_errorLog.record(QStringLiteral("launch-at-login"), *failure, m_clock.now());
     if (m_notifications)
         m_cloud.listenForTaps(*m_notifications);
     followPersistenceIssues();
+    // A removal that fails while a batch runs is one line of the batch's sheet, not a sheet of its own.
+    m_removal.setBatchProbe([this] { return m_authorizer.isBatchRunning(); });
     ActivityCenter::Hooks activityHooks;
     activityHooks.startRetry = [this](const QString &subject) {
         if (subject == ClaudeCLI::claudeAuthKey())
@@ -167,6 +178,10 @@ AppModel::~AppModel()
     // finish and the coroutines waiting on them would never end.
     if (BackendClient *client = m_account.client())
         client->cancelAll();
+    // A refresh overtaken while it read waits for the newer one's read; it wakes to find the
+    // model gone rather than wait for good.
+    if (m_registryApplied)
+        m_registryApplied->finish();
 }
 
 LocalStore::Environment AppModel::storeEnvironment()
@@ -204,6 +219,18 @@ std::optional<QString> AppModel::persistenceIssue() const
     if (m_publishAccess.persistenceIssue())
         return m_publishAccess.persistenceIssue();
     return m_account.persistenceIssue();
+}
+
+QStringList AppModel::statusCheckNames() const
+{
+    QStringList names(m_statusChecksInFlight.cbegin(), m_statusChecksInFlight.cend());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void AppModel::setStatusChecksInFlight(const QSet<QString> &names)
+{
+    assign(m_statusChecksInFlight, names, &AppModel::statusChecksInFlightChanged);
 }
 
 QStringList AppModel::busyNames() const
@@ -251,8 +278,11 @@ QCoro::Task<bool> AppModel::refresh(bool force)
     if (!force && m_isRefreshing)
         co_return false;
     const quint64 generation = ++m_refreshGeneration;
+    if (!m_registryApplied || m_registryApplied->isFinished())
+        m_registryApplied = std::make_shared<OperationTask>();
+    const std::shared_ptr<OperationTask> applied = m_registryApplied;
     setIsRefreshing(true);
-    m_statusChecksInFlight.clear();
+    setStatusChecksInFlight({});
 
     // The file is read off the GUI thread; everything after the read happens in one go, so no
     // other model code sees the registry half applied.
@@ -261,7 +291,9 @@ QCoro::Task<bool> AppModel::refresh(bool force)
     if (!alive)
         co_return true;
     if (generation != m_refreshGeneration) {
-        // A forced refresh started meanwhile and applies its own, newer read.
+        // A forced refresh started meanwhile and applies its own, newer read. The caller goes on
+        // once that read is applied, so it finds the registry as its change left it.
+        co_await OperationTask::waitFor(applied);
         co_return true;
     }
 
@@ -293,6 +325,7 @@ QCoro::Task<bool> AppModel::refresh(bool force)
     }
     assign(m_isLoading, false, &AppModel::isLoadingChanged);
     assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
+    applied->finish();
 
     co_await runStatusChecks(managedNames, generation);
     if (!alive)
@@ -341,7 +374,7 @@ void AppModel::reconcile(const QList<Connection> &fromRegistry, const QSet<QStri
     }
     (void)m_projectStore.adoptUnclaimedConnections(unclaimed);
     (void)m_projectStore.reconcileSites(m_siteDirectory.sites());
-    m_statusChecksInFlight = managed;
+    setStatusChecksInFlight(managed);
 }
 
 void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
@@ -358,8 +391,10 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
         if (m_removal.isRemoving(project.id))
             continue;
         if (!project.registryIntent) {
-            // An explanation of an interrupted operation outlives the operation by one refresh.
-            if (project.issueRecovery == recovery)
+            // Recovery's own explanation outlives the interrupted operation by one refresh. A
+            // flow's explanation (a rolled-back registration, say) stays until a later operation
+            // on the project replaces it, or the user would never learn why it failed.
+            if (project.issueRecovery == recovery && project.issue && RecoveryIssues::isRecoveryIssue(*project.issue))
                 (void)m_projectStore.setIssue(std::nullopt, project.mcpName, std::nullopt);
             continue;
         }
@@ -367,26 +402,18 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
         if (const auto *unregister = std::get_if<Intent::Unregister>(&change)) {
             if (registryNames.contains(unregister->name)) {
                 if (!m_projectStore.clearRegistryIntent(project.id))
-                    explain(QStringLiteral("The interrupted unregister did not change Claude's registry. The connection "
-                                           "was kept; retry the action if you still want to disconnect it."),
-                            project.mcpName);
+                    explain(RecoveryIssues::unregisterKept(), project.mcpName);
             } else if (m_connectionStore.removeMeta(unregister->name)) {
-                explain(QStringLiteral("Claude no longer has this registration, but local connection metadata is "
-                                       "read-only. Restore persistence, then refresh to finish recovery."),
-                        project.mcpName);
+                explain(RecoveryIssues::unregisterMetadataReadOnly(), project.mcpName);
             } else {
                 (void)m_projectStore.clearRegistryIntent(project.id);
             }
         } else if (const auto *remove = std::get_if<Intent::Remove>(&change)) {
             if (registryNames.contains(remove->name)) {
                 if (!m_projectStore.clearRegistryIntent(project.id))
-                    explain(QStringLiteral("The interrupted removal did not change Claude's registry. The project was "
-                                           "kept; use Remove Project again if you still want to remove it."),
-                            project.mcpName);
+                    explain(RecoveryIssues::removalKept(), project.mcpName);
             } else if (m_connectionStore.removeMeta(remove->name)) {
-                explain(QStringLiteral("Claude removed this registration, but local connection metadata is read-only. "
-                                       "Restore persistence, then refresh to finish removing the project."),
-                        project.mcpName);
+                explain(RecoveryIssues::removalMetadataReadOnly(), project.mcpName);
             } else {
                 (void)m_projectStore.remove(project.id);
             }
@@ -397,25 +424,15 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
                 ConnectionMeta fallback;
                 fallback.addedAt = ReferenceSeconds::Instant(m_clock.now());
                 if (m_connectionStore.renameMeta(rename->from, rename->to, fallback))
-                    explain(QStringLiteral("Claude completed the rename, but local connection metadata is read-only. "
-                                           "Restore persistence, then refresh to finish recovery."),
-                            rename->from);
+                    explain(RecoveryIssues::renameMetadataReadOnly(), rename->from);
                 else if (m_projectStore.setMCPName(project.id, rename->to))
-                    explain(QStringLiteral("Claude completed the rename, but the project could not be updated "
-                                           "locally. Restore project persistence, then refresh."),
-                            rename->from);
+                    explain(RecoveryIssues::renameProjectNotSaved(), rename->from);
             } else if (oldPresent && newPresent) {
-                explain(QStringLiteral("Both the old and new MCP names exist after an interrupted rename. Remove the "
-                                       "unintended registration, then refresh to finish recovery."),
-                        rename->from);
+                explain(RecoveryIssues::renameBothNames(), rename->from);
             } else if (!oldPresent) {
-                explain(QStringLiteral("Neither MCP name exists after an interrupted rename. Restore either the old "
-                                       "or new registration, then refresh to finish recovery."),
-                        rename->from);
+                explain(RecoveryIssues::renameNeitherName(), rename->from);
             } else if (!m_projectStore.clearRegistryIntent(project.id)) {
-                explain(QStringLiteral("The interrupted rename left the original registration intact. Retry Rename "
-                                       "MCP if you still want the new name."),
-                        rename->from);
+                explain(RecoveryIssues::renameOriginalKept(), rename->from);
             }
         }
     }
@@ -510,7 +527,8 @@ void AppModel::applyStatus(const QString &name, ConnectionStatus status, quint64
 {
     if (generation != m_refreshGeneration)
         return;
-    m_statusChecksInFlight.remove(name);
+    if (m_statusChecksInFlight.remove(name))
+        Q_EMIT statusChecksInFlightChanged();
     if (m_evidenceGenerations.value(name) != evidence)
         return;
     const auto found = std::find_if(m_connections.begin(), m_connections.end(),
@@ -539,10 +557,40 @@ QCoro::Task<> AppModel::refreshEnvironment(bool force)
     if (!alive)
         co_return;
     const bool changed = environment != m_environment;
+    // Installed since a detection found none: its sign-in state decides what the panel asks next.
+    const bool appeared = m_environmentDetected && !m_environment.binary && environment.binary;
     m_environment = std::move(environment);
     m_environmentCheckedAt = m_clock.now();
+    m_environmentDetected = true;
     if (changed)
         Q_EMIT environmentChanged();
+    if (appeared)
+        (void)refreshClaudeAuth();
+    searchForMissingClaude();
+}
+
+void AppModel::searchForMissingClaude()
+{
+    if (m_searchingForClaude || !m_panelIsOpen || !m_environmentDetected || m_environment.binary)
+        return;
+    m_searchingForClaude = true;
+    (void)searchForClaudeWhileMissing();
+}
+
+QCoro::Task<> AppModel::searchForClaudeWhileMissing()
+{
+    QPointer<AppModel> alive(this);
+    while (m_panelIsOpen && !m_environment.binary) {
+        co_await m_claudeSearchDelay(claudeSearchInterval);
+        if (!alive)
+            co_return;
+        if (!m_panelIsOpen || m_environment.binary)
+            break;
+        co_await refreshEnvironment(true);
+        if (!alive)
+            co_return;
+    }
+    m_searchingForClaude = false;
 }
 
 void AppModel::setIsRefreshing(bool refreshing)
@@ -650,48 +698,18 @@ QString AppModel::claudeAuthState() const
 
 QString AppModel::diagnosticsReport() const
 {
-    QStringList lines{QStringLiteral("Quorvane ") + appVersion(), m_operatingSystem};
-    if (m_environment.binary) {
-        QString cli = QStringLiteral("Claude CLI: ")
-            + (m_environment.version ? m_environment.version->description() : QStringLiteral("unknown version"));
-        if (!m_environment.supportsLogin)
-            cli += QStringLiteral(" (no in-app authorize)");
-        lines.append(cli);
-    } else {
-        lines.append(QStringLiteral("Claude CLI: not found"));
-    }
-    if (const qsizetype broken = m_environment.brokenInstalls().size())
-        lines.append(QStringLiteral("Broken Claude installs ignored: %1").arg(broken));
-    lines.append(QStringLiteral("Connections: %1").arg(m_connections.size()));
-    if (!m_unrecognized.isEmpty())
-        lines.append(QStringLiteral("Unrecognized entries: %1").arg(m_unrecognized.size()));
-    lines.append(QStringLiteral("Account profile cache: ")
-                 + (m_account.hasProfile() ? QStringLiteral("present") : QStringLiteral("missing")));
-    QString session;
-    switch (m_account.sessionKind()) {
-    case AccountModel::SessionKind::Authenticated:
-        session = QStringLiteral("authenticated");
-        break;
-    case AccountModel::SessionKind::Checking:
-        session = QStringLiteral("checking");
-        break;
-    case AccountModel::SessionKind::SignedOut:
-        session = QStringLiteral("signed out");
-        break;
-    case AccountModel::SessionKind::ReauthenticationRequired:
-        session = QStringLiteral("reauthentication required");
-        break;
-    case AccountModel::SessionKind::TemporarilyUnavailable:
-        session = QStringLiteral("temporarily unavailable");
-        break;
-    }
-    lines.append(QStringLiteral("Cloud session: ") + session);
-    if (m_claudeAuth.state == ClaudeCLI::AuthStatus::State::signedOut)
-        lines.append(QStringLiteral("Claude Code: signed out"));
-    if (m_loadError)
-        lines.append(QStringLiteral("Load error: ") + *m_loadError);
-    return QStringLiteral("Send to: ") + supportAddress + QStringLiteral("\n\n") + lines.join(u'\n')
-        + QStringLiteral("\n\nPlease describe what happened, and what you expected instead:\n");
+    DiagnosticsReport::Facts facts;
+    facts.supportAddress = supportAddress;
+    facts.appVersion = appVersion();
+    facts.operatingSystem = m_operatingSystem;
+    facts.environment = m_environment;
+    facts.connections = m_connections.size();
+    facts.unrecognized = m_unrecognized.size();
+    facts.hasProfile = m_account.hasProfile();
+    facts.session = m_account.sessionKind();
+    facts.claude = m_claudeAuth.state;
+    facts.loadError = m_loadError;
+    return DiagnosticsReport::text(facts);
 }
 
 void AppModel::setLaunchAtLogin()
@@ -707,6 +725,7 @@ void AppModel::setPanelIsOpen(bool open)
         return;
     m_panelIsOpen = open;
     Q_EMIT panelIsOpenChanged();
+    searchForMissingClaude();
 }
 
 void AppModel::attach(QQmlEngine &engine)

@@ -35,6 +35,7 @@
 #include "platform/LoginItem.h"
 #include "platform/SystemLog.h"
 #include "publishing/PublishAccessStore.h"
+#include "scheduling/OperationTask.h"
 #include "scheduling/ScheduleStore.h"
 
 #include "model/CLIEnvironment.h"
@@ -81,6 +82,8 @@ class AppModel : public QObject
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY isRefreshingChanged)
     /// The names of the connections an operation is working on.
     Q_PROPERTY(QStringList busy READ busyNames NOTIFY busyChanged)
+    /// The names of the connections whose live check of the newest refresh has not reported yet.
+    Q_PROPERTY(QStringList statusChecksInFlight READ statusCheckNames NOTIFY statusChecksInFlightChanged)
     /// The intro wizard is showing.
     Q_PROPERTY(bool showingIntro READ showingIntro WRITE setShowingIntro NOTIFY showingIntroChanged)
     /// The application starts at login, as the desktop's autostart entry says.
@@ -160,6 +163,9 @@ public:
         ContinuousClock::Delay accountPause;
         /// Waits between the schedule poll's passes; absent: the suspend-proof clock.
         ContinuousClock::Delay schedulePollDelay;
+        /// Waits between the searches for claude while the panel says it is not installed;
+        /// absent: the suspend-proof clock.
+        ContinuousClock::Delay claudeSearchDelay;
         /// Whether a network other than loopback is up; absent: the machine's interfaces.
         std::function<bool()> networkUp;
         /// The login item; absent: the application's autostart entry.
@@ -254,12 +260,16 @@ public:
     [[nodiscard]] const CLIEnvironment &environment() const { return m_environment; }
     /// The names whose live check of the newest refresh has not reported yet.
     [[nodiscard]] const QSet<QString> &statusChecksInFlight() const { return m_statusChecksInFlight; }
+    [[nodiscard]] QStringList statusCheckNames() const;
 
     /// How many status queries of one refresh may run at once: few claude processes however many
     /// connections there are.
     static constexpr int maxConcurrentStatusChecks = 4;
     /// How long one detection of the claude installation stays good enough for a refresh.
     static constexpr qint64 environmentFreshSeconds = 30;
+    /// How often claude is searched for while the open panel says it is not installed: the
+    /// notice promises that a new installation shows within a few seconds.
+    static constexpr std::chrono::milliseconds claudeSearchInterval{5000};
 
     /**
      * Makes the connections and unrecognized entries match ~/.claude.json again, brings the
@@ -348,6 +358,7 @@ signals:
     void loadErrorChanged();
     void isRefreshingChanged();
     void busyChanged();
+    void statusChecksInFlightChanged();
     void showingIntroChanged();
     void panelIsOpenChanged();
     void whatsNewChanged();
@@ -390,6 +401,10 @@ private:
     template <typename T>
     void assign(T &field, const T &value, void (AppModel::*changed)());
     void setIsRefreshing(bool refreshing);
+    void setStatusChecksInFlight(const QSet<QString> &names);
+    /// Searches for claude every few seconds while the open panel says it is not installed.
+    void searchForMissingClaude();
+    QCoro::Task<> searchForClaudeWhileMissing();
     void finishRefresh(quint64 generation);
     /// Everything a good registry read leads to, in one step that nothing else interleaves.
     void reconcile(const QList<Connection> &connections, const QSet<QString> &managed,
@@ -435,12 +450,18 @@ private:
     AppSchedulingContext m_schedulingContext;
     CLIEnvironment m_environment;
     QDateTime m_environmentCheckedAt;
+    /// A detection has finished: from then on a claude that shows up has just been installed.
+    bool m_environmentDetected = false;
+    ContinuousClock::Delay m_claudeSearchDelay;
+    bool m_searchingForClaude = false;
     QSet<QString> m_statusChecksInFlight;
     QHash<QString, quint64> m_evidenceGenerations;
     bool m_isLoading = true;
     std::optional<QString> m_loadError;
     bool m_isRefreshing = false;
     quint64 m_refreshGeneration = 0;
+    /// Ends when a refresh has applied its registry read; the refreshes it overtook return then.
+    std::shared_ptr<OperationTask> m_registryApplied;
     QSet<QString> m_busy;
     bool m_didBootstrap = false;
     bool m_showingIntro = false;

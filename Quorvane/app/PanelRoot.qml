@@ -219,8 +219,10 @@ Window {
             onActivated: window.panel.cycleTab(1)
         }
         Shortcut {
-            // X11 reports Shift+Tab as Backtab.
-            sequences: ["Ctrl+Shift+Tab", "Ctrl+Backtab", "Ctrl+Shift+Backtab"]
+            // One sequence: Qt also tries a Backtab press as Shift+Tab, and on X11 one press of
+            // Ctrl+Shift+Tab matches both this and Ctrl+Backtab, so binding those too would leave
+            // the press ambiguous and silent.
+            sequence: "Ctrl+Shift+Tab"
             enabled: window.panel.canCycleTabs
             onActivated: window.panel.cycleTab(-1)
         }

@@ -5,6 +5,7 @@
 #include "app/AddFieldState.h"
 #include "app/AppModel.h"
 #include "app/PanelFilter.h"
+#include "app/SchedulingTabState.h"
 #include "foundation/Clock.h"
 #include "foundation/Notifying.h"
 
@@ -296,7 +297,9 @@ QCoro::Task<> PanelState::refreshIgnoringResult()
 void PanelState::openNew()
 {
     if (m_activeTab == PanelTab::Tab::scheduledPublishing) {
-        setScheduleShowingForm(true);
+        // Only where the Schedule pill shows, so the form never opens out of sight.
+        if (SchedulingTabRules::canOpenScheduleForm(this))
+            setScheduleShowingForm(true);
         return;
     }
     AddProjectFlow &adding = m_model.adding();

@@ -189,20 +189,22 @@ QCoro::Task<> PublishingFlows::performPublishConnect(PublishConnectParams params
     if (!alive)
         co_return;
     const auto current = [&] { return isCurrentPublishConnect(operationID, snapshot, *task); };
+    if (!current()) {
+        // Replaced: nothing of its result is recorded. Its sheet, when still up, waits for the
+        // review of its cancellation; with none to come it ends here, never left running.
+        if (!m_cancellationIDs.contains(operationID))
+            endReplacedSheet(sheet);
+        co_return;
+    }
     if (!landed) {
-        // A superseded connect leaves its sheet alone: a newer connect or the review owns it now.
-        if (current()) {
-            activity.appendActivityLog(QStringLiteral("✕ ") + store.lastError().value_or(connectNotCompletedSentence)
-                                           + u'\n',
-                                       sheet);
-            activity.finishActivity(sheet, ActivitySheet::Outcome::failure);
-        }
+        activity.appendActivityLog(QStringLiteral("✕ ") + store.lastError().value_or(connectNotCompletedSentence)
+                                       + u'\n',
+                                   sheet);
+        activity.finishActivity(sheet, ActivitySheet::Outcome::failure);
         co_return;
     }
 
     // The grant may have landed on another site than asked: the landed one is what is recorded.
-    if (!current())
-        co_return;
     const QString name = store.siteNames().contains(*landed) ? store.siteNames().value(*landed)
                                                              : params.siteName.value_or(params.label);
     // A read-only directory or project store skips its write; the grant stays on the backend.
@@ -220,6 +222,14 @@ QCoro::Task<> PublishingFlows::performPublishConnect(PublishConnectParams params
     activity.finishActivity(sheet, ActivitySheet::Outcome::success);
     if (current() && params.onConnected)
         params.onConnected();
+}
+
+void PublishingFlows::endReplacedSheet(const std::optional<QUuid> &sheet)
+{
+    ActivityCenter &activity = m_model.activity();
+    if (sheet && activity.sheet() && activity.sheet()->id == *sheet
+        && activity.sheet()->outcome == ActivitySheet::Outcome::running)
+        activity.finishActivity(*sheet, ActivitySheet::Outcome::failure);
 }
 
 void PublishingFlows::finishPublishConnect(const QUuid &operationID)
@@ -432,15 +442,21 @@ void PublishingFlows::reviewPublishConnectCancellation(OAuthCancellationOutcome 
         return;
     if (!isCurrentCloudAuth(snapshot))
         return;
-    if (m_operationID && *m_operationID != operationID)
-        return; // a newer connect owns the screen
+    if (m_operationID && *m_operationID != operationID) {
+        // A newer connect owns the screen; the cancelled one's sheet, if still up, ends quietly.
+        endReplacedSheet(activityId);
+        return;
+    }
     const bool needsReview = outcome == OAuthCancellationOutcome::ReconciliationRequired;
     const QString message = needsReview ? needsReviewMessage : cancelledReview;
     ActivityCenter &activity = m_model.activity();
     if (activityId && activity.sheet() && activity.sheet()->id == *activityId) {
         activity.appendActivityLog(u'\n' + message + u'\n', *activityId);
+        // No operation is behind the sheet any more: it never stays running.
         if (needsReview)
             activity.finishActivity(*activityId, ActivitySheet::Outcome::warning);
+        else
+            endReplacedSheet(activityId);
         return;
     }
     if (needsReview)

@@ -155,6 +155,8 @@ private:
                                                const ConnectTask &task) const;
     void finishPublishConnect(const QUuid &operationID);
     void cancelConnectTask();
+    /// Ends a replaced connect's sheet as failed when it is still shown and running.
+    void endReplacedSheet(const std::optional<QUuid> &sheet);
     void setOperation(const std::optional<QUuid> &operationID, const std::optional<AppCloudAuthSnapshot> &auth);
     /// An action that starts the connect again, once, while the flows still exist.
     [[nodiscard]] std::function<void()> connectAgain(const PublishConnectParams &params, bool preconfirmed);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/RegistryReader.h"
+#include "foundation/ServerNames.h"
 
 #include <algorithm>
 
@@ -16,4 +17,12 @@
         || std::any_of(read.unrecognized.cbegin(), read.unrecognized.cend(), [&](const UnrecognizedServer &server) {
                return server.name == name && !UnrecognizedServer::isOwnedElsewhere(server.reason);
            });
+}
+
+/// Why a name outside the server-name rules is never handed to claude: entries of ~/.claude.json
+/// and hand-edited projects can be named anything.
+[[nodiscard]] inline QString refusalToPass(const QString &name)
+{
+    return QStringLiteral("Refusing to pass \"") + ClaudeCLI::displayName(name)
+        + QStringLiteral("\" to the CLI. Remove it from ~/.claude.json by hand.");
 }

@@ -111,7 +111,13 @@ std::optional<CloudAuthSnapshot> RemovalFlows::removalIdentity() const
 
 std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) const
 {
-    return m_model.siteDirectory().resolvedSiteID(project.siteId, project.mcpName);
+    // A project bound to a site removes under that site even when the directory has lost its
+    // record: another record listing the connection is no reason to cancel that site's publish.
+    if (project.siteId)
+        return project.siteId;
+    if (const std::optional<SiteRecord> listing = m_model.siteDirectory().siteListing(project.mcpName))
+        return listing->id;
+    return std::nullopt;
 }
 
 bool RemovalFlows::sharesSite(const Project &project) const
@@ -149,11 +155,7 @@ QMap<QString, QList<Project>> RemovalFlows::removalGroups(const QList<Project> &
 {
     QMap<QString, QList<Project>> groups;
     for (const Project &project : projects) {
-        std::optional<QString> site = project.siteId;
-        if (!site) {
-            if (const std::optional<SiteRecord> listing = m_model.siteDirectory().siteListing(project.mcpName))
-                site = listing->id;
-        }
+        const std::optional<QString> site = resolvedSiteID(project);
         groups[site ? QStringLiteral("site:") + *site : QStringLiteral("mcp:") + project.mcpName].append(project);
     }
     return groups;
@@ -181,6 +183,11 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
     ProjectStore &projects = model.projectStore();
     ConnectionStore &metadata = model.connectionStore();
     const QString name = project.mcpName;
+    // A hand-edited project can carry any name; one outside the rules never reaches claude.
+    if (!ClaudeCLI::isSafeServerName(name)) {
+        (void)projects.setIssue(QStringLiteral("Couldn't unregister the MCP connection. ") + refusalToPass(name), name);
+        co_return;
+    }
     if (projects.setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{name}}))
         co_return; // the project store explains through its own persistence problem
     const std::optional<ConnectionMeta> earlier = metadata.meta(name);
@@ -212,8 +219,7 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
     // Entries of ~/.claude.json can be named anything; only a name within the rules is ever
     // handed to the command line.
     if (!ClaudeCLI::isSafeServerName(name)) {
-        const QString refusal = QStringLiteral("Refusing to pass \"") + ClaudeCLI::displayName(name)
-            + QStringLiteral("\" to the CLI. Remove it from ~/.claude.json by hand.");
+        const QString refusal = refusalToPass(name);
         model.errorLog().record(QStringLiteral("remove"), refusal, model.clock().now());
         reportRemovalFailure(name, refusal);
         co_return false;
@@ -299,7 +305,15 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     const std::optional<QString> site = resolvedSiteID(project);
     // Another project still uses a shared site, so its schedule is not this project's to cancel.
     ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
-    if (!sharesSite(project)) {
+    if (!sharesSite(project) && !start) {
+        // No account to ask the cloud with. A build without a backend has no schedules at all;
+        // signed out, only a publish this computer knows of can still be waiting in the cloud.
+        if (model.account().client() && model.scheduleStore().knowsScheduleFor(site, name)) {
+            explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
+                                   "project and its connection were kept. Sign in first, then try again."));
+            co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
+        }
+    } else if (!sharesSite(project)) {
         cloud = co_await model.scheduleStore().cancelProjectSchedule(site, name);
         if (!self)
             co_return Outcome::keptCancelFailed;
@@ -604,6 +618,24 @@ void RemovalFlows::remove(const QUuid &projectId)
 void RemovalFlows::removeAll()
 {
     (void)removeAllProjects();
+}
+
+void RemovalFlows::confirmRemoveAll()
+{
+    ConfirmRequest request;
+    request.title = QStringLiteral("Remove all ") + QString::number(m_model.projectStore().projects().size())
+        + QStringLiteral(" projects?");
+    request.message = QStringLiteral("Unregisters every connection from Claude Code and cancels their scheduled "
+                                     "publishes. Nothing on the Webflow sites themselves is touched.");
+    request.confirmLabel = QStringLiteral("Remove All");
+    request.cancelLabel = QStringLiteral("Cancel");
+    request.isDestructive = true;
+    request.icon = QStringLiteral("recycle-bin");
+    request.action = [self = QPointer<RemovalFlows>(this)] {
+        if (self)
+            (void)self->removeAllProjects();
+    };
+    m_model.confirms().present(std::move(request));
 }
 
 void RemovalFlows::removeUnrecognized(const QString &name)

@@ -90,6 +90,8 @@ public:
     Q_INVOKABLE void unregister(const QUuid &projectId);
     Q_INVOKABLE void remove(const QUuid &projectId);
     Q_INVOKABLE void removeAll();
+    /// Asks before removing every saved project; confirming starts `removeAllProjects`.
+    Q_INVOKABLE void confirmRemoveAll();
     Q_INVOKABLE void removeUnrecognized(const QString &name);
     Q_INVOKABLE void removeLocal(const QString &name, const QString &folder);
     Q_INVOKABLE [[nodiscard]] QString removalDescriptionFor(const QUuid &projectId) const;

@@ -95,6 +95,12 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         co_return;
     }
     const bool oldRegistered = holdsUserScopeName(read, oldName);
+    // A hand-edited project can carry any name; one outside the rules never reaches claude.
+    if (oldRegistered && !ClaudeCLI::isSafeServerName(oldName)) {
+        explain(QStringLiteral("Rename not applied: ") + refusalToPass(oldName));
+        end();
+        co_return;
+    }
 
     if (projects.setRegistryIntent(project.id, {Project::RegistryIntent::Rename{oldName, newName}})) {
         const QString &issue = projects.persistenceIssue();

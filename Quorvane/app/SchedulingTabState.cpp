@@ -57,7 +57,8 @@ QString SchedulingTabRules::pillHelp(bool showingForm)
 
 bool SchedulingTabRules::canOpenScheduleForm(const PanelState *panel)
 {
-    return panel && !panel->scheduleShowingForm() && !panel->scheduleSubmissionInProgress();
+    return panel && !panel->scheduleShowingForm() && !panel->scheduleSubmissionInProgress()
+        && !panel->scheduleShowingHistory();
 }
 
 void SchedulingTabRules::toggleScheduleForm(PanelState *panel)

@@ -47,7 +47,8 @@ public:
     Q_INVOKABLE [[nodiscard]] static QString pillText(bool showingForm);
     Q_INVOKABLE [[nodiscard]] static QString pillHelp(bool showingForm);
 
-    /// Whether the Schedule pill's Ctrl+N may act: the form is closed and no submission runs.
+    /// Whether the Schedule pill's Ctrl+N may act: on the queue page (not the publish history),
+    /// with the form closed and no submission running.
     Q_INVOKABLE [[nodiscard]] static bool canOpenScheduleForm(const PanelState *panel);
     /// The Schedule / Cancel pill and Ctrl+N: opens the form, or closes it without scheduling;
     /// nothing while a submission runs, since the pill is disabled then.

@@ -9,8 +9,10 @@
 #include "app/TrayPresence.h"
 #include "kit/KitEnvironment.h"
 #include "platform/AppInfo.h"
+#include "platform/AppInstance.h"
 #include "platform/AppearancePortal.h"
 #include "platform/BundleInfo.h"
+#include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
 
 #include <QApplication>
@@ -59,7 +61,7 @@ int main(int argc, char *argv[])
     // A desktop shortcut binds this: it toggles the running application's panel and ends.
     if (argc == 2 && qstrcmp(argv[1], "--toggle") == 0) {
         QCoreApplication app(argc, argv);
-        if (const std::optional<QString> failure = PanelToggle::send()) {
+        if (const std::optional<QString> failure = AppInstance::toggleRunning()) {
             std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));
             return 1;
         }
@@ -70,6 +72,23 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());
     QApplication::setOrganizationDomain(QStringLiteral("velliscor.studio"));
+    // Ties the windows to the installed desktop entry, so a Wayland desktop shows its name and icon.
+    QGuiApplication::setDesktopFileName(LoginItem::applicationId);
+
+    // One copy per user: a second start (the login item and then a menu, say) brings the running
+    // copy's panel up and ends, instead of showing a second icon over the same stores.
+    AppInstance instance;
+    switch (instance.claim()) {
+    case AppInstance::Claim::held:
+    case AppInstance::Claim::noBus:
+        break;
+    case AppInstance::Claim::heldElsewhere:
+        if (const std::optional<QString> failure = AppInstance::openRunning()) {
+            std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));
+            return 1;
+        }
+        return 0;
+    }
 
     AppModel model;
     model.cloud().startCloudBootstrap();
@@ -77,6 +96,23 @@ int main(int argc, char *argv[])
     PanelState panelState(model, model.clock(), ContinuousClock::delay());
     panelState.setBackendIsProdTest(BackendConfiguration::isProdTestMode(BundleInfo::main()));
     QObject::connect(&panelState, &PanelState::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // What the panel's shortcuts change, for the tests that press them on a real X server.
+    QObject::connect(&panelState, &PanelState::activeTabChanged, &panelState,
+                     [&panelState] { qCInfo(lcPanel, "tab %s", qPrintable(panelState.activeTitle())); });
+    QObject::connect(&panelState, &PanelState::searchFocusedChanged, &panelState, [&panelState] {
+        qCInfo(lcPanel, "search %s", panelState.searchFocused() ? "focused" : "unfocused");
+    });
+    QObject::connect(&panelState, &PanelState::addFieldFocusedChanged, &panelState, [&panelState] {
+        qCInfo(lcPanel, "add field %s", panelState.addFieldFocused() ? "focused" : "unfocused");
+    });
+    QObject::connect(&panelState, &PanelState::scheduleShowingFormChanged, &panelState, [&panelState] {
+        qCInfo(lcPanel, "schedule form %s", panelState.scheduleShowingForm() ? "shown" : "hidden");
+    });
+    QObject::connect(&model, &AppModel::isRefreshingChanged, &model, [&model] {
+        if (model.isRefreshing())
+            qCInfo(lcPanel, "refresh started");
+    });
 
     QQmlEngine engine;
     model.attach(engine);
@@ -127,6 +163,10 @@ int main(int argc, char *argv[])
     QObject::connect(
         &tray, &QSystemTrayIcon::activated, &host, [] { qCInfo(lcPanel, "tray clicked"); }, Qt::QueuedConnection);
 
+    QObject::connect(&instance, &AppInstance::openRequested, &host, [&host] {
+        qCInfo(lcPanel, "opened by a second start");
+        host.ensureOpen();
+    });
     PanelToggle toggle;
     if (toggle.isListening())
         QObject::connect(&toggle, &PanelToggle::toggleRequested, &host, &PanelHost::toggle);

@@ -4,6 +4,7 @@
 
 #include "backend/SessionStorage.h"
 #include "foundation/Clock.h"
+#include "foundation/Redaction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -169,7 +170,7 @@ QCoro::Task<BackendResult<BackendSession>> BackendClient::renew(QString refreshT
 {
     const QPointer<BackendClient> self(this);
     const Request request{"POST", endpoint(QStringLiteral("/auth/v1/token"), QStringLiteral("grant_type=refresh_token")),
-                          compact({{QStringLiteral("refresh_token"), refreshToken}}), {}};
+                          compact({{QStringLiteral("refresh_token"), refreshToken}}), {}, {refreshToken}};
     const BackendResult<Answer> answer = co_await send(request, m_publishableKey);
     if (!self)
         co_return BackendError::fromTransport({QNetworkReply::OperationCanceledError, false, true});
@@ -221,7 +222,7 @@ QCoro::Task<BackendResult<BackendUser>> BackendClient::verifyEmailCode(QString e
                            {QStringLiteral("email"), email},
                            {QStringLiteral("token"), code}};
     const QPointer<BackendClient> self(this);
-    const Request request{"POST", endpoint(QStringLiteral("/auth/v1/verify")), compact(body), {}};
+    const Request request{"POST", endpoint(QStringLiteral("/auth/v1/verify")), compact(body), {}, {code}};
     const BackendResult<Answer> answer = co_await send(request, m_publishableKey);
     if (!answer)
         co_return answer.error();
@@ -395,7 +396,18 @@ QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request re
         const bool networkUp = !self || error != QNetworkReply::HostNotFoundError || m_settings.networkUp();
         co_return BackendError::fromTransport({error, timedOut, abandoned, networkUp});
     }
-    co_return Answer{status.toInt(), reply->isOpen() ? reply->readAll() : QByteArray()};
+    Answer answer{status.toInt(), reply->isOpen() ? reply->readAll() : QByteArray()};
+    if (!answer.isSuccess()) {
+        // An error answer reaches log lines, kept events and the user's sentences: whatever the
+        // request carried is taken out of it by value, in whatever words the server quoted it.
+        QStringList secrets = request.secrets;
+        if (bearer != m_publishableKey)
+            secrets.append(bearer);
+        if (self && m_session)
+            secrets << m_session->accessToken << m_session->refreshToken;
+        answer.body = withoutSecretValues(answer.body, secrets);
+    }
+    co_return answer;
 }
 
 QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::sendAuthorized(Request request)

@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -147,6 +148,9 @@ private:
         QUrl url;
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
+        /// What the request carries that an error answer must never pass on (a code, a refresh
+        /// token); the bearer token and the session's tokens are added by send().
+        QStringList secrets = {};
     };
 
     [[nodiscard]] QUrl endpoint(const QString &path, const QString &query = {}) const;

@@ -163,7 +163,10 @@ std::optional<QString> transportDescription(const QJsonValue &entry)
         declared = textMember(object, QLatin1StringView("transport"));
     const std::optional<QString> command = textMember(object, QLatin1StringView("command"));
 
-    if (declared) {
+    // `claude mcp add` writes "type": "stdio" beside the command it runs: that is a plain stdio
+    // entry, not one that contradicts itself.
+    const bool plainStdio = declared && command && declared->compare(QLatin1StringView("stdio"), Qt::CaseInsensitive) == 0;
+    if (declared && !plainStdio) {
         if (object.contains(QLatin1StringView("command")) || object.contains(QLatin1StringView("args"))) {
             return QStringLiteral("contradictory: declares ") + *declared
                 + QStringLiteral(" but carries command: ") + command.value_or(QStringLiteral("(unnamed)"));

@@ -19,6 +19,10 @@ namespace BackendTimestamp {
 /// or lies outside the years 1 to 9999.
 [[nodiscard]] QDateTime parse(QStringView text);
 
+/// The microseconds past the millisecond of the text's fraction (0 to 999), which parse() drops:
+/// its fourth to sixth digits; further digits are dropped. 0 for a text parse() refuses.
+[[nodiscard]] int microsecondsPastMillisecond(QStringView text);
+
 /// The instant as the backend accepts it: UTC with milliseconds and "Z".
 [[nodiscard]] QString format(const QDateTime &instant);
 

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -26,21 +27,28 @@ struct TimerFd
     }
 };
 
-// Resumes the awaiting coroutine when the descriptor becomes readable. (QCoro's signal awaiter
-// cannot forward activated(), whose last argument is a private tag.) The resumption is posted:
-// the coroutine destroys the notifier, which must not happen inside its own signal.
+// Resumes the awaiting coroutine when the descriptor becomes readable, or when `stop` (when
+// given) is destroyed, whichever comes first. (QCoro's signal awaiter cannot forward activated(),
+// whose last argument is a private tag.) The resumption is posted: the coroutine destroys the
+// notifier, which must not happen inside its own signal. The notifier is the context of both
+// connections, so they end with the coroutine's frame.
 struct Readable
 {
     QSocketNotifier &notifier;
+    QPointer<QObject> stop;
+    bool woken = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting)
     {
-        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier,
-                         [&notifier = notifier, waiting] {
-                             notifier.setEnabled(false);
-                             notifier.disconnect();
-                             QTimer::singleShot(0, [waiting] { waiting.resume(); });
-                         });
+        const auto wake = [this, waiting] {
+            if (std::exchange(woken, true))
+                return;
+            notifier.setEnabled(false);
+            QTimer::singleShot(0, [waiting] { waiting.resume(); });
+        };
+        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, wake);
+        if (stop)
+            QObject::connect(stop, &QObject::destroyed, &notifier, wake);
     }
     void await_resume() const noexcept {}
 };
@@ -49,7 +57,7 @@ struct Readable
 
 namespace ContinuousClock {
 
-QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
+QCoro::Task<> sleepFor(std::chrono::milliseconds duration, QPointer<QObject> stop)
 {
     if (duration.count() <= 0) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -69,7 +77,9 @@ QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
         co_return;
     }
     QSocketNotifier notifier(timer.fd, QSocketNotifier::Read);
-    co_await Readable{notifier};
+    // Named, not a temporary of the co_await: it holds the state of the wait while suspended.
+    Readable readable{notifier, stop};
+    co_await readable;
     quint64 expirations = 0;
     while (::read(timer.fd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
     }
@@ -78,6 +88,11 @@ QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
 Delay delay()
 {
     return [](std::chrono::milliseconds duration) { return sleepFor(duration); };
+}
+
+StoppableDelay stoppableDelay()
+{
+    return [](std::chrono::milliseconds duration, QPointer<QObject> stop) { return sleepFor(duration, stop); };
 }
 
 } // namespace ContinuousClock

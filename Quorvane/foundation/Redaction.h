@@ -2,17 +2,26 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Text made safe to keep in logs and to send in error reports. The functions are pure and may be
 // used on any thread.
 
 /// The text with sign-in and authorization addresses, addresses that carry codes, tokens or keys,
-/// token and code parameters of a query or fragment, token members of JSON, API keys, backend
+/// token, code and secret parameters (in an address or bare), token members of JSON (also
+/// URL-encoded), API keys, backend
 /// secret keys, webhook secrets, bearer credentials and JSON Web Tokens replaced by markers. Lone
 /// surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
+
+/// The bytes with every occurrence of each of @p secrets (as UTF-8) replaced by a marker; empty
+/// ones are passed over. For a server's answer to a request that carried those secrets (the code
+/// just sent, the tokens in use): a server may quote them back in any shape, and no shape rule
+/// of redactSecrets() can know them all.
+[[nodiscard]] QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets);
 
 /// The text with every lone UTF-16 surrogate (one half of a pair without the other) replaced by
 /// U+FFFD. A regular expression matches nothing at all in a text that holds one.

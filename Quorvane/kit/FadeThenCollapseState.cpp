@@ -53,10 +53,12 @@ void FadeThenCollapseState::setPresented(bool presented)
 
 QCoro::Task<> FadeThenCollapseState::collapseAfterFade(quint64 change)
 {
-    // Nobody awaits this task: the state may be gone when the wait ends. The content keeps its
-    // space until it has faded out completely; removed sooner it would vanish while visible.
+    // Nobody awaits this task: the state may be gone when the wait ends, and its going ends the
+    // wait, so no suspended fade outlives the view at quit. The content keeps its space until it
+    // has faded out completely; removed sooner it would vanish while visible.
     const QPointer<FadeThenCollapseState> self(this);
-    co_await m_wait(std::chrono::milliseconds(qRound(m_fade * 1000)));
+    const QPointer<QObject> stop(this);
+    co_await m_wait(std::chrono::milliseconds(qRound(m_fade * 1000)), stop);
     if (self && self->m_change == change && !self->m_presented)
         self->setMounted(false);
 }

@@ -39,7 +39,7 @@ public:
     explicit FadeThenCollapseState(QObject *parent = nullptr);
 
     /// How the removal waits for the fade; tests hand in one they move by hand.
-    void setDelay(ContinuousClock::Delay delay) { m_wait = std::move(delay); }
+    void setDelay(ContinuousClock::StoppableDelay delay) { m_wait = std::move(delay); }
 
     [[nodiscard]] bool presented() const { return m_presented; }
     void setPresented(bool presented);
@@ -69,7 +69,7 @@ private:
     /// Takes the content out of the view tree once the fade of that change is over.
     QCoro::Task<> collapseAfterFade(quint64 change);
 
-    ContinuousClock::Delay m_wait = ContinuousClock::delay();
+    ContinuousClock::StoppableDelay m_wait = ContinuousClock::stoppableDelay();
     /// Moved on by every change of `presented`, which supersedes the removal of an earlier one.
     quint64 m_change = 0;
     bool m_presented = false;

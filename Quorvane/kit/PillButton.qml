@@ -11,6 +11,7 @@ PressablePill {
     property real horizontal: 12
     property bool lifted: false
     property string symbol
+    property string trailingSymbol
 
     contentItem: PillLabel {
         variant: control.variant
@@ -19,5 +20,6 @@ PressablePill {
         hovered: control.hovering
         text: control.text
         symbol: control.symbol
+        trailingSymbol: control.trailingSymbol
     }
 }

@@ -18,6 +18,8 @@ Item {
     property string text
     // An icon before the text, when named.
     property string symbol
+    // An icon after the text, when named, as the chevron of a pill that opens a menu.
+    property string trailingSymbol
     property real symbolSize: 13.125
     // A spinner before the text.
     property bool busy: false
@@ -62,6 +64,14 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 11
             font.weight: Font.Medium
+            color: label.textColor
+        }
+        MicroIcon {
+            objectName: "trailingSymbol"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: label.trailingSymbol !== ""
+            symbol: label.trailingSymbol
+            size: label.symbolSize
             color: label.textColor
         }
     }

@@ -31,6 +31,8 @@ std::optional<QByteArray> LocalStore::readFile()
     case StoreFile::ReadResult::Outcome::Missing:
         break;
     case StoreFile::ReadResult::Outcome::Failed:
+        if (m_sentences.unreadable.isEmpty())
+            break;
         disableWriting(m_sentences.unreadable);
         record(m_naming.fileName + QStringLiteral(" could not be read: ") + read.error);
         break;

@@ -63,7 +63,10 @@ public:
     /// The user's sentences of one store.
     struct Sentences
     {
-        QString unreadable; ///< something is at the file's path but cannot be read
+        /// Something is at the file's path but cannot be read. Empty for a store that is only a
+        /// cache: such a file is passed over without a word, as if missing, and the store stays
+        /// writable so that its next write replaces it.
+        QString unreadable;
         QString unsupported; ///< the file is in the current layout of another version
         QString undecodable; ///< the file is in no layout the store reads
         QString saveFailed; ///< writing the file failed
@@ -142,7 +145,8 @@ protected:
     /// The store's content from its file, the one way every store loads. Stale temporary files of
     /// an interrupted save go first. No file: nothing, and the store stays empty and writable.
     /// Something there that cannot be read: nothing, read-only with the unreadable sentence and
-    /// the error recorded, and no copy (there are no bytes to copy). The current layout of this
+    /// the error recorded, and no copy (there are no bytes to copy); for a store without that
+    /// sentence, as if there were no file. The current layout of this
     /// version, else the older layout: its content. Anything else: nothing, read-only with the
     /// unsupported or undecodable sentence, the bytes copied aside (see preserveCopy()) and the
     /// store's note recorded.

@@ -2,11 +2,41 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "model/UserDefaults.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+// Where QSettings() keeps the application's settings on this platform: the same file, named here
+// so that it can be looked at before QSettings opens it.
+QString defaultFile()
+{
+    QString organization = QCoreApplication::organizationName();
+    if (organization.isEmpty())
+        organization = QCoreApplication::organizationDomain();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + organization + u'/'
+        + QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
+
+// QSettings opens whatever is at its path, and a FIFO there would keep that first read waiting
+// for a writer forever; a device or a folder is no settings file either. Only a regular file (or
+// a link to one) is read; with anything else the choices are kept for this run only (a QSettings
+// without a file) and that thing is left alone.
+std::unique_ptr<QSettings> settingsAt(const QString &file)
+{
+    const QFileInfo found(file);
+    if (found.exists() && !found.isFile())
+        return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+} // namespace
 
 UserDefaults::UserDefaults(const QString &file, QObject *parent)
     : QObject(parent)
-    , m_settings(file.isEmpty() ? std::make_unique<QSettings>() : std::make_unique<QSettings>(file, QSettings::IniFormat))
+    , m_settings(settingsAt(file.isEmpty() ? defaultFile() : file))
 {
 }
 

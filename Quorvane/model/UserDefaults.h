@@ -23,7 +23,9 @@ class UserDefaults final : public QObject
     Q_OBJECT
 
 public:
-    /// `file` is an INI file; empty: the application's own settings.
+    /// `file` is an INI file; empty: the application's own settings, in the file QSettings()
+    /// uses. Something other than a regular file at that path is never opened: the choices are
+    /// then kept for this run only.
     explicit UserDefaults(const QString &file = {}, QObject *parent = nullptr);
     ~UserDefaults() override;
 

@@ -12,7 +12,19 @@ DialogShell {
 
     // The confirm queue: `confirm`, `hasConfirm`, `confirmCurrent()`, `dismissConfirm()`.
     required property var confirms
-    readonly property var request: confirms.confirm
+    // The request on screen. It keeps the last one once the queue is empty, so the dialog fades
+    // out with its words instead of as a blank card.
+    property var request
+
+    Component.onCompleted: request = confirms.confirm
+
+    Connections {
+        target: overlay.confirms
+        function onConfirmChanged() {
+            if (overlay.confirms.hasConfirm)
+                overlay.request = overlay.confirms.confirm
+        }
+    }
 
     dialogWidth: DialogStyle.Compact
     dismissible: true

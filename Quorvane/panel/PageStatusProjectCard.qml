@@ -54,9 +54,11 @@ GlassCard {
                 maximumLineCount: 1
 
                 HoverHandler { id: titleHover }
-                ToolTip.visible: titleHover.hovered
-                ToolTip.text: card.title
-                ToolTip.delay: 500
+                PlainToolTip {
+                    objectName: "titleTip"
+                    text: card.title
+                    visible: titleHover.hovered
+                }
             }
             Loader {
                 id: buttonSlot

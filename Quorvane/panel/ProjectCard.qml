@@ -61,10 +61,12 @@ GlassCard {
                 text: controller.title
                 size: 17
                 elide: Text.ElideRight
-                ToolTip.visible: titleHover.hovered && controller.title !== ""
-                ToolTip.text: controller.title
-                ToolTip.delay: 500
                 HoverHandler { id: titleHover }
+                PlainToolTip {
+                    objectName: "titleTip"
+                    text: controller.title
+                    visible: titleHover.hovered && controller.title !== ""
+                }
             }
             T.TextField {
                 id: titleField

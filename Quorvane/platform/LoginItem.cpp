@@ -22,6 +22,11 @@ QString quotedForExec(const QString &path)
     return u'"' + quoted + u'"';
 }
 
+QByteArray execLine(const QString &executable)
+{
+    return "Exec=" + quotedForExec(executable).toUtf8();
+}
+
 } // namespace
 
 LoginItem::LoginItem(QString appId, QString executable, QString folder)
@@ -67,9 +72,21 @@ std::optional<QString> LoginItem::setEnabled(bool enabled) const
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("Could not create %1.").arg(m_folder);
     QSaveFile file(path());
-    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quorvane\nExec="
-        + quotedForExec(m_executable).toUtf8() + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quorvane\n" + execLine(m_executable)
+        + "\nIcon=" + m_appId.toUtf8() + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
         return QStringLiteral("Could not write %1.").arg(path());
     return std::nullopt;
+}
+
+std::optional<QString> LoginItem::takeOver() const
+{
+    if (!isEnabled())
+        return std::nullopt;
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    if (file.readAll().split('\n').contains(execLine(m_executable)))
+        return std::nullopt;
+    return setEnabled(true);
 }

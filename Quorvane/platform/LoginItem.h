@@ -11,7 +11,8 @@
  * $XDG_CONFIG_HOME/autostart/<app id>.desktop.
  *
  * The desktop's settings may switch the entry off by adding "Hidden=true" or delete it; the
- * status is always read from the file, so the application follows what the user did there.
+ * status is always read from the file, so the application follows what the user did there. The
+ * entry is named by the desktop id and shows the application's icon of that name.
  */
 class LoginItem
 {
@@ -30,6 +31,9 @@ public:
     [[nodiscard]] bool isEnabled() const;
     /// Writes or removes the entry; on failure the user's sentence of what went wrong.
     [[nodiscard]] std::optional<QString> setEnabled(bool enabled) const;
+    /// Points an enabled entry that starts another program (another copy's, an older build's) at
+    /// this item's executable; an entry switched off or missing stays as it is.
+    [[nodiscard]] std::optional<QString> takeOver() const;
 
 private:
     QString m_appId;

@@ -196,10 +196,10 @@ bool isRedirectToBackend(QByteArrayView redirect, const QUrl &backendURL)
     const std::optional<UriParts> parts = UriParts::split(redirect);
     if (!parts || parts->scheme != QByteArrayView("https"))
         return false;
-    // QUrl gives no host as an empty text; only both without a host count as equal.
+    // QUrl gives no host as an empty text; only both without a host count as equal. The host is
+    // compared as written: an escape in it is no host name.
     const QByteArray backendHost = backendURL.host().toUtf8();
-    const std::optional<QByteArray> host = parts->host ? std::optional(decoded(*parts->host)) : std::nullopt;
-    if (host.has_value() != !backendHost.isEmpty() || (host && *host != backendHost))
+    if (parts->host.has_value() != !backendHost.isEmpty() || (parts->host && *parts->host != backendHost))
         return false;
     return !parts->userInfo && !parts->port && decoded(parts->path) == AuthorizeLink::redirectPath && !parts->query
         && !parts->fragment;
@@ -216,7 +216,9 @@ std::optional<QByteArray> validatedAuthorizeURL(const QString &authorizeURL, con
     const std::optional<UriParts> parts = UriParts::split(link);
     if (!parts || parts->scheme != QByteArrayView("https"))
         return std::nullopt;
-    if (!parts->host || decoded(*parts->host) != mcpHost())
+    // As written, not decoded: the browser hand-off parses the link strictly, and a strict parse
+    // refuses an escape in a host; the link would pass here and then fail to open.
+    if (!parts->host || *parts->host != mcpHost())
         return std::nullopt;
     if (parts->port || parts->userInfo)
         return std::nullopt;

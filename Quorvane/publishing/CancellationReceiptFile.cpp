@@ -4,6 +4,7 @@
 
 #include "foundation/UuidText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +20,14 @@ namespace CancellationReceiptFile {
 namespace {
 
 constexpr mode_t privateMode = 0600;
+
+// The writer's temporary files are "." + the file's name + "." + a UUID + ".tmp".
+const QString temporarySuffix = QStringLiteral(".tmp");
+
+QString temporaryPrefix(const QString &fileName)
+{
+    return u'.' + fileName + u'.';
+}
 
 Loaded refused(const QString &sentence)
 {
@@ -98,10 +107,30 @@ PosixCalls::PosixCalls()
 {
 }
 
+void removeStaleTemporaries(const QString &path, const PosixCalls &calls)
+{
+    const QFileInfo info(path);
+    const QString prefix = temporaryPrefix(info.fileName());
+    const QStringList names = QDir(info.path()).entryList({prefix + u'*' + temporarySuffix},
+                                                           QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &candidate : names) {
+        const QStringView middle = QStringView(candidate).sliced(prefix.size()).chopped(temporarySuffix.size());
+        if (!UuidText::parse(middle))
+            continue;
+        const QByteArray temporary = QFile::encodeName(info.path() + u'/' + candidate);
+        // Only a regular file of ours: never a link (nor what it leads to), a folder or a FIFO.
+        struct stat status {};
+        if (calls.lstat(temporary.constData(), &status) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == calls.geteuid())
+            calls.unlink(temporary.constData());
+    }
+}
+
 Loaded loadCancellationReceipts(const QString &path, const PosixCalls &calls)
 {
     const QByteArray name = QFile::encodeName(path);
     const uid_t owner = calls.geteuid();
+    removeStaleTemporaries(path, calls);
 
     struct stat named {};
     if (calls.lstat(name.constData(), &named) != 0)
@@ -109,7 +138,9 @@ Loaded loadCancellationReceipts(const QString &path, const PosixCalls &calls)
     if (!isPrivateRegularFile(named, owner))
         return refused(unsafeSentence);
 
-    const Descriptor file(calls.open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0), calls);
+    // Without blocking: the name may have been given to a FIFO since the look above, whose open
+    // would wait for a writer forever. What was opened is checked next.
+    const Descriptor file(calls.open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0), calls);
     if (file.get() < 0)
         return refused(unsafeSentence);
     struct stat opened {};
@@ -144,9 +175,9 @@ int writeReceiptAtomically(const QByteArray &bytes, const QString &target, const
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folderName = QFile::encodeName(info.path());
     // A fresh name each time: a temporary file left by a crash is never reused.
-    const QByteArray temporaryName = QFile::encodeName(
-        info.path() + QStringLiteral("/.") + info.fileName() + u'.' + UuidText::format(QUuid::createUuid())
-        + QStringLiteral(".tmp"));
+    const QByteArray temporaryName =
+        QFile::encodeName(info.path() + u'/' + temporaryPrefix(info.fileName()) + UuidText::format(QUuid::createUuid())
+                          + temporarySuffix);
 
     const int fd = calls.open(temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               privateMode);

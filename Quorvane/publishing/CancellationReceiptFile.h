@@ -70,10 +70,16 @@ struct Loaded
     friend bool operator==(const Loaded &, const Loaded &) = default;
 };
 
+/// Removes what writeReceiptAtomically() leaves beside @p path when the process dies before its
+/// rename: regular files of the effective user named as its temporaries, each a full copy of the
+/// receipts. Never the file itself, a link, or anything named otherwise.
+void removeStaleTemporaries(const QString &path, const PosixCalls &calls = {});
+
 /// Reads the receipts file, trusting it only when it is a regular file of the effective user
 /// with one link and mode 0600, no larger than sizeLimit, both as named and as opened. A missing
 /// file gives no receipts and a writable file. Any doubt gives no receipts, read-only, and the
-/// sentence that says why. Never changes, moves or deletes the file, and logs nothing.
+/// sentence that says why. Never changes, moves or deletes the file, and logs nothing; stale
+/// temporary files of the writer go first (see removeStaleTemporaries()).
 [[nodiscard]] Loaded loadCancellationReceipts(const QString &path, const PosixCalls &calls = {});
 
 /// Replaces the file at @p target with @p bytes: a fresh ".<name>.<UUID>.tmp" beside it, made

@@ -178,7 +178,7 @@ QCoro::Task<std::optional<QString>> PublishAccessStore::followConnect(std::optio
             dismissPillUnlessConnected(operationID, pillMarked);
             co_return std::nullopt;
         }
-        co_await m_delay(inspectionInterval(std::chrono::milliseconds(handedOff.msecsTo(now))));
+        co_await m_delay(inspectionInterval(std::chrono::milliseconds(handedOff.msecsTo(now))), this);
         if (!self)
             co_return std::nullopt;
         if (!isCurrentConnect(operationID)) {
@@ -293,18 +293,21 @@ void PublishAccessStore::scheduleContextExpiry(const QUuid &operationID, const Q
 {
     const qint64 limit = std::chrono::milliseconds(connectLifetime).count();
     const auto wait = std::chrono::milliseconds(std::clamp<qint64>(m_clock.now().msecsTo(expiresAt), 0, limit));
-    const quint64 task = ++m_expiryTaskCount;
-    m_contextExpiryTasks.insert(operationID, task);
-    expireContext(this, m_delay, wait, operationID, runID, task);
+    // Replacing an earlier expiry of the context ends its wait.
+    const auto expiry = std::make_shared<QObject>();
+    m_contextExpiries.insert(operationID, expiry);
+    expireContext(this, m_delay, wait, operationID, runID, expiry.get());
 }
 
-QCoro::Task<> PublishAccessStore::expireContext(QPointer<PublishAccessStore> store, ContinuousClock::Delay delay,
+QCoro::Task<> PublishAccessStore::expireContext(QPointer<PublishAccessStore> store, ContinuousClock::StoppableDelay delay,
                                                 std::chrono::milliseconds wait, QUuid operationID, QUuid runID,
-                                                quint64 task)
+                                                QPointer<QObject> expiry)
 {
-    // Nobody awaits this task: the store may be gone, or the context settled, when the wait ends.
-    co_await delay(wait);
-    if (!store || store->m_contextExpiryTasks.value(operationID) != task)
+    // Nobody awaits this task: the store may be gone, or the context settled (its expiry removed,
+    // which ends the wait early), when the wait ends.
+    QCoro::Task<> waiting = delay(wait, expiry);
+    co_await std::move(waiting);
+    if (!store || !expiry)
         co_return;
     const auto context = store->m_connectContexts.constFind(operationID);
     if (context == store->m_connectContexts.cend() || context->runID != runID)
@@ -330,7 +333,7 @@ void PublishAccessStore::discardConnect(const QUuid &operationID)
     m_connectContexts.remove(operationID);
     m_cancelledConnectOperationIDs.remove(operationID);
     m_cancellationHandlers.remove(operationID);
-    m_contextExpiryTasks.remove(operationID);
+    m_contextExpiries.remove(operationID);
 }
 
 void PublishAccessStore::settleExpiredContexts(const QDateTime &now)
@@ -429,7 +432,7 @@ void PublishAccessStore::finishCancelledConnect(OAuthCancellationOutcome outcome
     const CancellationHandler handler = m_cancellationHandlers.take(operationID);
     m_connectContexts.remove(operationID);
     m_cancelledConnectOperationIDs.remove(operationID);
-    m_contextExpiryTasks.remove(operationID);
+    m_contextExpiries.remove(operationID);
     if (isCurrentConnect(operationID))
         m_activeConnectOperationID.reset();
     QHash<QUuid, OAuthCancellationOutcome> outcomes = m_oauthCancellationReceipts;

@@ -62,7 +62,7 @@ PublishAccessStore::PublishAccessStore(ErrorLog &errorLog, const Clock &clock, c
     , m_oauthReceiptWriter(seams.oauthReceiptWriter ? std::move(seams.oauthReceiptWriter) : ReceiptWriter([](const QByteArray &bytes, const QString &path) {
           return CancellationReceiptFile::writeReceiptAtomically(bytes, path);
       }))
-    , m_delay(seams.delay ? std::move(seams.delay) : ContinuousClock::delay())
+    , m_delay(seams.delay ? std::move(seams.delay) : ContinuousClock::stoppableDelay())
     , m_ownBrowser(seams.browser ? nullptr : std::make_unique<SystemConsentBrowser>())
     , m_browser(seams.browser ? seams.browser : m_ownBrowser.get())
     , m_oauthReceiptURL(QDir(folder).filePath(receiptFileName))
@@ -186,6 +186,7 @@ QCoro::Task<bool> PublishAccessStore::refresh()
         co_return false;
     BackendClient *const client = m_client;
     assign(m_isChecking, true, &PublishAccessStore::isCheckingChanged);
+    const quint64 read = ++m_grantReadsStarted;
 
     const BackendResult<QList<GrantRow>> grants = co_await PublishAccessCalls::readGrants(client);
     if (!self)
@@ -208,12 +209,19 @@ QCoro::Task<bool> PublishAccessStore::refresh()
     const bool current = co_await isCurrentIdentity(*snapshot);
     if (!self || !current)
         co_return false;
+    // Reads overlap (a cloud refresh, a connect's check); an older one that answers after a newer
+    // one has applied would put back what the newer one replaced. What stands is the newer read.
+    if (read < m_newestGrantReadApplied)
+        co_return m_available;
     if (failure) {
         assign(m_isChecking, false, &PublishAccessStore::isCheckingChanged);
-        if (failure->kind() != BackendError::Kind::Cancelled)
+        if (failure->kind() != BackendError::Kind::Cancelled) {
+            m_newestGrantReadApplied = read;
             assign(m_available, false, &PublishAccessStore::availableChanged);
+        }
         co_return false;
     }
+    m_newestGrantReadApplied = read;
     publishGrants(grants.value(), attempts.value());
     co_return true;
 }

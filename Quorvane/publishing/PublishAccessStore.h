@@ -102,8 +102,8 @@ public:
         /// CancellationReceiptFile::writeReceiptAtomically when empty.
         ReceiptWriter oauthReceiptWriter;
         /// The waits between inspections of a connect and until a connect expires;
-        /// ContinuousClock::delay() when empty.
-        ContinuousClock::Delay delay;
+        /// ContinuousClock::stoppableDelay() when empty.
+        ContinuousClock::StoppableDelay delay;
         /// Where consent links open; the default browser when null. Must outlive the store.
         ConsentBrowser *browser = nullptr;
     };
@@ -353,8 +353,9 @@ private:
     // Contexts and cancellation.
     void recordStart(const OAuthCancelCommand &command, const CloudAuthSnapshot &auth, const QDateTime &expiresAt);
     void scheduleContextExpiry(const QUuid &operationID, const QUuid &runID, const QDateTime &expiresAt);
-    static QCoro::Task<> expireContext(QPointer<PublishAccessStore> store, ContinuousClock::Delay delay,
-                                       std::chrono::milliseconds wait, QUuid operationID, QUuid runID, quint64 task);
+    static QCoro::Task<> expireContext(QPointer<PublishAccessStore> store, ContinuousClock::StoppableDelay delay,
+                                       std::chrono::milliseconds wait, QUuid operationID, QUuid runID,
+                                       QPointer<QObject> expiry);
     void discardConnect(const QUuid &operationID);
     void settleExpiredContexts(const QDateTime &now);
     void beginPendingCancel(const QUuid &operationID);
@@ -371,7 +372,7 @@ private:
     std::optional<QUrl> m_backendURL;
     GrantRefreshInvoker m_grantRefreshInvoker;
     ReceiptWriter m_oauthReceiptWriter;
-    ContinuousClock::Delay m_delay;
+    ContinuousClock::StoppableDelay m_delay;
     std::unique_ptr<ConsentBrowser> m_ownBrowser;
     ConsentBrowser *m_browser;
     QString m_oauthReceiptURL;
@@ -388,6 +389,9 @@ private:
     QHash<QString, QString> m_siteNames;
     bool m_available = false;
     bool m_isChecking = false;
+    /// The number of the latest grant read started, and of the newest one whose result applied.
+    quint64 m_grantReadsStarted = 0;
+    quint64 m_newestGrantReadApplied = 0;
     bool m_hasLoadedOnce = false;
     std::optional<QString> m_lastError;
 
@@ -400,10 +404,9 @@ private:
     QSet<QUuid> m_cancelledConnectOperationIDs;
     QHash<QUuid, OAuthConnectContext> m_connectContexts;
     QHash<QUuid, CancellationHandler> m_cancellationHandlers;
-    /// The pending expiry of each context, by the number of its task: a task whose number is no
-    /// longer here was cancelled and does nothing when its wait ends.
-    QHash<QUuid, quint64> m_contextExpiryTasks;
-    quint64 m_expiryTaskCount = 0;
+    /// The pending expiry of each context, as the stop of its wait: removing it ends the wait at
+    /// once, so that no timer outlives the connect it was for, and the task then does nothing.
+    QHash<QUuid, std::shared_ptr<QObject>> m_contextExpiries;
 };
 
 template<typename T>

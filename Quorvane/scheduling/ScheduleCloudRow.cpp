@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "scheduling/ScheduleCloudRow.h"
 
+#include "foundation/BackendTimestamp.h"
 #include "scheduling/ScheduleCoding.h"
+
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 using namespace ScheduleCoding;
@@ -32,6 +35,10 @@ std::optional<ScheduleCloudRow> ScheduleCloudRow::fromJson(const QJsonValue &val
     row.createdAt = reader.optionalDate("created_at"_L1);
     if (!reader.finish(error))
         return std::nullopt;
+    const QJsonObject object = value.toObject();
+    row.publishAtMicroseconds = BackendTimestamp::microsecondsPastMillisecond(object.value("publish_at"_L1).toString());
+    row.baselineMicroseconds =
+        BackendTimestamp::microsecondsPastMillisecond(object.value("baseline_last_updated"_L1).toString());
     return row;
 }
 

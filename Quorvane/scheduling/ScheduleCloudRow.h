@@ -32,6 +32,11 @@ struct ScheduleCloudRow
     std::optional<QDateTime> baselineLastUpdated;
     QString status;
     std::optional<QDateTime> createdAt;
+    /// What the times above drop: the microseconds of "publish_at" and "baseline_last_updated"
+    /// past their millisecond, for the replace reply's check, which must tell half a millisecond
+    /// from a whole one.
+    int publishAtMicroseconds = 0;
+    int baselineMicroseconds = 0;
 
     /// The schedule of the row; without a creation time it was made when it is due. The user is
     /// not kept.

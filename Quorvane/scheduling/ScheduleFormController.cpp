@@ -401,10 +401,21 @@ QCoro::Task<> ScheduleFormController::runSubmission(ScheduledPublish draft, Site
 {
     QPointer<ScheduleFormController> self(this);
     if (draft.skipIfChanged) {
+        QPointer<SchedulingContext> context(&m_context);
         const std::optional<QDateTime> lastUpdated = co_await m_context.fetchSiteLastUpdated(site.id);
+        if (!self) {
+            // The form went with its screen (a tab switch) after the user confirmed: the publish
+            // is still scheduled, under the account it was confirmed for, with nothing left to
+            // show its outcome.
+            if (context && lastUpdated && context->identity() == start) {
+                draft.baselineLastUpdated = *lastUpdated;
+                context->replaceSchedule(draft);
+            }
+            co_return;
+        }
         // A submission that lost the form meanwhile leaves it alone: the form's state is now
         // another submission's, or none's.
-        if (!self || !owns(submissionID))
+        if (!owns(submissionID))
             co_return;
         if (m_context.identity() != start) {
             m_submissionError = accountChangedError;

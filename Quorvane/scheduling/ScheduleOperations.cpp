@@ -219,7 +219,7 @@ QCoro::Task<> ScheduleStore::runReplaceOperation(std::shared_ptr<OperationTask> 
         co_return;
     // Sent, but the answer cannot be tied to this account: only a queue read can tell.
     if (after == IdentityCheck::Unverified) {
-        QCoro::Task<> settling = settleUnconfirmedReplace(status, generation);
+        QCoro::Task<> settling = settleUnconfirmedReplace(status, snapshot, generation);
         co_await std::move(settling);
         co_return;
     }
@@ -227,7 +227,7 @@ QCoro::Task<> ScheduleStore::runReplaceOperation(std::shared_ptr<OperationTask> 
     if (row) {
         const std::optional<ScheduledPublish> canonical = ScheduleWriteRules::canonicalSchedule(*row, draft, snapshot.userID);
         if (!canonical) {
-            QCoro::Task<> settling = settleUnconfirmedReplace(status, generation);
+            QCoro::Task<> settling = settleUnconfirmedReplace(status, snapshot, generation);
             co_await std::move(settling);
             co_return;
         }
@@ -250,11 +250,12 @@ QCoro::Task<> ScheduleStore::runReplaceOperation(std::shared_ptr<OperationTask> 
         setSyncError(*refusal);
         co_return;
     }
-    QCoro::Task<> settling = settleUnconfirmedReplace(status, generation);
+    QCoro::Task<> settling = settleUnconfirmedReplace(status, snapshot, generation);
     co_await std::move(settling);
 }
 
-QCoro::Task<> ScheduleStore::settleUnconfirmedReplace(ScheduleOperationStatus status, qint64 generation)
+QCoro::Task<> ScheduleStore::settleUnconfirmedReplace(ScheduleOperationStatus status, CloudAuthSnapshot snapshot,
+                                                      qint64 generation)
 {
     const QPointer<ScheduleStore> self(this);
     ++m_queueReadFence.mutationRevision;
@@ -265,7 +266,9 @@ QCoro::Task<> ScheduleStore::settleUnconfirmedReplace(ScheduleOperationStatus st
         co_return;
     }
     const bool applied = co_await refreshQueue();
-    if (!self)
+    // The read may have waited through an account switch or a later write: its sentence would
+    // then speak of another account's or an older save.
+    if (!self || !isBoundTo(snapshot) || generation != m_writeGeneration)
         co_return;
     if (!applied) {
         setSyncError(kReplaceReadFailed);
@@ -602,10 +605,12 @@ QCoro::Task<> ScheduleStore::finishProjectRemoval(ProjectCancellationLease lease
     const std::optional<CloudAuthSnapshot> snapshot = co_await captureAuthSnapshot();
     if (!self || !snapshot || *snapshot != lease.identity || !m_client)
         co_return;
+    const qint64 generation = m_writeGeneration;
     QCoro::Task<BackendResult<QJsonValue>> call = m_client->rpc(
         u"finish_project_removal"_s, ScheduleWriteRules::finishRemovalParams(snapshot->userID, *lease.serverID, committed));
     const BackendResult<QJsonValue> reply = co_await std::move(call);
-    if (!self)
+    // An account switch during the call: the failure is the old account's, not the new one's.
+    if (!self || !isBoundTo(*snapshot))
         co_return;
     std::optional<QString> failure;
     if (!reply)
@@ -615,7 +620,8 @@ QCoro::Task<> ScheduleStore::finishProjectRemoval(ProjectCancellationLease lease
     if (!failure)
         co_return;
     record(u"schedule-removal-finish"_s, *failure);
-    setSyncError(committed ? kFinishCommittedFailed : kFinishStoppedFailed);
+    if (generation == m_writeGeneration)
+        setSyncError(committed ? kFinishCommittedFailed : kFinishStoppedFailed);
 }
 
 QCoro::Task<> ScheduleStore::releaseServerLease(CloudAuthSnapshot snapshot, QUuid leaseID)

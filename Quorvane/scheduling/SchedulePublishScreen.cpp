@@ -194,10 +194,14 @@ void SchedulePublishScreen::confirmCancel(const QString &scheduleID)
 QCoro::Task<> SchedulePublishScreen::runCancel(QUuid scheduleID)
 {
     QPointer<SchedulePublishScreen> self(this);
+    QPointer<ScheduleStore> store(&m_store);
     co_await m_delay(cancelDelay);
+    // The user confirmed the cancel: it goes to the store even when the screen went during the
+    // fade (a tab switch), since the store outlives every screen.
+    if (store)
+        store->cancelSchedule(scheduleID);
     if (!self)
         co_return;
-    m_store.cancelSchedule(scheduleID);
     // From here the card shows exactly while the store still lists the publish.
     m_removingIDs.remove(scheduleID);
     updateRows();

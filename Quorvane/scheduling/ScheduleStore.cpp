@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -522,7 +524,7 @@ QCoro::Task<std::optional<CloudAuthSnapshot>> ScheduleStore::captureAuthSnapshot
 QCoro::Task<ScheduleStore::IdentityCheck> ScheduleStore::checkIdentity(CloudAuthSnapshot snapshot)
 {
     const QPointer<ScheduleStore> self(this);
-    const auto rebound = [&] { return m_boundUserID != snapshot.userID || m_identityEpoch != snapshot.generation; };
+    const auto rebound = [&] { return !isBoundTo(snapshot); };
     if (rebound())
         co_return IdentityCheck::Rebound;
     BackendClient *client = m_client;
@@ -534,6 +536,11 @@ QCoro::Task<ScheduleStore::IdentityCheck> ScheduleStore::checkIdentity(CloudAuth
     if (!session || session.value().user.id != snapshot.userID)
         co_return IdentityCheck::Unverified;
     co_return IdentityCheck::Current;
+}
+
+bool ScheduleStore::isBoundTo(const CloudAuthSnapshot &snapshot) const
+{
+    return m_boundUserID == snapshot.userID && m_identityEpoch == snapshot.generation;
 }
 
 QCoro::Task<bool> ScheduleStore::isCurrentIdentity(CloudAuthSnapshot snapshot)
@@ -610,6 +617,9 @@ QCoro::Task<> ScheduleStore::loadHistory()
         setHistoryLoadState(HistoryLoadState::failed(kHistoryNeedsCloud));
         co_return;
     }
+    // What a cancelled read puts back: the state before the first of the reads now under way.
+    if (m_historyLoadState.which != HistoryState::Loading)
+        m_historyBeforeReads = m_historyLoadState;
     setHistoryLoadState(HistoryLoadState::loading());
     const qint64 number = ++m_historyReadSequence;
 
@@ -620,9 +630,13 @@ QCoro::Task<> ScheduleStore::loadHistory()
     const Decoded<QList<PublishHistoryRow>> rows =
         decodeReply<QList<PublishHistoryRow>>(reply, &PublishHistoryRow::listFromJson);
     if (!rows.value) {
-        // A cancelled read leaves "loading" for the read that replaces it to settle.
-        if (rows.error.kind() == BackendError::Kind::Cancelled)
+        // A cancelled read leaves "loading" to a newer read, which settles it; with none, the
+        // history shown before it began is still what there is.
+        if (rows.error.kind() == BackendError::Kind::Cancelled) {
+            if (m_historyReadSequence == number && isBoundTo(*snapshot))
+                setHistoryLoadState(m_historyBeforeReads);
             co_return;
+        }
         const bool current = co_await isCurrentIdentity(*snapshot);
         if (!self || !current)
             co_return;
@@ -649,6 +663,17 @@ std::optional<ScheduledPublish> ScheduleStore::scheduleForSite(const QString &si
             return schedule;
     }
     return std::nullopt;
+}
+
+bool ScheduleStore::knowsScheduleFor(const std::optional<QString> &siteID, const QString &connectionName) const
+{
+    const ProjectCancellationKey key = ProjectCancellationKey::forProject(siteID, connectionName);
+    const auto matches = [&key, &connectionName](const ScheduledPublish &schedule) {
+        return schedule.connectionName == connectionName
+            || ProjectCancellationKey::forProject(schedule.siteId, schedule.connectionName) == key;
+    };
+    return std::any_of(m_schedules.cbegin(), m_schedules.cend(), matches)
+        || std::any_of(m_cachedSchedules.cbegin(), m_cachedSchedules.cend(), matches);
 }
 
 bool ScheduleStore::hasRemovalBarrier(const ScheduledPublish &schedule,

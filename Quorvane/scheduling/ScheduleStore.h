@@ -239,6 +239,8 @@ public:
     QCoro::Task<std::optional<CloudAuthSnapshot>> captureAuthSnapshot();
     /// Whether @p snapshot is still the bound identity and the backend session's account.
     QCoro::Task<bool> isCurrentIdentity(CloudAuthSnapshot snapshot);
+    /// Whether the store is still bound as it was when @p snapshot was taken (no session read).
+    [[nodiscard]] bool isBoundTo(const CloudAuthSnapshot &snapshot) const;
 
     // --- Reads ------------------------------------------------------------------------------
 
@@ -262,6 +264,11 @@ public:
     bool acknowledgeAttention();
     /// The site's scheduled publish as the queue shows it.
     [[nodiscard]] std::optional<ScheduledPublish> scheduleForSite(const QString &siteID) const;
+
+    /// Whether this store, or the cache of the account last bound to it, knows a publish queued
+    /// for the site, or for the connection when there is no site. What a project removal asks
+    /// while no account is bound and the cloud cannot be asked.
+    [[nodiscard]] bool knowsScheduleFor(const std::optional<QString> &siteID, const QString &connectionName) const;
 
     /// Before a project is removed: cancels its scheduled publish under a removal lease that
     /// holds back new publishes of the project here and on the backend. Only a result with a lease
@@ -345,8 +352,10 @@ private:
                                       QPointer<BackendClient> client, ScheduledPublish draft,
                                       ScheduleOperationStatus status, qint64 generation);
     /// The replace's answer was lost or cannot be trusted: the draft stays shown while the queue
-    /// is read again to tell what the cloud holds.
-    QCoro::Task<> settleUnconfirmedReplace(ScheduleOperationStatus status, qint64 generation);
+    /// is read again to tell what the cloud holds. Its sentence is set only while the identity
+    /// and the write generation of the replace are still current.
+    QCoro::Task<> settleUnconfirmedReplace(ScheduleOperationStatus status, CloudAuthSnapshot snapshot,
+                                           qint64 generation);
     QCoro::Task<> runCancelOperation(std::shared_ptr<OperationTask> previous, CloudAuthSnapshot snapshot,
                                      QUuid scheduleID, ScheduleOperationStatus status, qint64 generation);
     QCoro::Task<CancellationOutcome> requestCancellation(QUuid scheduleID, CloudAuthSnapshot snapshot);
@@ -372,6 +381,9 @@ private:
     QList<ScheduledPublish> m_schedules;
     QList<PublishRecord> m_history;
     HistoryLoadState m_historyLoadState;
+    /// The history's state before the reads under way began; a cancelled read with no newer one
+    /// puts it back.
+    HistoryLoadState m_historyBeforeReads;
     QList<PublishAttention> m_attention;
     QList<PublishAttention> m_outcomeInbox;
     std::optional<QUuid> m_boundUserID;

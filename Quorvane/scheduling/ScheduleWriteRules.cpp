@@ -18,10 +18,12 @@ namespace {
 
 constexpr qsizetype mostTargets = 25;
 
-// Instants are kept to the millisecond, so "less than a millisecond apart" is "equal".
-bool sameInstant(const QDateTime &a, const QDateTime &b)
+// Whether a row's time, with the microseconds its QDateTime dropped, lies less than a millisecond
+// from the draft's (which is whole milliseconds): half a millisecond either way is the same time.
+bool withinAMillisecond(const QDateTime &row, int rowMicroseconds, const QDateTime &draft)
 {
-    return a.msecsTo(b) == 0;
+    const qint64 apart = row.msecsTo(draft) * 1000 - rowMicroseconds;
+    return apart > -1000 && apart < 1000;
 }
 
 QSet<QString> domainIDs(const QList<PublishDomain> &domains)
@@ -49,7 +51,7 @@ bool baselineMatches(const ScheduleCloudRow &row, const ScheduledPublish &draft)
     if (!draft.skipIfChanged)
         return true;
     return row.baselineLastUpdated && draft.baselineLastUpdated
-        && sameInstant(*row.baselineLastUpdated, *draft.baselineLastUpdated);
+        && withinAMillisecond(*row.baselineLastUpdated, row.baselineMicroseconds, *draft.baselineLastUpdated);
 }
 
 const QString kAccessGone = u"Publishing access for this site is no longer connected, so nothing was scheduled. "
@@ -89,7 +91,7 @@ std::optional<ScheduledPublish> canonicalSchedule(const ScheduleCloudRow &row, c
 {
     const bool canonical = row.id == draft.id && row.userID == userID && row.siteId == draft.siteId
         && row.connectionName == draft.connectionName && row.status == u"scheduled"
-        && sameInstant(row.publishAt, draft.publishAt) && row.timeZoneID == draft.timeZoneID
+        && withinAMillisecond(row.publishAt, row.publishAtMicroseconds, draft.publishAt) && row.timeZoneID == draft.timeZoneID
         && row.skipIfChanged == draft.skipIfChanged && targetsMatch(row.domains, draft.domains)
         && !row.siteName.isEmpty() && baselineMatches(row, draft);
     if (!canonical)

@@ -31,6 +31,15 @@ PillButton {
         onCommitted: (chosen) => pill.committed(chosen)
     }
 
+    // The window clips the popover, so without room below the pill it opens above it.
+    PopupPlacement {
+        id: placement
+        gap: 4
+        size: Qt.size(popover.implicitWidth, popover.implicitHeight)
+        window: Qt.size(pill.Window.width, pill.Window.height)
+        preferredX: anchor.x + anchor.width - popover.implicitWidth
+    }
+
     Popup {
         id: popover
         objectName: "pickerPopover"
@@ -38,9 +47,13 @@ PillButton {
         // press anywhere else.
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         visible: pickerState.open
-        x: pill.width - width
-        y: pill.height + 4
+        x: placement.frame.x - placement.anchor.x
+        y: placement.frame.y - placement.anchor.y
         padding: 12
+        onAboutToShow: {
+            const corner = pill.mapToItem(null, 0, 0)
+            placement.anchor = Qt.rect(corner.x, corner.y, pill.width, pill.height)
+        }
         onClosed: pickerState.close()
         onOpened: calendar.showMonthOf(pickerState.draftYear, pickerState.draftMonth)
 

@@ -50,9 +50,12 @@ GlassCard {
                 font.weight: Font.Medium
                 elide: Text.ElideRight
                 color: KitPalette.primaryLabel(KitEnvironment.scheme)
-                ToolTip.text: card.siteName
-                ToolTip.visible: nameHover.hovered && name.truncated
                 HoverHandler { id: nameHover }
+                PlainToolTip {
+                    objectName: "siteNameTip"
+                    text: card.siteName
+                    visible: nameHover.hovered && name.truncated
+                }
             }
             CircleIconButton {
                 id: trash
@@ -75,14 +78,23 @@ GlassCard {
                 Accessible.name: "Settings for the publish of " + card.siteName
                 ToolTip.text: card.menuHelp
                 ToolTip.visible: hovering
-                onClicked: menu.popup(gear, gear.width - menu.width, gear.height + 4)
+                onClicked: {
+                    if (menuHost.opened) {
+                        menuHost.close()
+                        return
+                    }
+                    menuHost.show([
+                        { title: "Reschedule Publish…", enabled: true, action: () => card.rescheduleRequested() },
+                        { title: "Publish Now…", enabled: true, action: () => card.publishNowRequested() },
+                        { divider: true },
+                        { title: "Cancel Publish", enabled: true, action: () => card.cancelRequested() }
+                    ])
+                }
 
-                Menu {
-                    id: menu
-                    MenuItem { text: "Reschedule Publish…"; onTriggered: card.rescheduleRequested() }
-                    MenuItem { text: "Publish Now…"; onTriggered: card.publishNowRequested() }
-                    MenuSeparator {}
-                    MenuItem { text: "Cancel Publish"; onTriggered: card.cancelRequested() }
+                RightAlignedMenuHost {
+                    id: menuHost
+                    objectName: "settingsMenu"
+                    anchors.fill: parent
                 }
             }
         }

@@ -57,23 +57,24 @@ GlassCard {
                     objectName: "sitePill"
                     anchors.right: parent.right
                     text: card.form.siteLabel
-                    symbol: "chevron.up.chevron.down"
+                    trailingSymbol: "chevron.up.chevron.down"
                     enabled: card.form.sitePillEnabled
-                    onClicked: siteMenu.popup(sitePill, sitePill.width - siteMenu.width, sitePill.height + 4)
+                    onClicked: {
+                        if (siteMenu.opened) {
+                            siteMenu.close()
+                            return
+                        }
+                        siteMenu.show(card.form.siteMenu.map((entry, index) => ({
+                            title: entry.title,
+                            enabled: entry.enabled,
+                            action: () => card.form.chooseSiteMenuItem(index)
+                        })))
+                    }
 
-                    Menu {
+                    RightAlignedMenuHost {
                         id: siteMenu
                         objectName: "siteMenu"
-                        Repeater {
-                            model: card.form.siteMenu
-                            MenuItem {
-                                required property var modelData
-                                required property int index
-                                text: modelData.title
-                                enabled: modelData.enabled
-                                onTriggered: card.form.chooseSiteMenuItem(index)
-                            }
-                        }
+                        anchors.fill: parent
                     }
                 }
             }

@@ -5,6 +5,7 @@
 #include "model/ErrorLog.h"
 #include "support/FakeBackend.h"
 #include "support/ManualClock.h"
+#include "support/MemorySystemLog.h"
 #include "support/MemorySessionStorage.h"
 #include "support/TempHome.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <time.h>
 
 #include <QCoro/QCoroTask>
@@ -24,6 +26,7 @@ using Step = AccountModel::PhaseKind;
 Q_DECLARE_METATYPE(AccountModel::SessionKind)
 Q_DECLARE_METATYPE(AccountModel::PhaseKind)
 Q_DECLARE_METATYPE(FakeBackend::Reply)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -221,24 +224,11 @@ private slots:
                                                                                         : std::optional<QUuid>());
     }
 
-    void unusableCacheIsKeptThroughSignInAndSignOut_data()
-    {
-        QTest::addColumn<bool>("folderInPlace");
-        QTest::newRow("version 2") << false;
-        // Root reads through permission bits, so a folder stands in for a file nobody can read.
-        QTest::newRow("cannot be read") << true;
-    }
-
     void unusableCacheIsKeptThroughSignInAndSignOut()
     {
-        QFETCH(bool, folderInPlace);
         const QByteArray content =
             R"({"version":2,"profile":{"email":"ada@example.com","marketingOptIn":false,"fetchedAt":1}})";
-        if (folderInPlace)
-            writeFile(cachePath() + QStringLiteral("/inside"), content);
-        else
-            writeFile(cachePath(), content);
-        const QString contentPath = folderInPlace ? cachePath() + QStringLiteral("/inside") : cachePath();
+        writeFile(cachePath(), content);
 
         const auto model = makeModel();
         QCoro::waitFor(model->start());
@@ -248,15 +238,58 @@ private slots:
         QCOMPARE(model->phaseKind(), Step::SignedOut);
         const QString backup = m_home->appDataDir()
             + QStringLiteral("/account-unreadable-%1.json").arg(m_clock->now().toSecsSinceEpoch());
-        QCOMPARE(readFile(backup), folderInPlace ? QByteArray() : content);
-        QCOMPARE(events(QStringLiteral("account-cache")).size(), folderInPlace ? 1 : 0);
+        QCOMPARE(readFile(backup), content);
+        QCOMPARE(events(QStringLiteral("account-cache")).size(), 0);
 
         signIn(*model, kUserA);
         QCOMPARE(model->phaseKind(), Step::SignedIn);
-        QCOMPARE(readFile(contentPath), content);
+        QCOMPARE(readFile(cachePath()), content);
         QVERIFY(QCoro::waitFor(model->signOut()));
-        QCOMPARE(readFile(contentPath), content);
+        QCOMPARE(readFile(cachePath()), content);
         QCOMPARE(model->persistenceIssue(), std::optional<QString>(AccountModel::cacheUnsupportedSentence));
+    }
+
+    void unreadableCacheIsPassedOverAndReplaced_data()
+    {
+        QTest::addColumn<QString>("inPlace");
+        QTest::addColumn<std::optional<QString>>("issueAfterSignIn");
+        // Root reads through permission bits, so a FIFO and a folder stand in for a file nobody
+        // can read. A FIFO is replaced by the first write; a folder cannot be, and that write's
+        // own failure is what the user hears.
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << std::optional<QString>();
+        QTest::newRow("a folder") << QStringLiteral("folder")
+                                  << std::optional<QString>(QStringLiteral("Account status could not be cached for offline use."));
+    }
+
+    void unreadableCacheIsPassedOverAndReplaced()
+    {
+        QFETCH(QString, inPlace);
+        QFETCH(std::optional<QString>, issueAfterSignIn);
+        QDir().mkpath(m_home->appDataDir());
+        if (inPlace == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(cachePath()).constData(), 0600), 0);
+        else
+            writeFile(cachePath() + QStringLiteral("/inside"), "{}");
+
+        const auto model = makeModel();
+        QCoro::waitFor(model->start());
+        // Nothing was preserved, and nothing says so.
+        QVERIFY(model->cacheWritable());
+        QCOMPARE(model->persistenceIssue(), std::optional<QString>());
+        QVERIFY(!model->hasProfile());
+        QCOMPARE(model->phaseKind(), Step::SignedOut);
+        QVERIFY(!QFileInfo::exists(m_home->appDataDir()
+                                   + QStringLiteral("/account-unreadable-%1.json").arg(m_clock->now().toSecsSinceEpoch())));
+        QCOMPARE(events(QStringLiteral("account-cache")).size(), 0);
+
+        signIn(*model, kUserA);
+        QCOMPARE(model->phaseKind(), Step::SignedIn);
+        QCOMPARE(model->persistenceIssue(), issueAfterSignIn);
+        if (!issueAfterSignIn)
+            QCOMPARE(PersistedAccount::decode(readFile(cachePath()))->profile, *model->profile());
+        QVERIFY(QCoro::waitFor(model->signOut()));
+        if (!issueAfterSignIn)
+            QVERIFY(!QFileInfo::exists(cachePath()));
     }
 
     void failedBackupIsRecorded()
@@ -378,6 +411,71 @@ private slots:
         QCOMPARE(m_log->events().size(), 1);
         QCOMPARE(m_log->events().first().area, area);
         QCOMPARE(m_log->events().first().message, logged);
+    }
+
+    void serverRepliesCarryNoSecretOut_data()
+    {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<FakeBackend::Reply>("reply");
+        // %CODE% is the code just sent; %ACCESS% and %REFRESH% are the stored session's tokens.
+        const auto refusal = [](const QString &message) {
+            return FakeBackend::authError(400, QStringLiteral("validation_failed"), message);
+        };
+        QTest::newRow("send: an access token quoted in free text")
+            << false << refusal(QStringLiteral("session \"%ACCESS%\" is not valid"));
+        QTest::newRow("send: a bare access_token parameter")
+            << false << refusal(QStringLiteral("refused access_token=%ACCESS% for this request"));
+        QTest::newRow("send: a refresh token in a form body")
+            << false << refusal(QStringLiteral("bad body grant_type=refresh_token&refresh_token=%REFRESH%"));
+        QTest::newRow("send: a URL-encoded JSON member")
+            << false << refusal(QStringLiteral("payload %7B%22refresh_token%22%3A%22%REFRESH%%22%7D was refused"));
+        QTest::newRow("send: a refresh token in single quotes")
+            << false << refusal(QStringLiteral("token '%REFRESH%' was revoked"));
+        QTest::newRow("send: tokens in an old-style description")
+            << false
+            << FakeBackend::Reply::json(400, QJsonObject{{QStringLiteral("error"), QStringLiteral("invalid_grant")},
+                                                         {QStringLiteral("error_description"),
+                                                          QStringLiteral("%ACCESS% / %REFRESH% revoked")}});
+        QTest::newRow("verify: the code quoted in free text")
+            << true << FakeBackend::authError(403, QStringLiteral("otp_expired"), QStringLiteral("Token \"%CODE%\" has expired"));
+        QTest::newRow("verify: the code after a word")
+            << true << refusal(QStringLiteral("code %CODE% was already used"));
+        QTest::newRow("verify: a page that is no JSON")
+            << true << FakeBackend::Reply{502, "<html>code %CODE% session %ACCESS% refresh %REFRESH%</html>"};
+    }
+
+    void serverRepliesCarryNoSecretOut()
+    {
+        // Whatever a server quotes back of the request's secrets, in whatever words, reaches
+        // neither the system log, nor a kept event, nor the sentence the user reads.
+        QFETCH(bool, verify);
+        QFETCH(FakeBackend::Reply, reply);
+        MemorySystemLog systemLog;
+        m_log = std::make_unique<ErrorLog>(systemLog);
+        const QJsonObject session = m_fake->issueSession();
+        m_storage->items.insert(BackendClient::sessionKey, BackendSession::fromAuthReply(session, m_clock->now())->toStored());
+        const QStringList secrets{FakeBackend::validCode, session.value(QLatin1StringView("access_token")).toString(),
+                                  session.value(QLatin1StringView("refresh_token")).toString()};
+        reply.body.replace("%CODE%", secrets.at(0).toUtf8())
+            .replace("%ACCESS%", secrets.at(1).toUtf8())
+            .replace("%REFRESH%", secrets.at(2).toUtf8());
+        m_fake->script("POST", verify ? QStringLiteral("/auth/v1/verify") : QStringLiteral("/auth/v1/otp"), reply);
+
+        const auto model = makeModel();
+        QCoro::waitFor(model->start());
+        QCoro::waitFor(model->sendCode(QStringLiteral("ada@example.com"), false));
+        if (verify)
+            QCoro::waitFor(model->verifyCode(FakeBackend::validCode));
+
+        QVERIFY(model->lastError());
+        QCOMPARE(systemLog.lines.size(), 1);
+        QCOMPARE(m_log->events().size(), 1);
+        const QStringList shown{systemLog.lines.first(), m_log->events().first().message, *model->lastError()};
+        for (const QString &secret : secrets) {
+            for (const QString &text : shown)
+                QVERIFY2(!text.contains(secret), qPrintable(text));
+        }
+        m_current = nullptr;
     }
 
     void failedLookup_data()

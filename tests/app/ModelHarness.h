@@ -49,6 +49,7 @@ public:
         environment.clock = &clock;
         environment.accountPause = time.delay();
         environment.schedulePollDelay = time.delay();
+        environment.claudeSearchDelay = time.delay();
         environment.errorReportDelay = time.delay();
         environment.storeWriter = [this](const QByteArray &bytes, const QString &path) -> std::optional<QString> {
             for (const QString &name : std::as_const(failingFiles)) {

@@ -240,6 +240,12 @@ private slots:
         } else {
             QCOMPARE(shown.size(), 1);
         }
+        // The card says it once the flow has returned, its closing refresh included, and later
+        // refreshes leave it until an operation on the project replaces it.
+        QCOMPARE(harness.project(name)->issue, issue);
+        QCOMPARE(harness.project(name)->issueRecovery, recovery);
+        QVERIFY(harness.refreshed());
+        QCOMPARE(harness.project(name)->issue, issue);
         QCOMPARE(harness.logged(QStringLiteral("add")), addLog);
         QCOMPARE(harness.model->adding().addName(), QString());
         QCOMPARE(harness.model->adding().addError(), std::nullopt);

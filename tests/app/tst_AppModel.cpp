@@ -217,6 +217,21 @@ private slots:
         QCOMPARE(refused.errorLog().events().constFirst().area, QStringLiteral("launch-at-login"));
     }
 
+    // Launch at login was turned on by a copy elsewhere (a build folder, a former install): the
+    // copy that runs now is the one the desktop starts at the next login.
+    void theLoginItemStartsTheRunningCopy()
+    {
+        const QString folder = m_scratch.path() + QStringLiteral("/autostart-elsewhere");
+        const LoginItem elsewhere(LoginItem::applicationId, QStringLiteral("/home/ada/src/build/release/bin/quorvane"), folder);
+        QCOMPARE(elsewhere.setEnabled(true), std::nullopt);
+        AppModel::Environment environment = this->environment();
+        environment.loginItem = LoginItem(LoginItem::applicationId, QStringLiteral("/usr/bin/quorvane"), folder);
+        AppModel model(std::move(environment));
+        QVERIFY(model.launchAtLogin());
+        QVERIFY(fileBytes(elsewhere.path()).contains("\nExec=\"/usr/bin/quorvane\"\n"));
+        QVERIFY(model.errorLog().events().isEmpty());
+    }
+
     void withoutABackendTheAccountIsUnavailable()
     {
         AppModel model(environment());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
 #include "onboarding/ReleaseNotes.h"
+#include "panel/ProjectCardController.h"
 #include "platform/AppInfo.h"
 #include "support/FakeClaude.h"
 #include "support/ManualClock.h"
@@ -13,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QJsonObject>
@@ -64,6 +66,16 @@ QStringList namesOf(const QList<Connection> &connections)
     return names;
 }
 
+// Writes files as the application does, except the one named `file`, which finds the disk full.
+AtomicWriter failingWrites(const QString &file)
+{
+    return [file](const QByteArray &bytes, const QString &path) -> std::optional<QString> {
+        if (!file.isEmpty() && path.endsWith(u'/' + file))
+            return QStringLiteral("The disk is full.");
+        return StoreFile::writeAtomically(bytes, path);
+    };
+}
+
 ConnectionStatus statusOf(const AppModel &model, const QString &name)
 {
     for (const Connection &connection : model.connections()) {
@@ -102,6 +114,7 @@ private:
         environment.clock = &m_clock;
         environment.accountPause = m_time.delay();
         environment.schedulePollDelay = m_time.delay();
+        environment.claudeSearchDelay = m_time.delay();
         environment.storeWriter = std::move(writer);
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm), kernel 6.1.0-18-amd64");
         environment.settingsFile = settingsFile();
@@ -356,11 +369,7 @@ private slots:
                 R"({"version": 1, "connections": {"webflow-a": {"addedAt": 700000000}}})");
         writeRegistry(claudeRegistry(managedServers(registered)));
         answerStatus(QStringLiteral("✓ Connected"));
-        const auto model = makeModel([unwritable](const QByteArray &bytes, const QString &path) -> std::optional<QString> {
-            if (!unwritable.isEmpty() && path.endsWith(u'/' + unwritable))
-                return QStringLiteral("The disk is full.");
-            return StoreFile::writeAtomically(bytes, path);
-        });
+        const auto model = makeModel(failingWrites(unwritable));
         QVERIFY(model->projectStore().projects().constFirst().registryIntent);
 
         QVERIFY(refreshed(*model));
@@ -384,6 +393,355 @@ private slots:
         QVERIFY(refreshed(*model));
         const Project &again = model->projectStore().projects().constFirst();
         QCOMPARE(again.issue.value_or(QString()), intentStays ? issue : QString());
+    }
+
+    // Recovery clears the explanations it gave itself once nothing is left to recover; what a flow
+    // explained (marked for registry review too) stays until a later operation replaces it.
+    void onlyRecoverysOwnExplanationsEndWithTheIntent_data()
+    {
+        QTest::addColumn<QString>("issue");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("recovery: interrupted unregister kept")
+            << "The interrupted unregister did not change Claude's registry. The connection was kept; retry the "
+               "action if you still want to disconnect it."
+            << false;
+        QTest::newRow("recovery: both names after a rename")
+            << "Both the old and new MCP names exist after an interrupted rename. Remove the unintended "
+               "registration, then refresh to finish recovery."
+            << false;
+        QTest::newRow("recovery: rename's metadata read-only")
+            << "Claude completed the rename, but local connection metadata is read-only. Restore persistence, then "
+               "refresh to finish recovery."
+            << false;
+        QTest::newRow("add: registration rolled back")
+            << "Registration was rolled back because local connection metadata could not be saved. Restore "
+               "persistence, then connect again."
+            << true;
+        QTest::newRow("add: rollback failed")
+            << "Claude registered this MCP, but local metadata could not be saved and rollback failed. Restore "
+               "persistence and review Claude's registry."
+            << true;
+        QTest::newRow("connect: local data read-only")
+            << "Local persistence is read-only, so the connection was not changed." << true;
+        QTest::newRow("rename: metadata not saved")
+            << "Rename reached Claude Code, but connection metadata could not be saved. Quorvane restored the old "
+               "registration where possible. Restore persistence and review both names."
+            << true;
+    }
+
+    void onlyRecoverysOwnExplanationsEndWithTheIntent()
+    {
+        QFETCH(QString, issue);
+        QFETCH(bool, stays);
+        QJsonObject project{{"id", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                            {"title", "Acme"},
+                            {"mcpName", "webflow-acme"},
+                            {"createdAt", "2025-03-01T09:30:00Z"},
+                            {"issue", issue},
+                            {"issueRecovery", "reconcileRegistry"}};
+        putFile(m_home->appDataDir() + QStringLiteral("/projects.json"),
+                QJsonDocument(QJsonObject{{"version", 1}, {"projects", QJsonArray{project}}}).toJson());
+        writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel();
+        QCOMPARE(model->projectStore().projects().constFirst().issue, std::optional(issue));
+
+        QVERIFY(refreshed(*model));
+        QVERIFY(refreshed(*model));
+        const Project &after = model->projectStore().projects().constFirst();
+        QCOMPARE(after.issue, stays ? std::optional(issue) : std::nullopt);
+        QCOMPARE(after.issueRecovery,
+                 stays ? std::optional(Project::IssueRecovery::reconcileRegistry) : std::nullopt);
+    }
+
+    // A name an interrupted rename mentions belongs to that project while recovery cannot settle
+    // it: it never becomes a project of its own.
+    void namesOfInterruptedOperationsAreNeverAdopted_data()
+    {
+        QTest::addColumn<QStringList>("registered");
+        QTest::addColumn<QString>("unwritable");
+        QTest::addColumn<QString>("issue");
+        QTest::newRow("both names registered")
+            << QStringList{"webflow-a", "webflow-b"} << QString()
+            << "Both the old and new MCP names exist after an interrupted rename. Remove the unintended "
+               "registration, then refresh to finish recovery.";
+        QTest::newRow("only the new name, metadata read-only")
+            << QStringList{"webflow-b"} << "connections.json"
+            << "Claude completed the rename, but local connection metadata is read-only. Restore persistence, then "
+               "refresh to finish recovery.";
+    }
+
+    void namesOfInterruptedOperationsAreNeverAdopted()
+    {
+        QFETCH(QStringList, registered);
+        QFETCH(QString, unwritable);
+        QFETCH(QString, issue);
+        putFile(m_home->appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "Acme",
+                    "mcpName": "webflow-a", "createdAt": "2025-03-01T09:30:00Z",
+                    "registryIntent": {"rename": {"from": "webflow-a", "to": "webflow-b"}}}]})");
+        writeRegistry(claudeRegistry(managedServers(registered)));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel(failingWrites(unwritable));
+
+        QVERIFY(refreshed(*model));
+        QVERIFY(refreshed(*model));
+        QCOMPARE(namesOf(model->connections()), registered);
+        const QList<Project> &projects = model->projectStore().projects();
+        QCOMPARE(projects.size(), 1);
+        QCOMPARE(projects.constFirst().mcpName, QStringLiteral("webflow-a"));
+        QVERIFY(projects.constFirst().registryIntent);
+        QCOMPARE(projects.constFirst().issue, std::optional(issue));
+    }
+
+    // Without ~/.claude.json every name counts as gone: a rename is explained, and removals and
+    // unregisters finish.
+    void withoutTheRegistryFileInterruptedOperationsSettle()
+    {
+        putFile(m_home->appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [
+                    {"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "Renamed", "mcpName": "webflow-a",
+                     "createdAt": "2025-03-01T09:30:00Z",
+                     "registryIntent": {"rename": {"from": "webflow-a", "to": "webflow-b"}}},
+                    {"id": "1f8fad5b-d9cb-469f-a165-70867728950e", "title": "Removed", "mcpName": "webflow-c",
+                     "createdAt": "2025-03-01T09:30:00Z", "registryIntent": {"remove": {"name": "webflow-c"}}},
+                    {"id": "2f8fad5b-d9cb-469f-a165-70867728950e", "title": "Unregistered", "mcpName": "webflow-d",
+                     "createdAt": "2025-03-01T09:30:00Z", "registryIntent": {"unregister": {"name": "webflow-d"}}}]})");
+        putFile(m_home->appDataDir() + QStringLiteral("/connections.json"),
+                R"({"version": 1, "connections": {"webflow-c": {"addedAt": 700000000},
+                                                  "webflow-d": {"addedAt": 700000000}}})");
+        QVERIFY(!QFileInfo::exists(m_home->filePath(QStringLiteral(".claude.json"))));
+        const auto model = makeModel();
+
+        QVERIFY(refreshed(*model));
+        QVERIFY(!model->loadError());
+        QVERIFY(model->connectionStore().connections().isEmpty());
+        const QList<Project> &projects = model->projectStore().projects();
+        QCOMPARE(projects.size(), 2);
+        QCOMPARE(projects.at(0).title, QStringLiteral("Renamed"));
+        QVERIFY(projects.at(0).registryIntent);
+        QCOMPARE(projects.at(0).issue,
+                 std::optional(QStringLiteral("Neither MCP name exists after an interrupted rename. Restore either the "
+                                              "old or new registration, then refresh to finish recovery.")));
+        QCOMPARE(projects.at(1).title, QStringLiteral("Unregistered"));
+        QCOMPARE(projects.at(1).mcpName, QStringLiteral("webflow-d"));
+        QVERIFY(!projects.at(1).registryIntent);
+        QCOMPARE(projects.at(1).issue, std::nullopt);
+    }
+
+    // The cards read the model's state by property name: each name they bind is a property of the
+    // real model, and a flag announces its changes.
+    void theNamesTheCardsBindArePropertiesOfTheModel()
+    {
+        const auto model = makeModel();
+        const QMetaObject *meta = model->metaObject();
+        for (const char *name : {"projectStore", "connectionStore", "siteDirectory", "scheduleStore", "publishAccess",
+                                 "connections", "projectActions"}) {
+            QVERIFY2(meta->indexOfProperty(name) >= 0, name);
+        }
+        for (const char *name : {"isLoading", "busy", "statusChecksInFlight"}) {
+            const int index = meta->indexOfProperty(name);
+            QVERIFY2(index >= 0, name);
+            QVERIFY2(meta->property(index).hasNotifySignal(), name);
+        }
+    }
+
+    // A card over the real model shows its connection's live check while it runs and takes the
+    // answer when it reports.
+    void aCardShowsTheCheckInProgress()
+    {
+        writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel();
+        QVERIFY(refreshed(*model));
+        const std::optional<Project> project = model->projectStore().projectForMCPName(QStringLiteral("webflow-acme"));
+        QVERIFY(project);
+        ProjectCardController card;
+        card.classBegin();
+        card.setAppModel(model.get());
+        card.setProjectId(project->id.toString());
+        card.setActions(&model->projectActions());
+        card.componentComplete();
+        QCOMPARE(card.mcpPill().label, QStringLiteral("MCP Live"));
+        QVERIFY(!card.mcpPill().dots);
+
+        // The next check waits until the test lets it answer; the second ask of a connection that
+        // was live answers at once.
+        const FakeClaude::Reply failing{"Status: ✗ Failed to connect\n", {}, 0, false, std::nullopt};
+        FakeClaude::Reply held = failing;
+        held.awaitsGrant = true;
+        m_claude->answerInTurn(QStringLiteral("mcp get"), {held, failing});
+        QSignalSpy inFlight(model.get(), &AppModel::statusChecksInFlightChanged);
+        bool done = false;
+        auto running = [](AppModel &model, bool &done) -> QCoro::Task<> {
+            co_await model.refresh(true);
+            done = true;
+        }(*model, done);
+        QTRY_COMPARE(model->property("statusChecksInFlight").toStringList(), QStringList{"webflow-acme"});
+        QVERIFY(inFlight.count() > 0);
+        QVERIFY(card.mcpPill().dots);
+        QVERIFY(!card.mcpPill().enabled);
+
+        m_claude->completeGrant();
+        QTRY_VERIFY(done);
+        QVERIFY(model->property("statusChecksInFlight").toStringList().isEmpty());
+        QVERIFY(!card.mcpPill().dots);
+        QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::failed);
+    }
+
+    // A refresh overtaken while it read the file gives way to the newer one, and its caller goes
+    // on only once the newer read is applied: it finds the registry as its own change left it.
+    void anOvertakenRefreshReturnsOnceTheNewerReadIsApplied()
+    {
+        writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel();
+        // One reader: the older refresh's read ends first, and its caller would resume before the
+        // newer read had even started.
+        model->driver().threads().setMaxThreadCount(1);
+        std::optional<QStringList> seenByOlder;
+        auto older = [](AppModel &model, std::optional<QStringList> &seen) -> QCoro::Task<> {
+            const bool ran = co_await model.refresh(true);
+            seen = ran && !model.isLoading() ? namesOf(model.connections()) : QStringList{QStringLiteral("not applied")};
+        }(*model, seenByOlder);
+        bool newerDone = false;
+        auto newer = [](AppModel &model, bool &done) -> QCoro::Task<> {
+            co_await model.refresh(true);
+            done = true;
+        }(*model, newerDone);
+
+        QTRY_VERIFY(seenByOlder && newerDone);
+        QCOMPARE(*seenByOlder, QStringList{"webflow-acme"});
+        QCOMPARE(model->refreshGeneration(), 2U);
+        QVERIFY(!model->isRefreshing());
+    }
+
+    // The answers of an older refresh's checks, and one a flow has outdated with fresher evidence,
+    // never reach a connection; the name still leaves the checks in flight.
+    void staleCheckAnswersAreDropped_data()
+    {
+        QTest::addColumn<bool>("overtaken");
+        QTest::newRow("a newer refresh started meanwhile") << true;
+        QTest::newRow("a flow recorded fresher evidence") << false;
+    }
+
+    void staleCheckAnswersAreDropped()
+    {
+        QFETCH(bool, overtaken);
+        writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
+        FakeClaude::Reply held{"Status: ✗ Failed to connect\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        // The first check waits until the test lets it answer; any later one answers at once.
+        m_claude->answerInTurn(QStringLiteral("mcp get"),
+                               {held, {"Status: △ Needs authentication\n", {}, 0, false, std::nullopt}});
+        const auto model = makeModel();
+        bool olderDone = false;
+        auto older = [](AppModel &model, bool &done) -> QCoro::Task<> {
+            co_await model.refresh(true);
+            done = true;
+        }(*model, olderDone);
+        QTRY_COMPARE(m_claude->calls().size(), 1);
+        QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::checking);
+        if (overtaken) {
+            QVERIFY(refreshed(*model));
+            QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::needsAuth);
+        } else {
+            model->noteEvidence(QStringLiteral("webflow-acme"));
+        }
+
+        m_claude->completeGrant();
+        QTRY_VERIFY(olderDone);
+        QCOMPARE(statusOf(*model, "webflow-acme"),
+                 overtaken ? ConnectionStatus::needsAuth : ConnectionStatus::checking);
+        QVERIFY(model->statusChecksInFlight().isEmpty());
+        QVERIFY(!model->isRefreshing());
+    }
+
+    // A refresh detects claude again only when the last detection is more than 30 seconds old.
+    void theEnvironmentIsDetectedAgainOnceItIsStale_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("detected");
+        QTest::newRow("20 s later") << 20 << false;
+        QTest::newRow("30 s later") << 30 << false;
+        QTest::newRow("31 s later") << 31 << true;
+    }
+
+    void theEnvironmentIsDetectedAgainOnceItIsStale()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, detected);
+        writeRegistry(claudeRegistry({}));
+        const auto model = makeModel();
+        QVERIFY(refreshed(*model));
+        QCOMPARE(model->environment().version, std::optional(CLIVersion{99, 0, 0}));
+        m_claude->answer(QStringLiteral("--version"), {"99.1.0 (Claude Code)\n", {}, 0, false, std::nullopt});
+
+        m_clock.advance(qint64(seconds) * 1000);
+        QVERIFY(refreshed(*model));
+        QCOMPARE(model->environment().version, std::optional(detected ? CLIVersion{99, 1, 0} : CLIVersion{99, 0, 0}));
+        // A forced detection never waits for the time to pass.
+        bool done = false;
+        auto forced = [](AppModel &model, bool &done) -> QCoro::Task<> {
+            co_await model.refreshEnvironment(true);
+            done = true;
+        }(*model, done);
+        QTRY_VERIFY(done);
+        QCOMPARE(model->environment().version, std::optional(CLIVersion{99, 1, 0}));
+    }
+
+    // The notice that claude is missing promises to notice an installation within a few seconds:
+    // while the open panel says so, claude is searched for again and again, and once it is there
+    // its sign-in state is read, so the panel can ask the user to sign in.
+    void claudeInstalledWhileThePanelIsOpenShowsUpWithinSeconds()
+    {
+        writeRegistry(claudeRegistry({}));
+        m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": false})", {}, 0, false, std::nullopt});
+        const QString aside = m_home->filePath(QStringLiteral("claude-not-yet-installed"));
+        QVERIFY(QFile::rename(m_claude->executable(), aside));
+        const auto model = makeModel();
+        model->setPanelIsOpen(true);
+        QVERIFY(bootstrapped(*model));
+        QVERIFY(!model->environment().binary);
+        QCOMPARE(model->claudeAuth().state, ClaudeCLI::AuthStatus::State::unknown);
+        const int waiting = m_time.pending();
+        QVERIFY(waiting >= 1);
+
+        // Still missing a few seconds later: it is searched for again, and waits for the next turn.
+        m_time.advance(AppModel::claudeSearchInterval);
+        QCOMPARE(m_time.pending(), waiting - 1);
+        QTRY_COMPARE(m_time.pending(), waiting);
+        QVERIFY(!model->environment().binary);
+
+        QVERIFY(QFile::rename(aside, m_claude->executable()));
+        QSignalSpy found(model.get(), &AppModel::environmentChanged);
+        m_time.advance(AppModel::claudeSearchInterval);
+        QTRY_VERIFY(model->environment().binary);
+        QCOMPARE(found.count(), 1);
+        QTRY_COMPARE(model->claudeAuth().state, ClaudeCLI::AuthStatus::State::signedOut);
+        // Found: the search ends.
+        QCOMPARE(m_time.pending(), waiting - 1);
+    }
+
+    // The search runs only while the panel shows the notice.
+    void theSearchForClaudeFollowsThePanel()
+    {
+        writeRegistry(claudeRegistry({}));
+        QVERIFY(QFile::remove(m_claude->executable()));
+        const auto model = makeModel();
+        QVERIFY(bootstrapped(*model));
+        QVERIFY(!model->environment().binary);
+        const int closed = m_time.pending();
+
+        model->setPanelIsOpen(true);
+        QCOMPARE(m_time.pending(), closed + 1);
+        model->setPanelIsOpen(false);
+        m_time.advance(AppModel::claudeSearchInterval);
+        QCOMPARE(m_time.pending(), closed);
+        // Opened again, the search starts again.
+        model->setPanelIsOpen(true);
+        QCOMPARE(m_time.pending(), closed + 1);
+        model->setPanelIsOpen(false);
     }
 
     void theDiagnosticsSayWhatTheModelKnows_data()

@@ -376,9 +376,10 @@ private slots:
     void checkRecordsNothingWhenTheGrantChangedMeanwhile()
     {
         start({kAcme});
-        FakeClaude::Reply slow = succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}}}}));
-        slow.delay = 1s;
-        m_claude->answer(QStringLiteral("-p"), slow);
+        // Claude's answer is held until the test has changed the grant.
+        FakeClaude::Reply held = succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}}}}));
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("-p"), held);
 
         bool done = false;
         auto task = [](AppModel &model, bool &done) -> QCoro::Task<> {
@@ -391,6 +392,7 @@ private slots:
         ConnectionMeta replaced;
         replaced.addedAt = ReferenceSeconds::Instant(m_clock.now());
         QVERIFY(!m_model->connectionStore().save({{kAcme, replaced}}));
+        m_claude->completeGrant();
         QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
 
         QCOMPARE(sheet().title, QStringLiteral("Checking webflow-acme"));
@@ -522,6 +524,76 @@ private slots:
         QCOMPARE(callsOf({"mcp", "login"}).size(), 2);
         QVERIFY(!m_model->activity().pendingRetry());
         QVERIFY2(sheet().log.contains(QStringLiteral("✓ Authenticated webflow-acme\n")), qPrintable(sheet().log));
+    }
+
+    void retryWhileTheCleanupRunsStartsOnceItEnds()
+    {
+        start({kAcme});
+        m_claude->answer(QStringLiteral("mcp login"), succeeds());
+        m_claude->answerInTurn(QStringLiteral("-p"), {succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}, {"Beta", "s2"}}}})),
+                                                      succeeds(sitesAnswer({{kAcme, {{"Acme", "s1"}}}}))});
+        answerReRegistration(kAcme);
+        // The over-broad grant's removal waits until the test lets it finish.
+        FakeClaude::Reply removal = succeeds();
+        removal.registryAfter = registry({});
+        removal.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp remove"), removal);
+        bool done = false;
+        auto task = [](AppModel &model, bool &done) -> QCoro::Task<> {
+            co_await model.authorizer().authorize(kAcme);
+            done = true;
+        }(*m_model, done);
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf({"mcp", "remove"}).size(), 1, 20000);
+        const QUuid first = sheet().id;
+        QCOMPARE(sheet().outcome, Outcome::warning);
+
+        // The sheet is finished, its login long over: the retry waits for the cleanup.
+        m_model->activity().retryActivity(kAcme);
+        QCOMPARE(m_model->activity().pendingRetry(), std::optional<QString>(kAcme));
+        QCOMPARE(sheet().id, first);
+        m_claude->completeGrant();
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet().id != first && sheet().outcome != Outcome::running, 20000);
+        QVERIFY2(!sheet().log.contains(QStringLiteral("cancelled before it started")), qPrintable(sheet().log));
+        QVERIFY2(sheet().log.contains(QStringLiteral("✓ Authenticated webflow-acme\n")), qPrintable(sheet().log));
+        QCOMPARE(sheet().outcome, Outcome::success);
+        QCOMPARE(callsOf({"mcp", "login"}).size(), 2);
+        QVERIFY(!m_model->activity().pendingRetry());
+    }
+
+    void aFailedRemovalDuringABatchIsOneLineOfItsSheet()
+    {
+        const QString alpha = QStringLiteral("webflow-alpha");
+        const QString beta = QStringLiteral("webflow-beta");
+        start({alpha, beta}, QStringLiteral("⚠ Needs authentication"));
+        FakeClaude::Reply consent = succeeds();
+        consent.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp login"), consent);
+        m_claude->answer(QStringLiteral("-p"), succeeds(sitesAnswer({{alpha, {{"Alpha", "s1"}}}, {beta, {{"Beta", "s2"}}}})));
+        m_claude->answer(QStringLiteral("mcp remove"), fails("Error: server is busy\n"));
+
+        m_model->authorizer().connectAll();
+        const QUuid batch = sheet().id;
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf({"mcp", "login", alpha}).size(), 1, 20000);
+        std::optional<bool> removed;
+        auto removing = [](AppModel &model, std::optional<bool> &removed) -> QCoro::Task<> {
+            removed = co_await model.removal().removeConnection(QStringLiteral("webflow-old"));
+        }(*m_model, removed);
+        QTRY_VERIFY_WITH_TIMEOUT(removed, 20000);
+        QVERIFY(!*removed);
+        // The batch's sheet stays and takes the failure as one line.
+        QCOMPARE(sheet().id, batch);
+        QCOMPARE(sheet().outcome, Outcome::running);
+        QVERIFY2(sheet().log.contains(QStringLiteral("✕ Could not remove webflow-old: Error: server is busy\n")),
+                 qPrintable(sheet().log));
+
+        m_claude->completeGrant();
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf({"mcp", "login", beta}).size(), 1, 20000);
+        m_claude->completeGrant();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_model->authorizer().isBatchRunning(), 30000);
+        QCOMPARE(sheet().id, batch);
+        QCOMPARE(sheet().title, QStringLiteral("2 authorized"));
+        QCOMPARE(sheet().outcome, Outcome::success);
     }
 
     void standAloneCheckOutcomes_data()

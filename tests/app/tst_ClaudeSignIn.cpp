@@ -87,9 +87,9 @@ private slots:
         QFETCH(State, state);
         QFETCH(bool, logged);
         ModelHarness harness;
-        // Only a status query that hangs meets the short limit; a loaded machine answers the
-        // others well within the real one.
-        harness.model->claudeSignIn().setLimits({60000ms, status.hangs ? 500ms : 15000ms});
+        // A status query that never answers meets its limit however short it is; a loaded machine
+        // answers the others well within the real one.
+        harness.model->claudeSignIn().setLimits({60000ms, status.hangs ? 1ms : 15000ms});
         harness.claude.answer(QStringLiteral("auth login"), login);
         harness.claude.answer(QStringLiteral("auth status"), status);
         QList<bool> busyWhileRunning;
@@ -165,14 +165,16 @@ private slots:
     {
         ModelHarness harness;
         harness.claude.answer(QStringLiteral("auth login"), kLoginSucceeds);
-        Reply slowStatus = kSignedInAs;
-        slowStatus.delay = 300ms;
-        harness.claude.answer(QStringLiteral("auth status"), slowStatus);
+        // The first status query is held until the Cancel has been pressed; the next answers at once.
+        Reply heldStatus = kSignedInAs;
+        heldStatus.awaitsGrant = true;
+        harness.claude.answerInTurn(QStringLiteral("auth status"), {heldStatus, kSignedInAs});
         ActivityCenter &activity = harness.model->activity();
 
         QCoro::Task<> first = harness.model->claudeSignIn().signInToClaude();
         QTRY_COMPARE(harness.callsOf(QStringLiteral("auth"), QStringLiteral("status")).size(), 1);
         activity.cancelActivity(activity.sheet()->id);
+        harness.claude.completeGrant();
         QCoro::waitFor(std::move(first));
         QVERIFY(activity.sheet()->log.endsWith(u"✕ Cancelling…\n"));
 

@@ -783,11 +783,14 @@ private slots:
         QVERIFY(!superseded->finished);
         QCOMPARE(cloud.cloudAuthGeneration(), 1);
 
+        const qsizetype grantReads = m_fake->requests("GET", kGrantsPath).size();
         gate->open();
-        // The older grant read lands in the store all the same...
-        QTRY_VERIFY_WITH_TIMEOUT(model->publishAccess().connectedSiteIDs().contains(QStringLiteral("site-a")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(superseded->finished, 10000);
-        // ...but its refresh copies nothing into the site directory.
+        // The older grant read answers after the newer one applied: it must not put back the grant
+        // the newer read no longer found, and its refresh copies nothing into the site directory.
+        QCOMPARE(m_fake->requests("GET", kGrantsPath).size(), grantReads);
+        QVERIFY(!model->publishAccess().connectedSiteIDs().contains(QStringLiteral("site-a")));
+        QVERIFY(model->publishAccess().available());
         QVERIFY(!model->siteDirectory().site(QStringLiteral("site-a"))->publishingConnectedAt);
     }
 

@@ -324,6 +324,8 @@ private slots:
                  QList<QStringList>{ModelHarness::registration(kAcme)});
         QCOMPARE(harness.registeredNames(), registered);
         QCOMPARE(issues.value(0), issue);
+        // The card still says it once the flow has returned, its closing refresh included.
+        QCOMPARE(harness.project(kAcme)->issue, issue);
         QCOMPARE(harness.logged(QStringLiteral("add")), addLog);
         // Busy during the inspection, and again during the registration only; a registration that
         // worked is followed by the authorization, busy in its own turn.

@@ -487,10 +487,12 @@ private slots:
     void theNewestRecheckDecides()
     {
         ModelHarness harness;
-        harness.claude.answerInTurn(
-            QStringLiteral("auth status"),
-            {{R"({"loggedIn": false})", {}, 0, false, std::nullopt, 800ms},
-             {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false, std::nullopt}});
+        // The first answer is held until the second has been taken.
+        FakeClaude::Reply older{R"({"loggedIn": false})", {}, 0, false, std::nullopt};
+        older.awaitsGrant = true;
+        harness.claude.answerInTurn(QStringLiteral("auth status"),
+                                    {older, {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false,
+                                             std::nullopt}});
         AppModel &model = *harness.model;
         ConnectionsTabState tab;
         tab.setModel(&model);
@@ -499,8 +501,12 @@ private slots:
         tab.recheckClaudeAuth();
         QTRY_COMPARE(model.claudeAuth().state, Auth::signedIn);
         QSignalSpy changed(&model, &AppModel::claudeAuthChanged);
-        // The older, slower answer arrives and is dropped.
-        QVERIFY(!changed.wait(1500));
+        // The older answer arrives and is dropped. A check asked after its command has ended
+        // answers after it: once that one is back, the older answer has been dealt with.
+        harness.claude.completeGrant();
+        QTRY_COMPARE(harness.claude.running(), 0);
+        QCoro::waitFor(model.refreshClaudeAuth());
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(model.claudeAuth().state, Auth::signedIn);
     }
 };

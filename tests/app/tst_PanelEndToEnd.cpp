@@ -236,7 +236,7 @@ private:
                                                    [this](AppModel::Environment &environment) {
             environment.backend = BackendConfiguration{m_backend.url(), FakeBackend::publishableKey};
             environment.sessionStorage = &m_sessions;
-            environment.publishAccess.delay = m_consentTime.delay();
+            environment.publishAccess.delay = m_consentTime.stoppableDelay();
             environment.publishAccess.browser = &m_browser;
             environment.consentReturnBackend = QUrl(u"https://abcdefghijklmnop.supabase.co"_s);
         });
@@ -269,8 +269,8 @@ private:
         QTRY_VERIFY(m_state->addFieldFocused());
         for (const QChar c : QStringLiteral("Acme Co"))
             QTest::keyClick(m_window.get(), c.toLatin1());
-        QTRY_COMPARE(find(QStringLiteral("message"))->property("text").toString(),
-                     QStringLiteral("Reserves webflow-acme-co. Enter to add."));
+        // The hint shows once the field has taken the text; until then there may be none.
+        QTRY_COMPARE(textOf(QStringLiteral("message")), QStringLiteral("Reserves webflow-acme-co. Enter to add."));
         shoot(QStringLiteral("2-add-field"), scheme);
 
         QTest::keyClick(m_window.get(), Qt::Key_Return);
@@ -278,7 +278,9 @@ private:
         QCOMPARE(model.projectStore().projects().constFirst().title, QStringLiteral("Acme Co"));
         // The new project's card, waiting for its connection to be made.
         QTRY_VERIFY(find(QStringLiteral("statusPill")));
-        QTRY_COMPARE(find(QStringLiteral("statusPill"))->property("label").toString(), pill);
+        QTRY_COMPARE(find(QStringLiteral("statusPill")) ? find(QStringLiteral("statusPill"))->property("label").toString()
+                                                        : QString(),
+                     pill);
         shoot(QStringLiteral("3-card"), scheme);
     }
 
@@ -310,6 +312,43 @@ private slots:
         addAcmeCo(scheme);
     }
 
+    // Claude registers the new project's server, but its record cannot be saved: the registration
+    // is taken back, and once the add and its refresh are over the card still says why.
+    void anAddWhoseRecordCannotBeSavedSaysSoOnItsCard()
+    {
+        m_harness = std::make_unique<ModelHarness>();
+        AppModel &model = *m_harness->model;
+        m_harness->claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
+        m_harness->claude.answer(u"mcp remove"_s, {"Removed MCP server\n", {}, 0, false, std::nullopt});
+        QVERIFY(open(Scheme::Light));
+        m_state->panelStart();
+        QTRY_VERIFY(!model.isLoading() && !model.isRefreshing());
+        model.setShowingIntro(false);
+        QTRY_VERIFY(!find(u"introLayer"_s));
+        QTRY_VERIFY(find(u"firstRunCard"_s));
+        click(u"firstRunCard"_s);
+        QTRY_VERIFY(m_state->addFieldFocused());
+        type(u"Acme Co"_s);
+        m_harness->failingFiles.insert(u"connections.json"_s);
+        const quint64 before = model.refreshGeneration();
+
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        // The add ends with a refresh of its own; the card is read after that.
+        QTRY_VERIFY(model.refreshGeneration() > before && !model.isRefreshing() && !model.adding().isAdding());
+        QCOMPARE(m_harness->callsOf(u"mcp"_s, u"remove"_s), QList<QStringList>{ModelHarness::removal(server)});
+        QVERIFY(m_harness->registeredNames().isEmpty());
+        const QString rolledBack = u"Registration was rolled back because local connection metadata could not be "
+                                   "saved. Restore persistence, then connect again."_s;
+        QTRY_VERIFY(find(u"issueText"_s));
+        QCOMPARE(textOf(u"issueText"_s), rolledBack);
+        QCOMPARE(find(u"statusPill"_s)->property("label").toString(), u"Connect to Claude"_s);
+        shootBoth(u"rolled-back-card"_s);
+
+        // Opening the panel again refreshes; the explanation stays.
+        QVERIFY(m_harness->refreshed());
+        QCOMPARE(textOf(u"issueText"_s), rolledBack);
+    }
+
     void connectTheNewProject_data()
     {
         QTest::addColumn<bool>("registeredOnAdd");
@@ -339,7 +378,7 @@ private slots:
         addAcmeCo(Scheme::Light, pill);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(m_harness->callsOf(u"mcp"_s, u"add"_s), QList<QStringList>{ModelHarness::registration(server)});
+        QTRY_COMPARE(m_harness->callsOf(u"mcp"_s, u"add"_s), QList<QStringList>{ModelHarness::registration(server)});
         claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
         FakeClaude::Reply login{"Opening your browser to authorize webflow-acme-co…\n", {}, 0, false, std::nullopt};
         login.awaitsGrant = true;
@@ -403,7 +442,7 @@ private slots:
         // The menu names each project; its entry schedules the site the project works on.
         const auto entry = [this] {
             return findWhere([](QQuickItem *item) {
-                return item->inherits("QQuickMenuItem") && item->property("text").toString() == u"Acme Co"_s;
+                return item->objectName() == u"menuEntry"_s && item->property("text").toString() == u"Acme Co"_s;
             });
         };
         QTRY_VERIFY(entry() && entry()->isEnabled());

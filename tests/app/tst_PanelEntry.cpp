@@ -1,223 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/BackgroundProcess.h"
+#include "support/RunningApp.h"
 #include "support/TempHome.h"
+#include "support/XScreen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QImage>
-#include <QtEndian>
+#include <QElapsedTimer>
 #include <QPoint>
-#include <QRect>
 #include <QProcess>
+#include <QRect>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-
-#include <memory>
-
-// The real application as a child process: it reports each showing and hiding of its panel on a
-// logging category that is off unless asked for, so the test can watch the panel from outside.
-class RunningApp
-{
-public:
-    explicit RunningApp(QProcessEnvironment environment, const QString &binary = QStringLiteral(QUORVANE_BINARY))
-    {
-        environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                           QStringLiteral("studio.velliscor.quorvane.panel.info=true"));
-        environment.remove(QStringLiteral("QUORVANE_SMOKE"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
-                         [this] { m_log += m_process.readAllStandardError(); });
-        m_process.start(binary, {});
-    }
-    ~RunningApp()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    RunningApp(const RunningApp &) = delete;
-    RunningApp &operator=(const RunningApp &) = delete;
-
-    [[nodiscard]] const QByteArray &log() const { return m_log; }
-    [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
-    [[nodiscard]] qsizetype showings() const { return m_log.count("panel shown"); }
-    [[nodiscard]] qsizetype hidings() const { return m_log.count("panel hidden"); }
-    [[nodiscard]] qsizetype trayClicks() const { return m_log.count("tray clicked"); }
-    /// Where the panel was last shown, from its log line.
-    [[nodiscard]] QPoint lastShownAt() const
-    {
-        const qsizetype at = m_log.lastIndexOf("panel shown at ");
-        if (at < 0)
-            return {};
-        const QList<QByteArray> xy =
-            m_log.mid(at + 15, m_log.indexOf('\n', at) - at - 15).trimmed().split(',');
-        return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint();
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_log;
-};
-
-// A child the test owns for its whole run: an X server, a tray host.
-class Helper
-{
-public:
-    Helper(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
-    {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, arguments);
-        m_process.waitForStarted(10000);
-    }
-    ~Helper()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    Helper(const Helper &) = delete;
-    Helper &operator=(const Helper &) = delete;
-
-    [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
-
-private:
-    QProcess m_process;
-};
-
-// Runs one X tool to its end and hands back what it printed.
-static QByteArray runTool(const QProcessEnvironment &environment, const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
-// Grabs the whole X screen: xwd writes its header's 32-bit fields most significant byte first and
-// the pixels as the server holds them. Null when the dump is not of the expected kind.
-static QImage grabScreen(const QProcessEnvironment &environment)
-{
-    const QByteArray dump = runTool(environment, QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
-    if (dump.size() < 100)
-        return {};
-    const auto field = [&dump](int index) { return qFromBigEndian<quint32>(dump.constData() + 4 * index); };
-    const quint32 headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7),
-                  bytesPerLine = field(12), colours = field(19);
-    const qsizetype pixels = qsizetype(headerSize) + qsizetype(colours) * 12;
-    // A 24-bit Xvfb screen keeps four bytes a pixel, least significant first.
-    if (bytesPerLine != width * 4 || byteOrder != 0 || dump.size() < pixels + qsizetype(bytesPerLine) * height)
-        return {};
-    return QImage(reinterpret_cast<const uchar *>(dump.constData() + pixels), int(width), int(height),
-                  int(bytesPerLine), QImage::Format_RGB32)
-        .copy();
-}
-
-// The screen into a PNG beside the test.
-static bool saveScreen(const QProcessEnvironment &environment, const QString &name)
-{
-    const QImage screen = grabScreen(environment);
-    return !screen.isNull() && screen.save(QDir::current().filePath(name));
-}
-
-// A private X server for one test, on a display number of this process's own.
-class XScreen
-{
-public:
-    XScreen()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            return;
-        m_environment = QProcessEnvironment::systemEnvironment();
-        const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 100);
-        m_environment.insert(QStringLiteral("DISPLAY"), display);
-        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // xkbcommon hands strndup a keymap string that is not NUL-terminated within its length, which
-        // the sanitizer's interceptor reads past; the library itself never does.
-        const QString asan = m_environment.value(QStringLiteral("ASAN_OPTIONS"));
-        m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                             (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("intercept_strndup=0"));
-        m_server = std::make_unique<Helper>(xvfb,
-                                            QStringList{display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                        QStringLiteral("tcp")},
-                                            m_environment);
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_server->isRunning()) {
-            if (!run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).isEmpty()) {
-                m_up = true;
-                return;
-            }
-            QTest::qWait(50);
-        }
-    }
-
-    [[nodiscard]] bool isUp() const { return m_up; }
-    [[nodiscard]] const QProcessEnvironment &environment() const { return m_environment; }
-    QByteArray run(const QString &program, const QStringList &arguments) const
-    {
-        return runTool(m_environment, program, arguments);
-    }
-    /// The mapped windows of a class, newest last.
-    [[nodiscard]] QStringList windows(const QString &windowClass) const
-    {
-        QStringList ids;
-        const QByteArray found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--class"), windowClass});
-        for (const QByteArray &id : found.split('\n'))
-            if (!id.trimmed().isEmpty())
-                ids.append(QString::fromLatin1(id.trimmed()));
-        return ids;
-    }
-    [[nodiscard]] QRect geometry(const QString &window) const
-    {
-        const QByteArray shell =
-            run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
-        QHash<QByteArray, int> values;
-        for (const QByteArray &line : shell.split('\n')) {
-            const QList<QByteArray> pair = line.split('=');
-            if (pair.size() == 2)
-                values.insert(pair[0], pair[1].toInt());
-        }
-        return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
-    }
-    /// The docked tray icon: the application's smallest mapped window (the panel is far larger).
-    [[nodiscard]] QRect trayIcon() const
-    {
-        QRect icon;
-        for (const QString &window : windows(QStringLiteral("quorvane"))) {
-            const QRect rect = geometry(window);
-            if (rect.isValid() && rect.width() < 100 && (!icon.isValid() || rect.width() < icon.width()))
-                icon = rect;
-        }
-        return icon;
-    }
-    void click(QPoint at) const
-    {
-        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
-    }
-    /// Whether the screen shows something other than the bare black root at `at`: the panel has
-    /// been drawn there.
-    [[nodiscard]] bool drawnAt(QPoint at) const
-    {
-        const QImage screen = grabScreen(m_environment);
-        return !screen.isNull() && screen.pixelColor(at) != QColor(Qt::black);
-    }
-
-private:
-    QProcessEnvironment m_environment;
-    std::unique_ptr<Helper> m_server;
-    bool m_up = false;
-};
 
 class tst_PanelEntry : public QObject
 {
@@ -271,6 +67,17 @@ private slots:
         QVERIFY2(app.isRunning(), app.log().constData());
     }
 
+    // A toggle needs a copy to toggle: with none running the command says so and fails.
+    void toggleWithNoCopyRunningSaysSo()
+    {
+        QProcess command;
+        command.start(QStringLiteral(QUORVANE_BINARY), {QStringLiteral("--toggle")});
+        QVERIFY(command.waitForFinished(60000));
+        QCOMPARE(command.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(command.exitCode(), 1);
+        QCOMPARE(command.readAllStandardError(), "quorvane: Quorvane is not running, so there is no panel to toggle.\n");
+    }
+
     void withoutABusTheAppRunsAndSaysSo()
     {
         TempHome home;
@@ -297,7 +104,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!screen.windows(QStringLiteral("quorvane")).isEmpty(), 30000);
         const QRect panel = screen.geometry(screen.windows(QStringLiteral("quorvane")).constLast());
         QTRY_VERIFY_WITH_TIMEOUT(screen.drawnAt(panel.center()), 30000);
-        QVERIFY(saveScreen(screen.environment(), QStringLiteral("panel-without-tray.png")));
+        QVERIFY(screen.save(QStringLiteral("panel-without-tray.png")));
     }
 
     void trayClickOpensThePanelAtTheIcon_data()
@@ -321,10 +128,10 @@ private slots:
             QSKIP("needs Xvfb, trayer, xlogo and xdotool (scripts/install-deps installs them)");
         const QProcessEnvironment environment = screen.environment();
         TempHome home;
-        const Helper tray(trayer, trayerArguments(), environment);
+        const BackgroundProcess tray(trayer, trayerArguments(), environment);
         // Another application's window, to take the focus as a click on it would under a window
         // manager (without one, X moves the focus only when a client asks).
-        const Helper elsewhere(xlogo, {QStringLiteral("-geometry"), QStringLiteral("100x100+20+600")}, environment);
+        const BackgroundProcess elsewhere(xlogo, {QStringLiteral("-geometry"), QStringLiteral("100x100+20+600")}, environment);
         QString other;
         QTRY_VERIFY_WITH_TIMEOUT(!(other = screen.windows(QStringLiteral("xlogo")).value(0)).isEmpty(), 30000);
 
@@ -340,7 +147,10 @@ private slots:
         const QPoint at = app.lastShownAt();
         QVERIFY2(at.y() >= icon.bottom(), app.log().constData());
         QVERIFY2(at.x() <= icon.center().x() && at.x() + 420 >= icon.center().x(), app.log().constData());
-        QVERIFY(saveScreen(environment, QStringLiteral("panel-at-tray.png")));
+        // The picture once the panel has drawn its first frame, where it opened: at the icon.
+        const QPoint belowTheIcon(icon.center().x(), at.y() + 40);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.drawnAt(belowTheIcon), 30000);
+        QVERIFY(screen.save(QStringLiteral("panel-at-tray.png")));
 
         const QString xdotool = QStringLiteral("xdotool");
         const QPoint aside = besideTheFirstClick(icon);
@@ -374,7 +184,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
         QVERIFY(!screen.trayIcon().isValid());
 
-        const Helper tray(trayer, trayerArguments(), screen.environment());
+        const BackgroundProcess tray(trayer, trayerArguments(), screen.environment());
         QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("tray appeared"), app.log().constData(), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(app.hidings() == 1, app.log().constData(), 30000);
         QRect icon;
@@ -387,6 +197,48 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.hidings() == 2, app.log().constData(), 30000);
         QCOMPARE(app.showings(), 2);
         QVERIFY2(app.isRunning(), app.log().constData());
+    }
+
+    // One copy per user: a second start, as the login item and a start from the desktop's menu
+    // make, brings the running copy's panel up and ends at once; one icon stays in the tray.
+    void aSecondStartOpensTheFirstCopysPanel()
+    {
+        const XScreen screen;
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (!screen.isUp() || trayer.isEmpty())
+            QSKIP("needs Xvfb, trayer and xdotool (scripts/install-deps installs them)");
+        TempHome home;
+        const BackgroundProcess tray(trayer, trayerArguments(), screen.environment());
+        RunningApp first(screen.environment());
+        QRect icon;
+        QTRY_VERIFY_WITH_TIMEOUT((icon = screen.trayIcon()).isValid(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(first.log().contains("running"), first.log().constData(), 30000);
+        QCOMPARE(first.showings(), 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        RunningApp second(screen.environment());
+        QTRY_VERIFY2_WITH_TIMEOUT(second.hasEnded(), second.log().constData(), 30000);
+        const qint64 took = clock.elapsed();
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(second.exitCode() == 0, second.log().constData());
+        // About half a second in an optimised or debug build; a sanitized build on a loaded machine
+        // takes several times that just to start, so the bound here only catches a copy that stays.
+        qInfo("the second start ended after %lld ms", took);
+        QVERIFY2(took < 10000, qPrintable(QStringLiteral("the second start took %1 ms to end").arg(took)));
+        QVERIFY2(!second.log().contains("panel shown"), second.log().constData());
+
+        QTRY_VERIFY2_WITH_TIMEOUT(first.showings() == 1, first.log().constData(), 30000);
+        QVERIFY2(first.log().contains("opened by a second start"), first.log().constData());
+        QVERIFY2(first.lastShownAt().y() >= icon.bottom(), first.log().constData());
+        // One icon and one panel: the application's mapped windows.
+        const QStringList windows = screen.windows(QStringLiteral("quorvane"));
+        QCOMPARE(windows.size(), 2);
+        QCOMPARE(screen.trayIcon(), icon);
+        const QPoint belowTheIcon(icon.center().x(), first.lastShownAt().y() + 40);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.drawnAt(belowTheIcon), 30000);
+        QVERIFY(screen.save(QStringLiteral("second-start-opens-the-panel.png")));
+        QVERIFY2(first.isRunning(), first.log().constData());
     }
 
 private:

@@ -371,6 +371,31 @@ private slots:
         QVERIFY(!m_model->adding().showingAdd());
     }
 
+    // Ctrl+N acts only where the Schedule pill shows: on the queue page, with no submission
+    // running; elsewhere it would open the form out of sight.
+    void newOnSchedulingOnlyWhereThePillShows_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<bool>("submitting");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("queue page") << false << false << true;
+        QTest::newRow("publish history") << true << false << false;
+        QTest::newRow("a submission running") << false << true << false;
+    }
+
+    void newOnSchedulingOnlyWhereThePillShows()
+    {
+        QFETCH(bool, history);
+        QFETCH(bool, submitting);
+        QFETCH(bool, opens);
+        m_state->setActiveTab(Tab::scheduledPublishing);
+        m_state->setScheduleShowingHistory(history);
+        m_state->setScheduleSubmissionInProgress(submitting);
+        m_state->openNew();
+        QCOMPARE(m_state->scheduleShowingForm(), opens);
+        QVERIFY(!m_model->adding().showingAdd());
+    }
+
     void handOffWithAKnownSite_data()
     {
         QTest::addColumn<bool>("inDirectory");

@@ -124,7 +124,7 @@ private:
         environment.sessionStorage = &m_storage;
         if (withBackend)
             environment.backend = BackendConfiguration{m_fake->url(), FakeBackend::publishableKey};
-        environment.publishAccess.delay = m_delay->delay();
+        environment.publishAccess.delay = m_delay->stoppableDelay();
         environment.publishAccess.browser = &m_browser;
         environment.consentReturnBackend = QUrl(u"https://abcdefghijklmnop.supabase.co"_s);
         environment.errorGateway = [this] { return std::optional(m_gateway->url(u"/error-report"_s)); };
@@ -485,8 +485,9 @@ private slots:
         QTest::addColumn<ActivitySheet::Outcome>("olderOutcome");
         QTest::addColumn<QString>("notice");
 
+        // No operation is behind the older sheet any more: it ends rather than stay running.
         QTest::newRow("cancelled, its sheet still shown")
-            << true << false << u"\n"_s + PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::running
+            << true << false << u"\n"_s + PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::failure
             << QString();
         QTest::newRow("unconfirmed, its sheet still shown")
             << false << false << u"\n"_s + PublishingFlows::needsReviewMessage + u'\n'

@@ -5,6 +5,7 @@
 #include "foundation/Redaction.h"
 #include "foundation/ServerNames.h"
 #include "foundation/UuidText.h"
+#include "scheduling/PersistedSchedules.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -197,6 +198,94 @@ private slots:
         QCOMPARE(model.activity().sheet()->outcome, ActivitySheet::Outcome::running);
     }
 
+    void namesOutsideTheRulesNeverReachClaude_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("unregister") << false;
+        QTest::newRow("rename") << true;
+    }
+
+    void namesOutsideTheRulesNeverReachClaude()
+    {
+        QFETCH(bool, rename);
+        const QString odd = QStringLiteral("webflow-a b");
+        FlowHarness h;
+        // A project file edited by hand, and Claude's registry holding the same odd name.
+        putFile(h.home.appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "A b",
+                    "mcpName": "webflow-a b", "createdAt": "2025-03-01T09:30:00Z"}]})");
+        h.writeRegistry(FlowHarness::registry({odd}));
+        AppModel &model = h.makeModel();
+        h.answerRemoval(odd);
+        const Project project = *h.project(odd);
+
+        if (rename)
+            finished(model.renamer().renameMCP(project, QStringLiteral("Acme")));
+        else
+            finished(model.removal().unregisterMCP(project));
+
+        QCOMPARE(h.registryCalls(), QList<QStringList>{});
+        const std::optional<Project> after = h.project(odd);
+        QVERIFY(after);
+        const QString refusal = QStringLiteral("Refusing to pass \"") + ClaudeCLI::displayName(odd)
+            + QStringLiteral("\" to the CLI. Remove it from ~/.claude.json by hand.");
+        QCOMPARE(after->issue.value_or(QString()),
+                 (rename ? QStringLiteral("Rename not applied: ") : QStringLiteral("Couldn't unregister the MCP "
+                                                                                    "connection. "))
+                     + refusal);
+        QVERIFY(!after->registryIntent);
+        QVERIFY(model.busy().isEmpty());
+    }
+
+    void aProjectsOwnSiteDecidesItsRemoval()
+    {
+        FlowHarness h;
+        // The directory lost the record of the project's site; another record lists its connection.
+        putFile(h.home.appDataDir() + QStringLiteral("/sites.json"),
+                R"({"version": 1, "sites": [{"id": "site-other", "name": "Other",
+                    "connections": ["webflow-acme", "webflow-beta"]}]})");
+        h.writeRegistry(FlowHarness::registry({}));
+        AppModel &model = h.makeModel();
+        const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-gone"));
+        (void)h.addProject(QStringLiteral("Beta"), QStringLiteral("site-other"));
+
+        // Its own site is not shared, so the cloud is asked about that site, not the other one.
+        QCOMPARE(model.removal().removalDescription(acme),
+                 QStringLiteral("Checks the cloud and cancels any upcoming publish for this site before removing the "
+                                "card and unregistering its connection. A running publish cannot be removed."));
+        const QMap<QString, QList<Project>> groups = model.removal().removalGroups(model.projectStore().projects());
+        QCOMPARE(groups.keys(), (QStringList{"site:site-gone", "site:site-other"}));
+    }
+
+    void removeAllAsksFirst()
+    {
+        FlowHarness h;
+        h.writeRegistry(FlowHarness::registry({}));
+        AppModel &model = h.makeModel();
+        (void)h.addProject(QStringLiteral("Acme"));
+        (void)h.addProject(QStringLiteral("Beta"));
+
+        model.removal().confirmRemoveAll();
+        const std::optional<ConfirmRequest> asked = model.confirms().current();
+        QVERIFY(asked);
+        QCOMPARE(asked->title, QStringLiteral("Remove all 2 projects?"));
+        QCOMPARE(asked->message, QStringLiteral("Unregisters every connection from Claude Code and cancels their "
+                                                "scheduled publishes. Nothing on the Webflow sites themselves is "
+                                                "touched."));
+        QCOMPARE(asked->confirmLabel, QStringLiteral("Remove All"));
+        QCOMPARE(asked->cancelLabel, QStringLiteral("Cancel"));
+        QVERIFY(asked->isDestructive);
+        QVERIFY(!asked->isNotice);
+        QVERIFY(asked->icon == QStringLiteral("recycle-bin"));
+        // Asking changes nothing; confirming runs Remove All.
+        QCOMPARE(model.projectStore().projects().size(), 2);
+        QVERIFY(!model.removal().isClearingAllProjects());
+        QSignalSpy clearing(&model.removal(), &RemovalFlows::isClearingAllProjectsChanged);
+        asked->action();
+        QVERIFY(clearing.size() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.removal().isClearingAllProjects(), 20000);
+    }
+
     void removeProject_data()
     {
         QTest::addColumn<QString>("setup");
@@ -226,11 +315,17 @@ private slots:
             << QList<QStringList>{removal(kAcme), addition(kAcme)} << 1 << QList{false};
         QTest::newRow("shared site: the cloud is left alone")
             << "shared" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0 << QList<bool>{};
-        QTest::newRow("no account: kept, no child started")
-            << "no account" << Outcome::keptCancelFailed
-            << "Couldn't confirm that every scheduled publish was cancelled, so the project and its connection were "
-               "kept. Try again."
+        QTest::newRow("signed out, no publish known here: removed without the cloud")
+            << "no account" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0
+            << QList<bool>{};
+        QTest::newRow("signed out, a publish known here: kept until signed in, no child started")
+            << "no account, cached publish" << Outcome::keptCancelFailed
+            << "A scheduled publish may still be waiting in the cloud for this project, so the project and its "
+               "connection were kept. Sign in first, then try again."
             << false << QList<QStringList>{} << 0 << QList<bool>{};
+        QTest::newRow("no backend in this build: removed without the cloud")
+            << "no backend" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0
+            << QList<bool>{};
         QTest::newRow("read-only store: the notice, nothing cancelled")
             << "read-only" << Outcome::keptPersistenceFailed << "" << false << QList<QStringList>{} << 0
             << QList<bool>{};
@@ -256,8 +351,22 @@ private slots:
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
         if (setup == u"publishing")
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme, QStringLiteral("publishing"))};
-        AppModel &model = h.makeModel(true);
-        if (setup != u"no account")
+        if (setup == u"no account, cached publish") {
+            // The queue the last signed-in account left in the cache.
+            ScheduledPublish cached;
+            cached.id = QUuid::createUuid();
+            cached.connectionName = kAcme;
+            cached.siteId = QStringLiteral("site-1");
+            cached.siteName = QStringLiteral("Acme");
+            cached.publishAt = QDateTime(QDate(2026, 1, 16), QTime(9, 0), Qt::UTC);
+            cached.timeZoneID = QStringLiteral("Europe/Berlin");
+            cached.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
+            putFile(h.home.appDataDir() + QStringLiteral("/scheduled-publishes.json"),
+                    PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
+        }
+        const bool signedOut = setup.startsWith(u"no account");
+        AppModel &model = h.makeModel(setup != u"no backend");
+        if (!signedOut && setup != u"no backend")
             h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
         (void)h.addProject(QStringLiteral("Acme Blog"),
@@ -296,12 +405,8 @@ private slots:
             const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
             QVERIFY(meta && !meta->sites && meta->addedAt);
         }
-        if (setup == u"no account") {
+        if (setup == u"no account, cached publish")
             QVERIFY(h.claude.calls().isEmpty());
-            QCOMPARE(model.scheduleStore().syncError(),
-                     std::optional<QString>(QStringLiteral("Couldn't identify the signed-in account, so the project "
-                                                           "and its publish were kept.")));
-        }
         if (setup == u"read-only") {
             const std::optional<ConfirmRequest> notice = model.confirms().current();
             QVERIFY(notice);

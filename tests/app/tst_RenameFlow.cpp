@@ -179,6 +179,10 @@ private slots:
                                         [&](const Project &each) { return each.id == project.id; });
         QVERIFY(after != model.projectStore().projects().cend());
         QCOMPARE(after->mcpName, name);
+        // What the flow said stays on the card after its closing refresh; only an intent left
+        // behind hands the project over to recovery, which explains in its own words.
+        if (!intentStays)
+            QCOMPARE(after->issue.value_or(QString()), said);
         QCOMPARE(after->registryIntent.has_value(), intentStays);
         if (intentStays)
             QCOMPARE(*after->registryIntent, (Project::RegistryIntent{Project::RegistryIntent::Rename{kOld, kNew}}));

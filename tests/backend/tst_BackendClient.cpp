@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(BackendQuery)
@@ -336,6 +337,57 @@ private slots:
         QVERIFY(!rows.ok());
         QCOMPARE(rows.error().kind(), BackendError::Kind::SessionMissing);
         QVERIFY(m_fake->requests().isEmpty());
+    }
+
+    void errorAnswersCarryNoSecretOfTheRequest_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("body");
+        // %ACCESS% and %REFRESH% are the tokens in use; %CODE% the code the call sent.
+        QTest::newRow("a table read, the token in free text")
+            << u"select"_s << QByteArray("{\"message\":\"JWT %ACCESS% rejected\",\"code\":\"PGRST301\"}");
+        QTest::newRow("a function, both tokens in a page") << u"rpc"_s << QByteArray("<p>%ACCESS% %REFRESH%</p>");
+        QTest::newRow("a function, an edge function's own words")
+            << u"invoke"_s << QByteArray("{\"error\":\"cannot use \u2018Bearer-less\u2019 %ACCESS%\"}");
+        QTest::newRow("a renewal, the refresh token quoted")
+            << u"renew"_s << QByteArray("{\"msg\":\"Invalid Refresh Token: \\u0027%REFRESH%\\u0027\"}");
+        QTest::newRow("a code check, the code quoted") << u"verify"_s << QByteArray("{\"msg\":\"code \\\"%CODE%\\\" expired\"}");
+    }
+
+    void errorAnswersCarryNoSecretOfTheRequest()
+    {
+        // Callers log an error's message and read its body; neither may hold what the request
+        // carried, in whatever words the server quoted it.
+        QFETCH(QString, call);
+        QFETCH(QByteArray, body);
+        const auto client = makeClient();
+        signIn(*client);
+        const QStringList secrets{u"access-token-1"_s, u"refresh-token-1"_s, FakeBackend::validCode};
+        body.replace("%ACCESS%", secrets.at(0).toUtf8()).replace("%REFRESH%", secrets.at(1).toUtf8())
+            .replace("%CODE%", secrets.at(2).toUtf8());
+        const FakeBackend::Reply refusal{400, body};
+        std::optional<BackendError> error;
+        if (call == u"select") {
+            m_fake->script("GET", u"/rest/v1/profiles"_s, refusal);
+            error = QCoro::waitFor(client->select(BackendQuery(u"profiles"_s).select(u"*"_s))).error();
+        } else if (call == u"rpc") {
+            m_fake->script("POST", u"/rest/v1/rpc/replace_scheduled_publish"_s, refusal);
+            error = QCoro::waitFor(client->rpc(u"replace_scheduled_publish"_s, {})).error();
+        } else if (call == u"invoke") {
+            m_fake->script("POST", u"/functions/v1/webflow-mcp-oauth-start"_s, refusal);
+            error = QCoro::waitFor(client->invoke(u"webflow-mcp-oauth-start"_s, {})).error();
+        } else if (call == u"renew") {
+            m_fake->script("POST", u"/auth/v1/token"_s, FakeBackend::Reply{503, body});
+            error = QCoro::waitFor(client->refreshSession()).error();
+        } else {
+            m_fake->script("POST", u"/auth/v1/verify"_s, refusal);
+            error = QCoro::waitFor(client->verifyEmailCode(u"ada@example.com"_s, FakeBackend::validCode)).error();
+        }
+        QCOMPARE(error->kind(), BackendError::Kind::Server);
+        for (const QString &secret : secrets) {
+            QVERIFY2(!error->message().contains(secret), qPrintable(error->message()));
+            QVERIFY2(!error->body().contains(secret.toUtf8()), error->body().constData());
+        }
     }
 
     void rejectedTokenIsRenewedOnceAndRetried()

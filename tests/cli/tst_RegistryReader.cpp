@@ -116,6 +116,20 @@ private slots:
         QTest::newRow("stdio") << registry({{name, stdio}}) << QList<RegisteredServer>{}
                                << QList<UnrecognizedServer>{entry(name, std::nullopt, QStringLiteral("stdio: npx -y pkg"),
                                                                   Reason::transportNotHTTP)};
+        // What `claude mcp add` writes for a command: a plain stdio entry, described as one.
+        QJsonObject declaredStdio = stdio;
+        declaredStdio.insert(QStringLiteral("type"), QStringLiteral("stdio"));
+        QTest::newRow("declared stdio with its command")
+            << registry({{name, declaredStdio}}) << QList<RegisteredServer>{}
+            << QList<UnrecognizedServer>{
+                   entry(name, std::nullopt, QStringLiteral("stdio: npx -y pkg"), Reason::transportNotHTTP)};
+        QTest::newRow("declared stdio without a command")
+            << registry({{name, QJsonObject{{QStringLiteral("type"), QStringLiteral("stdio")},
+                                            {QStringLiteral("args"), QJsonArray{QStringLiteral("-y")}}}}})
+            << QList<RegisteredServer>{}
+            << QList<UnrecognizedServer>{entry(name, std::nullopt,
+                                               QStringLiteral("contradictory: declares stdio but carries command: (unnamed)"),
+                                               Reason::transportNotHTTP)};
         const QJsonObject transportKey{{QStringLiteral("type"), 5}, {QStringLiteral("transport"), QStringLiteral("sse")},
                                        {QStringLiteral("url"), kEndpoint}};
         QTest::newRow("transport key when type is no text")

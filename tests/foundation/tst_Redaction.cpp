@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class tst_Redaction : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,13 @@ private slots:
             << "#access_token=" + secret + "&expires_in=3600&refresh_token=" + secret;
         QTest::newRow("code parameter, any case") << "callback?CODE=4/0AbC-x1" << "callback?CODE=" + secret;
         QTest::newRow("other parameters unchanged") << "?type=signup&limit=10" << "?type=signup&limit=10";
+        // Bare, as a form body or a sentence writes them: from the start of the name's word.
+        QTest::newRow("a bare access_token") << "refused access_token=abc-1 here" << "refused access_token=" + secret + " here";
+        QTest::newRow("a form body")
+            << "grant_type=refresh_token&refresh_token=r-1" << "grant_type=refresh_token&refresh_token=" + secret;
+        QTest::newRow("a bare code at the start") << "code=123456 expired" << "code=" + secret + " expired";
+        QTest::newRow("a bare client secret") << "client_secret=s3cr3t retry" << "client_secret=" + secret + " retry";
+        QTest::newRow("a word that only ends alike") << "zipcode_hint=5 barcode" << "zipcode_hint=5 barcode";
 
         // Token members of JSON, plain or inside a JSON string.
         QTest::newRow("session answer")
@@ -63,6 +72,11 @@ private slots:
         QTest::newRow("token member inside a JSON string")
             << "\"body\":\"{\\\"provider_token\\\":\\\"gho_abc\\\"}\""
             << "\"body\":\"{\\\"provider_token\\\":\\\"" + secret + "\\\"}\"";
+        QTest::newRow("a URL-encoded token member")
+            << "payload=%7B%22refresh_token%22%3A%22r-1%22%7D sent"
+            << "payload=%7B%22refresh_token%22%3A%22" + secret + "%22%7D sent";
+        QTest::newRow("a URL-encoded token member with blanks, lower-case escapes")
+            << "%22access_token%22+%3a+%22abc%22" << "%22access_token%22+%3a+%22" + secret + "%22";
         QTest::newRow("token members that hold no token")
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}"
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}";
@@ -115,6 +129,32 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(::redactSecrets(text), expected);
+    }
+
+    void withoutSecretValues_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("secrets");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray marker = QStringLiteral("\u2039redacted\u203A").toUtf8();
+        QTest::newRow("nothing to take") << QByteArray("no secrets") << QStringList{u"abc"_s} << QByteArray("no secrets");
+        QTest::newRow("in free text, every time") << QByteArray("Token \"123456\" (123456) expired")
+                                                  << QStringList{u"123456"_s}
+                                                  << "Token \"" + marker + "\" (" + marker + ") expired";
+        QTest::newRow("the longer first") << QByteArray("refresh r-1-long and r-1")
+                                          << QStringList{u"r-1"_s, u"r-1-long"_s}
+                                          << "refresh " + marker + " and " + marker;
+        QTest::newRow("an empty secret is passed over") << QByteArray("text") << QStringList{QString()} << QByteArray("text");
+        QTest::newRow("a secret outside ASCII") << QByteArray("clé: p\xC3\xA4ss") << QStringList{u"päss"_s}
+                                                << "clé: " + marker;
+    }
+
+    void withoutSecretValues()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, secrets);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(::withoutSecretValues(bytes, secrets), expected);
     }
 
     void withoutLoneSurrogates_data()

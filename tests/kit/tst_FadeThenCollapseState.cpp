@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<FadeThenCollapseState> made(ManualDelay &time, bool presented, bool reduceMotion = false)
 {
     auto state = std::make_unique<FadeThenCollapseState>();
-    state->setDelay(time.delay());
+    state->setDelay(time.stoppableDelay());
     state->classBegin();
     state->setPresented(presented);
     state->setReduceMotion(reduceMotion);

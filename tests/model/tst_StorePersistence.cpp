@@ -79,8 +79,9 @@ Facts facts(Subject subject)
     case Subject::account: {
         const QString unsupported =
             QStringLiteral("Saved account data used an unsupported format and was preserved.");
+        // Only a cache: a file that cannot be read is passed over without a word.
         return {QStringLiteral("account.json"), QStringLiteral("account"), {"profile", "version"},
-                unsupported, unsupported, unsupported,
+                QString(), unsupported, unsupported,
                 QStringLiteral("Account status could not be cached for offline use.")};
     }
     }
@@ -706,6 +707,16 @@ private slots:
 
         const auto opened = open(subject, folder, fixture);
         QVERIFY(opened->names().isEmpty());
+        if (expected.unreadable.isEmpty()) {
+            // A cache stays writable and silent; its next write replaces what is there.
+            QVERIFY(opened->store().persistenceWritable());
+            QCOMPARE(opened->store().persistenceIssue(), QString());
+            QVERIFY(opened->recorded(fixture).isEmpty());
+            QCOMPARE(fixture.writer.writes, 0);
+            QCOMPARE(describe(folder), folderBefore);
+            QCOMPARE(describe(path), pathBefore);
+            return;
+        }
         QVERIFY(!opened->store().persistenceWritable());
         QCOMPARE(opened->store().persistenceIssue(), expected.unreadable);
         const QStringList recorded = opened->recorded(fixture);

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "model/UserDefaults.h"
 
+#include "support/FifoRelease.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The remembered choices over a real settings file: what a write stores, who hears of it, and
 // what a later reader of the same file finds. Every call goes through the meta-object, as QML
@@ -106,6 +110,42 @@ private slots:
         QCOMPARE(defaults.stringValue(QStringLiteral("lastSeenVersion"), QStringLiteral("none")), QStringLiteral("none"));
         QVERIFY(!defaults.value(QStringLiteral("dismissedCloudBanner")).isValid());
         QVERIFY(!QFile::exists(file()));
+    }
+    void aSettingsPathThatIsNoFileIsNeverOpened_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+
+    void aSettingsPathThatIsNoFileIsNeverOpened()
+    {
+        // Opened for reading, a FIFO waits for a writer that never comes: the first read of the
+        // defaults would hang the application at start-up.
+        QFETCH(QString, what);
+        const QByteArray path = QFile::encodeName(file());
+        if (what == u"fifo")
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(file()));
+        std::unique_ptr<UserDefaults> defaults;
+        bool seen = true;
+        QVERIFY(endsWithoutWaitingOnFifo(file(), [&] {
+            defaults = std::make_unique<UserDefaults>(file());
+            seen = defaults->contains(QStringLiteral("hasSeenIntro"));
+            defaults->moveToThread(QCoreApplication::instance()->thread());
+        }));
+        QVERIFY(!seen);
+
+        // Choices still hold for this run, and what is at the path is left as it was.
+        QSignalSpy changed(defaults.get(), &UserDefaults::valueChanged);
+        QVERIFY(QMetaObject::invokeMethod(defaults.get(), "setBool", Q_ARG(QString, QStringLiteral("hasSeenIntro")),
+                                          Q_ARG(bool, true)));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(defaults->boolValue(QStringLiteral("hasSeenIntro")));
+        struct stat status {};
+        QCOMPARE(::lstat(path.constData(), &status), 0);
+        QVERIFY(what == u"fifo" ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
     }
 };
 

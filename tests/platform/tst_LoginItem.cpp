@@ -4,6 +4,7 @@
 #include "support/StoreTesting.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -50,6 +51,66 @@ private slots:
         const LoginItem item(LoginItem::applicationId, QStringLiteral("/usr/bin/quorvane"));
         putFile(item.path(), entry);
         QCOMPARE(item.isEnabled(), enabled);
+    }
+
+    // The entry starts the program that wrote it, wherever it was started from: never a path
+    // guessed from a build or install layout.
+    void theApplicationsItemStartsTheRunningProgram()
+    {
+        TempHome home;
+        const LoginItem item = LoginItem::application();
+        QCOMPARE(item.setEnabled(true), std::nullopt);
+        const QString running = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        QCOMPARE(QCoreApplication::applicationFilePath(), running);
+        QVERIFY(fileBytes(item.path()).contains("\nExec=\"" + running.toUtf8() + "\"\n"));
+        QVERIFY(fileBytes(item.path()).contains("\nIcon=studio.velliscor.Quorvane\n"));
+    }
+
+    // An entry that another copy wrote (an earlier build, a former install) would start that
+    // copy at login; the running program takes it over, unless the desktop has switched it off.
+    void anotherCopysEntryIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("another copy's entry")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Quorvane\n"
+                          "Exec=\"/home/ada/quorvane/build/release/bin/quorvane\"\nTerminal=false\n")
+            << true;
+        QTest::newRow("entry without Exec") << QByteArray("[Desktop Entry]\nType=Application\n") << true;
+        QTest::newRow("switched off")
+            << QByteArray("[Desktop Entry]\nExec=\"/opt/old/quorvane\"\nHidden=true\n") << false;
+        QTest::newRow("switched off in GNOME")
+            << QByteArray("[Desktop Entry]\nExec=\"/opt/old/quorvane\"\nX-GNOME-Autostart-enabled=false\n") << false;
+    }
+
+    void anotherCopysEntryIsTakenOver()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, takenOver);
+        TempHome home;
+        const LoginItem item(LoginItem::applicationId, QStringLiteral("/usr/bin/quorvane"));
+        putFile(item.path(), entry);
+        const bool enabled = item.isEnabled();
+        QCOMPARE(item.takeOver(), std::nullopt);
+        QCOMPARE(item.isEnabled(), enabled);
+        if (!takenOver) {
+            QCOMPARE(fileBytes(item.path()), entry);
+            return;
+        }
+        QVERIFY(fileBytes(item.path()).contains("\nExec=\"/usr/bin/quorvane\"\n"));
+        // Its own entry stays as it is.
+        const QByteArray own = fileBytes(item.path()) + "# the user's note\n";
+        putFile(item.path(), own);
+        QCOMPARE(item.takeOver(), std::nullopt);
+        QCOMPARE(fileBytes(item.path()), own);
+    }
+
+    void withoutAnEntryNoneIsMade()
+    {
+        TempHome home;
+        const LoginItem item(LoginItem::applicationId, QStringLiteral("/usr/bin/quorvane"));
+        QCOMPARE(item.takeOver(), std::nullopt);
+        QVERIFY(!QFileInfo::exists(item.path()));
     }
 
     void aFolderThatCannotBeMadeIsSaid()

@@ -25,12 +25,16 @@ private slots:
         QVERIFY(other.send(QDBusMessage::createSignal(QStringLiteral("/some/where/else"), PanelToggle::interfaceName,
                                                       PanelToggle::memberName)));
         QTRY_COMPARE(requested.size(), 2);
-        // Another member of the interface is not a toggle.
+        // Another member of the interface is not a toggle. The bus hands one sender's signals on
+        // in order, and the connection queues them for its listeners in order: once a second
+        // listener here has the toggle sent after it, the first has had both.
+        PanelToggle gate;
+        QSignalSpy gateOpened(&gate, &PanelToggle::toggleRequested);
         QVERIFY(other.send(QDBusMessage::createSignal(QStringLiteral("/x"), PanelToggle::interfaceName,
                                                       QStringLiteral("quit"))));
-        QCOMPARE(PanelToggle::send(), std::nullopt);
-        QTRY_COMPARE(requested.size(), 3);
-        QTest::qWait(50);
+        QCOMPARE(PanelToggle::send(other), std::nullopt);
+        QVERIFY(gateOpened.wait());
+        QCoreApplication::processEvents();
         QCOMPARE(requested.size(), 3);
         QDBusConnection::disconnectFromBus(QStringLiteral("other"));
     }

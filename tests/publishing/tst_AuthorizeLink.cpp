@@ -116,6 +116,21 @@ private slots:
         row("an empty query", origin + u'?');
         row("a space", link(with(u"client_id"_s, u"wf client"_s)));
         row("a character outside ASCII", link(with(u"client_id"_s, u"wf_clïent"_s)));
+        row("a host with an escaped letter", link(canonical(), u"https://%6Dcp.webflow.com/oauth/authorize"_s));
+        row("a host with escaped dots", link(canonical(), u"https://mcp%2Ewebflow%2Ecom/oauth/authorize"_s));
+        row("a host with an escaped @", link(canonical(), u"https://ada%40mcp.webflow.com/oauth/authorize"_s));
+        row("an escaped @ before another host", link(canonical(), u"https://mcp.webflow.com%40evil.example/oauth/authorize"_s));
+        row("a user with an escaped @", link(canonical(), u"https://ada%40x@mcp.webflow.com/oauth/authorize"_s));
+        row("a backslash before the path", link(canonical(), u"https://mcp.webflow.com\\oauth/authorize"_s));
+        row("a backslash hiding another host", link(canonical(), u"https://evil.example\\@mcp.webflow.com/oauth/authorize"_s));
+        row("a host in another script", link(canonical(), u"https://mcp.webflöw.com/oauth/authorize"_s));
+        row("a host in punycode", link(canonical(), u"https://mcp.xn--webflw-fya.com/oauth/authorize"_s));
+        row("a host with a trailing dot", link(canonical(), u"https://mcp.webflow.com./oauth/authorize"_s));
+        row("port 8443", link(canonical(), u"https://mcp.webflow.com:8443/oauth/authorize"_s));
+        row("port 0443", link(canonical(), u"https://mcp.webflow.com:0443/oauth/authorize"_s));
+        row("a tab in the host", link(canonical(), u"https://mcp.webflow.com\t/oauth/authorize"_s));
+        row("a tab in the path", link(canonical(), u"https://mcp.webflow.com/oauth/\tauthorize"_s));
+        row("a line break in a value", link(with(u"client_id"_s, u"wf_client\n8c1e"_s)));
         row("a broken escape", link(with(u"client_id"_s, u"wf_client%G1"_s)));
 
         // The items.
@@ -170,6 +185,9 @@ private slots:
         row("a redirect with an empty query", redirecting(u"https://abcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth?"_s));
         row("a redirect with a fragment", redirecting(u"https://abcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth#x"_s));
         row("a redirect over http", redirecting(u"http://abcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth"_s));
+        row("a redirect to an escaped host", redirecting(u"https://%61bcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth"_s));
+        row("a redirect with an escaped @", redirecting(u"https://abcdefghijklmnop.supabase.co%40evil.example/functions/v1/webflow-mcp-oauth"_s));
+        row("a redirect with a backslash", redirecting(u"https://evil.example\\@abcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth"_s));
         row("a redirect to another function", redirecting(u"https://abcdefghijklmnop.supabase.co/functions/v1/webflow-mcp-oauth2"_s));
         row("a relative redirect", redirecting(u"/functions/v1/webflow-mcp-oauth"_s));
 
@@ -189,8 +207,11 @@ private slots:
         QFETCH(std::optional<QUrl>, backend);
         QFETCH(bool, accepted);
         const std::optional<QByteArray> opened = AuthorizeLink::validatedAuthorizeURL(authorizeURL, state, backend);
-        // What passes is opened as written, byte for byte.
+        // What passes is opened as written, byte for byte, and the browser hand-off's strict
+        // parse takes it too.
         QCOMPARE(opened, accepted ? std::optional(authorizeURL.toUtf8()) : std::nullopt);
+        if (opened)
+            QVERIFY(QUrl::fromEncoded(*opened, QUrl::StrictMode).isValid());
     }
 
     void cancelCapabilities_data()

@@ -3,7 +3,9 @@
 #include "PublishingTesting.h"
 #include "publishing/CancellationReceiptFile.h"
 #include "publishing/PublishAccessStore.h"
+#include "support/FifoRelease.h"
 #include "support/ManualClock.h"
+#include "support/StoreTesting.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -292,6 +294,62 @@ private slots:
             return ::open(name, flags, mode);
         };
         QCOMPARE(ReceiptFile::loadCancellationReceipts(path(), calls), (ReceiptFile::Loaded{{}, false, ReceiptFile::unsafeSentence}));
+    }
+
+    void theLoadNeverWaitsOnAFifoSwappedIn()
+    {
+        // Between the look at the name and the open, the name is given to a FIFO: opened as a
+        // file, it would wait for a writer that never comes.
+        writeFile(path(), document({}));
+        ReceiptFile::PosixCalls calls;
+        calls.open = [this](const char *name, int flags, mode_t mode) {
+            if (::unlink(name) != 0 || ::mkfifo(name, 0600) != 0)
+                qFatal("cannot put a FIFO in place");
+            return ::open(name, flags, mode);
+        };
+        std::optional<ReceiptFile::Loaded> loaded;
+        QVERIFY(endsWithoutWaitingOnFifo(path(), [&] { loaded = ReceiptFile::loadCancellationReceipts(path(), calls); }));
+        QCOMPARE(loaded, std::optional(ReceiptFile::Loaded{{}, false, ReceiptFile::unsafeSentence}));
+        QVERIFY(QFileInfo(path()).exists());
+    }
+
+    void staleTemporariesAreRemovedAtLoad()
+    {
+        // 200 interrupted saves leave their temporary copies; the next start removes ours and
+        // nothing else.
+        const QByteArray receipts = document({receipt(ownerA, operation1)});
+        writeFile(path(), receipts);
+        const QString ours = u".oauth-cancellation-receipts.json."_s;
+        QStringList stale;
+        for (int i = 0; i < 200; ++i) {
+            stale.append(m_folder->filePath(ours + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u".tmp"_s));
+            writeFile(stale.last(), receipts);
+        }
+        const QString lowerCase = m_folder->filePath(ours + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp"_s);
+        writeFile(lowerCase, receipts);
+        const QStringList kept{
+            m_folder->filePath(ours + u"not-a-uuid.tmp"_s),
+            m_folder->filePath(u".projects.json."_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp"_s),
+            m_folder->filePath(ours + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp.json"_s),
+            m_folder->filePath(u"victim.json"_s),
+        };
+        for (const QString &file : kept)
+            writeFile(file, "keep");
+        const QString link = m_folder->filePath(ours + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp"_s);
+        QVERIFY(QFile::link(kept.last(), link));
+        const QString folder = m_folder->filePath(ours + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".tmp"_s);
+        QVERIFY(QDir().mkdir(folder));
+
+        const auto store = makeStore();
+        QCOMPARE(store->unresolvedOAuthCancellations().size(), 1);
+        for (const QString &file : std::as_const(stale))
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+        QVERIFY(!QFileInfo::exists(lowerCase));
+        for (const QString &file : kept)
+            QVERIFY2(fileBytes(file) == "keep", qPrintable(file));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(folder).isDir());
+        QCOMPARE(fileBytes(path()), receipts);
     }
 
     void theWriterLeavesAPrivateCompactSortedFile()

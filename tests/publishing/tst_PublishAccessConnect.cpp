@@ -124,7 +124,7 @@ private:
     std::unique_ptr<PublishAccessStore> makeStore(std::optional<QUrl> backendURL = QUrl(backend), bool withClient = true)
     {
         PublishAccessStore::Seams seams;
-        seams.delay = m_delay->delay();
+        seams.delay = m_delay->stoppableDelay();
         seams.browser = &m_browser;
         auto store = std::make_unique<PublishAccessStore>(*m_log, m_clock, m_folder->path(), m_pill,
                                                           std::move(backendURL), std::move(seams));
@@ -550,6 +550,40 @@ private slots:
         QCOMPARE(m_pill.calls, (QStringList{u"show Acme"_s, u"dismiss"_s, u"dismiss"_s}));
         // A settled operation has nothing left to cancel.
         QVERIFY(!store->cancelConnect(operation));
+    }
+
+    void noTimerOutlivesItsConnect_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("granted") << u"granted"_s;
+        QTest::newRow("the start call fails") << u"start fails"_s;
+        QTest::newRow("cancelled, the cancel answered") << u"cancelled"_s;
+        QTest::newRow("a consent link that cannot be opened") << u"unopened"_s;
+    }
+
+    void noTimerOutlivesItsConnect()
+    {
+        // Every wait of a connect, its 900-second expiry among them, ends with the connect: none
+        // runs on for a connect that is over.
+        QFETCH(QString, ending);
+        const auto store = makeStore();
+        if (ending == u"start fails")
+            m_startFailure = FakeBackend::Reply::json(503, QJsonObject{{u"error"_s, u"Webflow is unavailable"_s}});
+        if (ending == u"unopened")
+            m_browser.accepts = false;
+        m_verdicts = {granted};
+        const auto run = connect(*store);
+        QVERIFY(reachesHandOff(*run));
+        if (ending == u"cancelled") {
+            m_fake->script("POST", cancelPath, text(200, "{}"));
+            std::optional<OAuthCancellationOutcome> settled;
+            QVERIFY(store->cancelConnect(operation, [&](OAuthCancellationOutcome outcome) { settled = outcome; }));
+            QTRY_VERIFY(settled);
+        }
+        pass(2s, *run);
+        QTRY_VERIFY(run->done);
+        QVERIFY(store->connectContexts().isEmpty());
+        QCOMPARE(m_delay->pending(), 0);
     }
 
     void anUnansweredCancelExpiresAt900Seconds()

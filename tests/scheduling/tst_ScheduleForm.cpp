@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -459,6 +460,27 @@ private slots:
         QVERIFY(!bench.form.submissionInProgress());
         QCOMPARE(*bench.form.submissionError(), ScheduleFormController::accountChangedError);
         QVERIFY(!bench.form.errorCanRefresh());
+    }
+
+    // A confirmed paranoid submission is sent once the site has been read, even when the form
+    // went meanwhile (a tab switch); with no form left, nothing shows its outcome.
+    void paranoidReplaceOutlivesTheForm()
+    {
+        Bench bench;
+        const QDateTime edited = la(6, 2, 17, 30);
+        bench.context.lastUpdated = edited;
+        auto form = std::make_unique<ScheduleFormController>(bench.context);
+        form->setShowingForm(true);
+        form->chooseSiteMenuItem(0);
+        form->setSkipIfChanged(true);
+        bench.context.fetchGate.closed = true;
+        form->confirmSchedule();
+        bench.context.confirmLatest();
+        QCOMPARE(bench.context.fetchCount, 1);
+        form.reset();
+        bench.context.fetchGate.open();
+        QCOMPARE(bench.context.replaced.size(), 1);
+        QCOMPARE(bench.context.replaced.first().baselineLastUpdated, std::optional(edited));
     }
 
     // A submission that lost the form (closed, or replaced by a newer one) never changes "in

@@ -431,6 +431,43 @@ private slots:
         QVERIFY(store.schedules().isEmpty());
     }
 
+    void noStaleSentenceAfterAnAccountSwitch_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("a replace's queue read") << u"replace"_s;
+        QTest::newRow("finishing a removal") << u"finish removed"_s;
+        QTest::newRow("finishing a stopped removal") << u"finish stopped"_s;
+    }
+
+    void noStaleSentenceAfterAnAccountSwitch()
+    {
+        // Each call fails while the account is switched under it: the failure is the old
+        // account's, and the account signed in now hears nothing of it.
+        QFETCH(QString, operation);
+        ScheduleHarness h;
+        ScheduleStore &store = h.cloudStore();
+        const auto switchThenFail = [&](const FakeHttpServer::Request &) {
+            store.bindAccount(kB);
+            return FakeBackend::postgrestError(503, u"PGRST000"_s, u"down"_s);
+        };
+        if (operation == u"replace") {
+            h.fake.script("POST", kReplacePath, raised(u"statement timeout"_s));
+            h.fake.route("GET", kQueuePath, switchThenFail);
+            const ScheduleOperationStatus saving = store.replaceSchedule(schedule(u"site-1"_s, at(9)));
+            QVERIFY(QCoro::waitFor(store.awaitOperation(saving.id)));
+            QCOMPARE(h.fake.requests("GET", kQueuePath).size(), 2);
+        } else {
+            const ProjectCancellationResult result =
+                QCoro::waitFor(store.cancelProjectSchedule(u"site-1"_s, u"webflow-acme"_s));
+            QVERIFY(result.lease);
+            h.fake.route("POST", u"/rest/v1/rpc/finish_project_removal"_s, switchThenFail);
+            QCoro::waitFor(store.finishProjectRemoval(*result.lease, operation == u"finish removed"));
+            QCOMPARE(h.rpcCalls(u"finish_project_removal"_s).size(), 1);
+        }
+        QCOMPARE(store.boundUserID(), std::optional(kB));
+        QCOMPARE(store.syncError(), std::optional<QString>());
+    }
+
     void removalLeaseLifecycle_data()
     {
         QTest::addColumn<std::optional<QString>>("site");

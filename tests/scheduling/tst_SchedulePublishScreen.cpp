@@ -252,6 +252,20 @@ private slots:
         }
     }
 
+    // A confirmed cancel is the user's decision: the store hears of it even when the screen goes
+    // (a tab switch) while the card fades.
+    void cancelOutlivesTheScreen()
+    {
+        Screen bench(true);
+        const ScheduledPublish acme = ScheduleSamples::queuedPublish(u"acme"_s, u"Acme"_s, la(6, 4, 9, 0));
+        bench.store.setSchedules({acme});
+        bench.screen->confirmCancel(idText(acme));
+        bench.context.confirmLatest();
+        bench.screen.reset();
+        bench.delay.advance(394ms);
+        QVERIFY(bench.store.schedules().isEmpty());
+    }
+
     void publishNow_data()
     {
         QTest::addColumn<ScheduleOperationOutcome>("outcome");

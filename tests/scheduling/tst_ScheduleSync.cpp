@@ -304,24 +304,56 @@ private slots:
         QCOMPARE(store.historyLoadState(), State::loaded());
     }
 
-    void cancelledHistoryReadStaysLoading()
+    void cancelledHistoryReadRestoresTheStateBefore_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("newerRead");
+        QTest::newRow("loaded") << u"loaded"_s << false;
+        QTest::newRow("failed") << u"failed"_s << false;
+        QTest::newRow("never read") << u"idle"_s << false;
+        // Both cancelled: what was shown before the first comes back, not the "loading" the
+        // second began under.
+        QTest::newRow("loaded, two reads cancelled") << u"loaded"_s << true;
+    }
+
+    void cancelledHistoryReadRestoresTheStateBefore()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, newerRead);
         ScheduleHarness h;
         ScheduleStore &store = h.cloudStore();
         h.fake.scheduledPublishes = {historyRow(u"done"_s, u"published"_s, at(9))};
-        QCoro::waitFor(store.loadHistory());
-        QCOMPARE(store.historyLoadState(), State::loaded());
+        if (before == u"loaded")
+            QCoro::waitFor(store.loadHistory());
+        if (before == u"failed") {
+            h.fake.script("GET", kQueuePath, failure());
+            QCoro::waitFor(store.loadHistory());
+        }
+        const State shown = store.historyLoadState();
+        QCOMPARE(shown.which, before == u"loaded" ? State::Case::Loaded
+                                : before == u"failed" ? State::Case::Failed
+                                                      : State::Case::Idle);
+        const qsizetype rowsShown = store.history().size();
+        const int readsBefore = int(h.fake.requests("GET", kQueuePath).size());
 
         h.fake.script("GET", kQueuePath, rows({}, 5000ms));
         auto reading = store.loadHistory();
         QTRY_COMPARE(store.historyLoadState(), State::loading());
-        QTRY_COMPARE(h.fake.requests("GET", kQueuePath).size(), 3);
+        QTRY_COMPARE(int(h.fake.requests("GET", kQueuePath).size()), readsBefore + 1);
+        std::optional<QCoro::Task<>> newer;
+        if (newerRead) {
+            h.fake.script("GET", kQueuePath, rows({}, 5000ms));
+            newer = store.loadHistory();
+            QTRY_COMPARE(int(h.fake.requests("GET", kQueuePath).size()), readsBefore + 2);
+        }
         h.client->cancelAll();
         QCoro::waitFor(std::move(reading));
-        // The state is not put back to "loaded": the read that replaces this one settles it.
-        QCOMPARE(store.historyLoadState(), State::loading());
-        QCOMPARE(store.history().size(), 1);
-        QVERIFY(h.files.logged(u"schedule-history"_s).isEmpty());
+        if (newer)
+            QCoro::waitFor(std::move(*newer));
+        QCOMPARE(store.historyLoadState(), shown);
+        QCOMPARE(store.history().size(), rowsShown);
+        if (before != u"failed")
+            QVERIFY(h.files.logged(u"schedule-history"_s).isEmpty());
     }
 
     void readsStartedBeforeASwitchAreDropped()

@@ -7,6 +7,7 @@
 #include "scheduling/ScheduleWriteRules.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 #include <functional>
@@ -137,6 +138,56 @@ private slots:
             QCOMPARE(*answer, row.asScheduledPublish());
             QCOMPARE(answer->cloudStatus, u"scheduled"_s);
         }
+    }
+
+    void replyTimesWithinAMillisecond_data()
+    {
+        QTest::addColumn<QString>("publishAt");
+        QTest::addColumn<QString>("baseline");
+        QTest::addColumn<bool>("canonical");
+        // The draft is due at 09:30:00.000 with its baseline at 08:00:00.250.
+        const QString due = u"2026-03-08T09:30:00Z"_s;
+        const QString baseline = u"2026-03-08T08:00:00.25+00:00"_s;
+        QTest::newRow("as sent") << due << baseline << true;
+        QTest::newRow("due half a millisecond early") << u"2026-03-08T09:29:59.9995+00:00"_s << baseline << true;
+        QTest::newRow("due half a millisecond late") << u"2026-03-08T09:30:00.0005+00:00"_s << baseline << true;
+        QTest::newRow("due a microsecond short of a millisecond early")
+            << u"2026-03-08T09:29:59.999001+00:00"_s << baseline << true;
+        QTest::newRow("due a millisecond early") << u"2026-03-08T09:29:59.999+00:00"_s << baseline << false;
+        QTest::newRow("due a millisecond early, in microseconds")
+            << u"2026-03-08T09:29:59.999000+00:00"_s << baseline << false;
+        QTest::newRow("due a millisecond late") << u"2026-03-08T09:30:00.001+00:00"_s << baseline << false;
+        QTest::newRow("baseline half a millisecond early") << due << u"2026-03-08T08:00:00.2495+00:00"_s << true;
+        QTest::newRow("baseline a millisecond early") << due << u"2026-03-08T08:00:00.249+00:00"_s << false;
+    }
+
+    void replyTimesWithinAMillisecond()
+    {
+        // The reply as the backend writes it: its times carry microseconds.
+        QFETCH(QString, publishAt);
+        QFETCH(QString, baseline);
+        QFETCH(bool, canonical);
+        const ScheduledPublish draft = paranoidDraft();
+        QJsonArray domains;
+        for (const PublishDomain &domain : draft.domains)
+            domains.append(domain.toJson());
+        const QJsonObject reply{
+            {u"id"_s, draft.id.toString(QUuid::WithoutBraces)},
+            {u"user_id"_s, kUser.toString(QUuid::WithoutBraces)},
+            {u"connection_name"_s, draft.connectionName},
+            {u"site_id"_s, draft.siteId},
+            {u"site_name"_s, draft.siteName},
+            {u"publish_at"_s, publishAt},
+            {u"time_zone"_s, draft.timeZoneID},
+            {u"domains"_s, domains},
+            {u"skip_if_changed"_s, true},
+            {u"baseline_last_updated"_s, baseline},
+            {u"status"_s, u"scheduled"_s},
+            {u"created_at"_s, u"2026-03-08T07:00:00.123456+00:00"_s},
+        };
+        const std::optional<ScheduleCloudRow> row = ScheduleCloudRow::fromJson(reply);
+        QVERIFY(row);
+        QCOMPARE(ScheduleWriteRules::canonicalSchedule(*row, draft, kUser).has_value(), canonical);
     }
 
     void userMessageForScheduleError_data()

@@ -5,6 +5,7 @@
 #include "scheduling/ScheduleHarness.h"
 #include "scheduling/SchedulePublishScreen.h"
 #include "schedulingviews/DateTimePickerState.h"
+#include "support/AnimationClock.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -83,11 +84,13 @@ struct Scene
         return item;
     }
 
-    /// Lets the fades end, then saves the window under @p name in the build folder.
+    /// Runs the animations past their longest fade, then saves the window under @p name in the
+    /// build folder.
     bool shoot(const QString &name, int height)
     {
-        QTest::qWait(700);
         shot.window().resize(shot.window().width(), height);
+        AnimationClock animations;
+        animations.run(std::chrono::seconds(2));
         return shot.save(u"scheduling-"_s + name);
     }
 
@@ -198,6 +201,73 @@ private slots:
         QVERIFY(!child(view, "sitePill")->isEnabled());
         QVERIFY(child(view, "submitButton")->isEnabled());
         QVERIFY2(scene.shoot(u"form"_s, 900), qPrintable(scene.shot.errors()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // The form's site menu: the panel's own menu in the scheme's colours, project titles as
+    // written (markup included), its chevron after the site's name on the pill.
+    void siteMenu_data() { schemes_data(); }
+    void siteMenu()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        Scene scene(scheme);
+        scene.context.projectList[1].project.title = u"<b>Beta</b> & Co"_s;
+        scene.screen.form()->setShowingForm(true);
+        QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
+        QVERIFY2(view, qPrintable(m_warnings.text()));
+        QTRY_VERIFY(child(view, "sitePill"));
+        QQuickItem *pill = child(view, "sitePill");
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+        // The chevron comes after the name.
+        QQuickItem *chevron = child(pill, "trailingSymbol");
+        QVERIFY(chevron && chevron->isVisible());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          pill->mapToScene({pill->width() / 2, pill->height() / 2}).toPoint());
+        QTRY_VERIFY(items(scene.window().contentItem(), "menuEntry").size() == 2);
+        const QList<QQuickItem *> entries = items(scene.window().contentItem(), "menuEntry");
+        // By title: the markup's "<" sorts first.
+        QCOMPARE(entries[0]->property("text").toString(), u"<b>Beta</b> & Co"_s);
+        QCOMPARE(entries[1]->property("text").toString(), u"Acme"_s);
+        QVERIFY2(scene.shoot(u"site-menu"_s, 520), qPrintable(scene.shot.errors()));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          entries[1]->mapToScene({entries[1]->width() / 2, entries[1]->height() / 2}).toPoint());
+        QTRY_COMPARE(scene.screen.form()->siteLabel(), u"Acme Marketing"_s);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // The settings menu of the last card in a long queue, at the window's bottom edge, opens
+    // upward with every entry inside the window.
+    void cardMenuAtTheBottom_data() { schemes_data(); }
+    void cardMenuAtTheBottom()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        Scene scene(scheme);
+        QList<ScheduledPublish> queue;
+        for (int day = 4; day < 8; ++day)
+            queue.append(ScheduleSamples::queuedPublish(u"site-%1"_s.arg(day), u"Client site %1"_s.arg(day), la(day, 9, 0)));
+        scene.store.setSchedules(queue);
+        QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
+        QVERIFY2(view, qPrintable(m_warnings.text()));
+        QTRY_COMPARE(items(view, "settingsMenuButton").size(), 4);
+        QTest::qWait(700);
+        QQuickItem *gear = items(view, "settingsMenuButton").last();
+        const QPointF gearTop = gear->mapToScene({0, 0});
+        // The window ends just below the last card's gear, as the panel does at a long list's end.
+        const int height = int(gearTop.y() + gear->height()) + 24;
+        scene.window().resize(scene.window().width(), height);
+        QTRY_COMPARE(scene.window().height(), height);
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
+        QTRY_COMPARE(items(scene.window().contentItem(), "menuEntry").size(), 3);
+        const QList<QQuickItem *> entries = items(scene.window().contentItem(), "menuEntry");
+        QTRY_VERIFY(entries.last()->mapToScene({0, 0}).y() > entries.first()->mapToScene({0, 0}).y());
+        for (QQuickItem *entry : entries)
+            QVERIFY(entry->mapToScene({0, entry->height()}).y() <= gearTop.y());
+        QVERIFY2(scene.shoot(u"card-menu-at-bottom"_s, height), qPrintable(scene.shot.errors()));
+        // The last entry can be chosen.
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          entries.last()->mapToScene({entries.last()->width() / 2, entries.last()->height() / 2}).toPoint());
+        QTRY_COMPARE(scene.context.presented.size(), 1);
+        QCOMPARE(scene.context.presented.last().title, u"Cancel this publish?"_s);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 

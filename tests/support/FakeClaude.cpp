@@ -198,6 +198,11 @@ int FakeClaude::mostAtOnce() const
     return most;
 }
 
+int FakeClaude::running() const
+{
+    return int(QDir(m_dir + QStringLiteral("/running")).entryList(QDir::Files).size());
+}
+
 QList<QStringList> FakeClaude::calls() const
 {
     QList<QStringList> calls;

@@ -77,6 +77,8 @@ public:
 
     /// The most calls (other than version probes) that were running at one moment.
     [[nodiscard]] int mostAtOnce() const;
+    /// How many calls (other than version probes and those that hang) are running now.
+    [[nodiscard]] int running() const;
 
     /// A driver's configuration whose discovery finds this executable.
     [[nodiscard]] ClaudeCLI::DriverConfiguration configuration() const { return m_onPath.configuration(); }

@@ -5,6 +5,8 @@
 #include "foundation/ContinuousClock.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +38,12 @@ public:
         return [this](std::chrono::milliseconds duration) { return wait(duration); };
     }
 
+    /// A StoppableDelay on this clock: a wait whose stop is destroyed ends there and then.
+    [[nodiscard]] ContinuousClock::StoppableDelay stoppableDelay()
+    {
+        return [this](std::chrono::milliseconds duration, QPointer<QObject> stop) { return wait(duration, stop); };
+    }
+
     /// Moves the time on by `step`; the waits that end by then resume before this returns.
     void advance(std::chrono::milliseconds step) { advanceTo(m_now + step); }
 
@@ -47,18 +55,46 @@ private:
     {
         std::chrono::milliseconds end;
         std::coroutine_handle<> waiting;
+        /// The wait's stop, when it has one; broken before the wait resumes.
+        QMetaObject::Connection stopped = {};
     };
 
     struct Awaiter
     {
         ManualDelay &delay;
         std::chrono::milliseconds end;
+        QPointer<QObject> stop;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiting) { delay.m_waits.push_back({end, waiting}); }
+        void await_suspend(std::coroutine_handle<> waiting)
+        {
+            Wait wait{end, waiting};
+            if (stop) {
+                ManualDelay *owner = &delay;
+                wait.stopped = QObject::connect(stop, &QObject::destroyed, [owner, waiting] { owner->stopWait(waiting); });
+            }
+            delay.m_waits.push_back(wait);
+        }
         void await_resume() const noexcept {}
     };
 
-    QCoro::Task<> wait(std::chrono::milliseconds duration) { co_await Awaiter{*this, m_now + duration}; }
+    QCoro::Task<> wait(std::chrono::milliseconds duration, QPointer<QObject> stop = {})
+    {
+        Awaiter awaiter{*this, m_now + duration, stop};
+        co_await awaiter;
+    }
+
+    /// Ends a wait whose stop was destroyed, before its time.
+    void stopWait(std::coroutine_handle<> waiting)
+    {
+        const auto found = std::find_if(m_waits.begin(), m_waits.end(),
+                                        [waiting](const Wait &wait) { return wait.waiting == waiting; });
+        if (found == m_waits.end())
+            return;
+        const Wait stopped = *found;
+        m_waits.erase(found);
+        QObject::disconnect(stopped.stopped);
+        stopped.waiting.resume();
+    }
 
     void advanceTo(std::chrono::milliseconds target)
     {
@@ -71,6 +107,7 @@ private:
                 break;
             const Wait due = *next;
             m_waits.erase(next);
+            QObject::disconnect(due.stopped);
             m_now = std::max(m_now, due.end);
             due.waiting.resume();
         }

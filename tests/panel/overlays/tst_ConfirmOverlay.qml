@@ -69,6 +69,20 @@ Item {
             compare(PanelTest.events, ["shown Cleanup pending", "action Disconnect?", "shown none", "action Cleanup pending"]);
         }
 
+        // Once answered, the dialog fades out still showing what it asked, not a blank card.
+        function test_keepsItsWordsWhileItLeaves() {
+            const overlay = show([{ title: "Remove Acme?", message: "It goes.", confirmLabel: "Remove",
+                                   cancelLabel: "Keep", icon: "recycle-bin" }]);
+            mouseClick(findChild(overlay, "confirmButton"));
+            verify(!overlay.confirms.hasConfirm);
+            compare(findChild(overlay, "title").text, "Remove Acme?");
+            compare(findChild(overlay, "message").text, "It goes.");
+            verify(findChild(overlay, "icon").visible);
+            compare(findChild(overlay, "cancelButton").text, "Keep");
+            verify(findChild(overlay, "cancelButton").visible);
+            compare(findChild(overlay, "confirmButton").text, "Remove");
+        }
+
         // An action that asks a follow-up question leaves that question showing.
         function test_followUpRequestStays() {
             const overlay = show([{ title: "Remove?", confirmLabel: "Remove", then: { title: "Removed", isNotice: true } }]);

@@ -64,6 +64,21 @@ Item {
             verify(glyphs.implicitWidth > 3 * bare.implicitWidth)
         }
 
+        // The title's tooltip shows markup as typed too.
+        function test_titleTipIsPlainText() {
+            const made = makeCard("<b>x</b>", "")
+            const title = findChild(made.card, "title")
+            mouseMove(title, 5, title.height / 2)
+            const tip = findChild(made.card, "titleTip")
+            verify(tip)
+            tryCompare(tip, "visible", true)
+            compare(tip.contentItem.text, "<b>x</b>")
+            compare(tip.contentItem.textFormat, Text.PlainText)
+            const bare = createTemporaryObject(plain, root, { text: "x", font: tip.font })
+            verify(tip.contentItem.implicitWidth > 3 * bare.implicitWidth)
+            mouseMove(root, 470, 410)
+        }
+
         // The gear opens the card's menu under it, right-aligned; a second press closes it; a
         // chosen entry runs its action.
         function test_gearMenu() {

@@ -7,6 +7,8 @@ import Quorvane.Kit
 // A menu that opens 4 points below the control it fills, its right edge on the control's right
 // edge, so it extends to the left. Fill the opening control with it and call show() from the
 // control's action; a press on the control while the menu shows leaves it to the control.
+// The window clips what passes its edges, so a menu without room below opens above the control,
+// or moves up to fit, and one taller than the window scrolls (PopupPlacement).
 Item {
     id: host
 
@@ -15,13 +17,30 @@ Item {
     property var items: []
     readonly property bool opened: menu.opened
     readonly property alias menu: menu
+    // The rows' column inside the menu's scrolling area.
+    readonly property alias rows: column
 
     // Shows the entries, built anew; a host that is not on screen shows nothing.
     function show(entries) {
         if (!host.visible || !host.Window.window)
             return
         host.items = entries
+        host.place()
         menu.open()
+    }
+
+    // Where the control is in the window now; the menu's size may still change as its rows load.
+    function place() {
+        const corner = host.mapToItem(null, 0, 0)
+        placement.anchor = Qt.rect(corner.x, corner.y, host.width, host.height)
+    }
+
+    PopupPlacement {
+        id: placement
+        gap: 4
+        size: Qt.size(menu.implicitWidth, menu.implicitHeight)
+        window: Qt.size(host.Window.width, host.Window.height)
+        preferredX: anchor.x + anchor.width - menu.implicitWidth
     }
 
     function close() {
@@ -45,8 +64,10 @@ Item {
         id: menu
         objectName: "rightAlignedMenu"
         parent: host
-        x: host.width - width
-        y: host.height + 4
+        x: placement.frame.x - placement.anchor.x
+        y: placement.frame.y - placement.anchor.y
+        width: placement.frame.width
+        height: placement.frame.height
         padding: 4
         // As wide as the widest title, measured apart so the rows can take the menu's width.
         implicitWidth: Math.max(160, measure.implicitWidth + 24 + leftPadding + rightPadding)
@@ -60,15 +81,25 @@ Item {
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)
         }
 
-        contentItem: Column {
-            id: column
-            Repeater {
-                model: host.items
-                delegate: Loader {
-                    required property var modelData
-                    width: column.width
-                    sourceComponent: modelData.divider ? dividerRow : entryRow
-                    onLoaded: item.entry = modelData
+        contentItem: Flickable {
+            implicitHeight: column.implicitHeight
+            contentHeight: column.implicitHeight
+            clip: placement.scrolls
+            interactive: placement.scrolls
+            boundsBehavior: Flickable.StopAtBounds
+
+            Column {
+                id: column
+                objectName: "menuColumn"
+                width: menu.availableWidth
+                Repeater {
+                    model: host.items
+                    delegate: Loader {
+                        required property var modelData
+                        width: column.width
+                        sourceComponent: modelData.divider ? dividerRow : entryRow
+                        onLoaded: item.entry = modelData
+                    }
                 }
             }
         }

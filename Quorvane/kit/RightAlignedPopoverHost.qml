@@ -6,7 +6,8 @@ import Quorvane.Kit
 
 // A popover that opens below the control it fills, its right edge on the control's right edge,
 // and tells its owner once when it has closed. Showing it while it shows closes it instead, so a
-// second press of the opening control closes it.
+// second press of the opening control closes it. Without room below it opens above the control,
+// or moves up to fit; taller than the window, it scrolls (PopupPlacement).
 Item {
     id: host
 
@@ -25,17 +26,28 @@ Item {
         }
         host.closeHandler = onClose || null
         body.sourceComponent = content
+        const corner = host.mapToItem(null, 0, 0)
+        placement.anchor = Qt.rect(corner.x, corner.y, host.width, host.height)
         popover.open()
+    }
+
+    PopupPlacement {
+        id: placement
+        size: Qt.size(popover.implicitWidth, popover.implicitHeight)
+        window: Qt.size(host.Window.width, host.Window.height)
+        // Centred on a 1-point strip half the width in from the control's right edge, so its right
+        // edge meets the control's; a narrow control keeps the strip 1 point from its left edge.
+        preferredX: anchor.x + Math.max(1, anchor.width - popover.implicitWidth / 2) - popover.implicitWidth / 2
     }
 
     T.Popup {
         id: popover
         objectName: "rightAlignedPopover"
         parent: host
-        // Centred on a 1-point strip half the width in from the control's right edge, so its right
-        // edge meets the control's; a narrow control keeps the strip 1 point from its left edge.
-        x: Math.max(1, host.width - width / 2) - width / 2
-        y: host.height
+        x: placement.frame.x - placement.anchor.x
+        y: placement.frame.y - placement.anchor.y
+        width: placement.frame.width
+        height: placement.frame.height
         padding: 8
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -48,7 +60,16 @@ Item {
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)
         }
 
-        contentItem: Loader { id: body }
+        contentItem: Flickable {
+            implicitWidth: body.implicitWidth
+            implicitHeight: body.implicitHeight
+            contentWidth: body.implicitWidth
+            contentHeight: body.implicitHeight
+            clip: placement.scrolls
+            interactive: placement.scrolls
+            boundsBehavior: Flickable.StopAtBounds
+            Loader { id: body }
+        }
 
         onClosed: {
             body.sourceComponent = undefined

@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/RunningApp.h"
+#include "support/TempHome.h"
+#include "support/XScreen.h"
+
+#include <QDBusConnection>
+#include <QTest>
+
+// The panel's shortcuts pressed as a user presses them: real key events from the X server, each
+// chord one press with its modifiers held, which the toolkit may read as more than one sequence
+// (Ctrl+Shift+Tab arrives as Backtab). A synthesised key in an offscreen window shows none of that.
+class tst_PanelShortcuts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QSKIP("needs a session bus: run under scripts/with-test-session");
+    }
+
+    void everyShortcutActsOnOnePress()
+    {
+        const XScreen screen;
+        if (!screen.isUp())
+            QSKIP("needs Xvfb and xdotool (scripts/install-deps installs them)");
+        TempHome home;
+        RunningApp app(screen.environment());
+        // Without a tray host the panel is an ordinary window, shown at once.
+        QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("running"), app.log().constData(), 30000);
+        QString panel;
+        QTRY_VERIFY_WITH_TIMEOUT(!(panel = screen.windows(QStringLiteral("quorvane")).value(0)).isEmpty(), 30000);
+        // Without a window manager the keyboard's focus moves only when a client asks.
+        screen.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
+
+        // Each press, in order, and the line the panel logs when it has acted on it.
+        const struct
+        {
+            const char *keys;
+            const char *line;
+        } presses[] = {
+            {"ctrl+2", "tab Scheduled Publishing"},
+            {"ctrl+1", "tab Connections"},
+            {"ctrl+Tab", "tab Scheduled Publishing"},
+            {"ctrl+shift+Tab", "tab Connections"},
+            {"ctrl+shift+Tab", "tab Scheduled Publishing"},
+            {"ctrl+n", "schedule form shown"},
+            {"ctrl+1", "tab Connections"},
+            {"ctrl+f", "search focused"},
+            {"ctrl+n", "add field focused"},
+            {"Escape", "add field unfocused"},
+            {"ctrl+r", "refresh started"},
+        };
+        for (const auto &press : presses) {
+            const qsizetype before = app.log().count(press.line);
+            screen.press(QString::fromLatin1(press.keys));
+            QTRY_VERIFY2_WITH_TIMEOUT(app.log().count(press.line) == before + 1,
+                                      qPrintable(QStringLiteral("%1 did not lead to \"%2\":\n%3")
+                                                     .arg(QLatin1String(press.keys), QLatin1String(press.line),
+                                                          QString::fromUtf8(app.log()))),
+                                      30000);
+        }
+        QVERIFY2(!app.log().contains("Ambiguous"), app.log().constData());
+
+        screen.press(QStringLiteral("ctrl+q"));
+        QTRY_VERIFY2_WITH_TIMEOUT(app.hasEnded(), app.log().constData(), 30000);
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PanelShortcuts)
+#include "tst_PanelShortcuts.moc"
