@@ -289,12 +289,25 @@ private slots:
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(state->isOpen());
         state->pickDay(2026, 5, 12);
+        // The time typed from the keyboard: "2" is a whole hour on a twelve-hour field and hands
+        // on to the minutes, "35" to the day period, which the up arrow turns to PM.
+        QQuickItem *hour = child(scene.window().contentItem(), "hourField");
+        QVERIFY(hour);
+        hour->forceActiveFocus();
+        QTRY_VERIFY(hour->hasActiveFocus());
+        for (const char key : {'2', '3', '5'})
+            QTest::keyClick(&scene.window(), key);
+        QTRY_VERIFY(child(scene.window().contentItem(), "dayPeriodField")->hasActiveFocus());
+        QTest::keyClick(&scene.window(), Qt::Key_Up);
+        QCOMPARE(state->hourText(), u"2"_s);
+        QCOMPARE(state->minuteText(), u"35"_s);
+        QVERIFY(state->afternoon());
         QVERIFY2(scene.shoot(u"picker"_s, 420), qPrintable(scene.shot.errors()));
         // A second press on the pill closes the popover and commits what it shows.
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(!state->isOpen());
         QCOMPARE(commits.size(), 1);
-        QCOMPARE(state->date(), la(12, 11, 5));
+        QCOMPARE(state->date(), la(12, 14, 35));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
