@@ -249,7 +249,8 @@ private slots:
         QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
         QVERIFY2(view, qPrintable(m_warnings.text()));
         QTRY_COMPARE(items(view, "settingsMenuButton").size(), 4);
-        QTest::qWait(700);
+        // The cards come in with a fade and a slide: the gear is measured where it comes to rest.
+        AnimationClock{}.run(std::chrono::seconds(2));
         QQuickItem *gear = items(view, "settingsMenuButton").last();
         const QPointF gearTop = gear->mapToScene({0, 0});
         // The window ends just below the last card's gear, as the panel does at a long list's end.
@@ -351,7 +352,9 @@ private slots:
         QCOMPARE(scene.history.contentName(), state);
         QVERIFY(child(view, "focusedOutcome")->isVisible());
         // The outcome's date in the abbreviated style, its time shortened.
-        QCOMPARE(child(view, "focusedDate")->property("text").toString(), u"Jun 3, 2026, 8:00 AM"_s);
+        QQuickItem *focusedDate = child(view, "focusedDate");
+        QVERIFY(focusedDate);
+        QCOMPARE(focusedDate->property("text").toString(), u"Jun 3, 2026, 8:00 AM"_s);
         QCOMPARE(child(view, "loadingIndicator")->isVisible(), state == u"loading"_s);
         if (state == u"loading"_s) {
             // The spinner comes with its words, in the secondary text colour of the scheme.
