@@ -116,6 +116,18 @@ QQuickItem *child(QQuickItem *root, const char *name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+/// Whether a text showing @p text is on screen anywhere under @p root (a tooltip included).
+bool showsText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *item : root->childItems()) {
+        if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text)
+            return true;
+        if (showsText(item, text))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The scheduling views load without a QML warning, behave as their controllers say, and render
@@ -257,8 +269,15 @@ private slots:
         const int height = int(gearTop.y() + gear->height()) + 24;
         scene.window().resize(scene.window().width(), height);
         QTRY_COMPARE(scene.window().height(), height);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
+        const QPoint gearCentre = gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint();
+        // From elsewhere, as the test before may have left the pointer on this very spot.
+        QTest::mouseMove(&scene.window(), {1, 1});
+        QTest::mouseMove(&scene.window(), gearCentre);
+        QTRY_VERIFY(showsText(scene.window().contentItem(), u"Publish settings"_s));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, gearCentre);
         QTRY_COMPARE(items(scene.window().contentItem(), "menuEntry").size(), 3);
+        // The gear's tooltip gives way to the menu it opened, whose entries it would cover.
+        QTRY_VERIFY(!showsText(scene.window().contentItem(), u"Publish settings"_s));
         const QList<QQuickItem *> entries = items(scene.window().contentItem(), "menuEntry");
         QTRY_VERIFY(entries.last()->mapToScene({0, 0}).y() > entries.first()->mapToScene({0, 0}).y());
         for (QQuickItem *entry : entries)
