@@ -22,7 +22,7 @@ Column {
     Component {
         id: releaseNotes
 
-        WhatsNewCard {
+        ReleaseNotesCard {
             lines: column.model.whatsNew
             version: AboutContent.appVersion
             onDismiss: column.model.dismissWhatsNew()

@@ -5,9 +5,9 @@ import Quorvane
 import Quorvane.Kit
 import Quorvane.Panel
 
-// The Page Status tab: the projects once more as Page Status rows under the Connections tab's top
-// bar and add card, with Refresh and the explanation link below, cross-faded with the explanation
-// page. What shows is decided by PageStatusTabState.
+// The Page Status tab: the projects once more as Page Status rows, each with its project's Webflow
+// button, under the Connections tab's top bar and add card, with Refresh and the explanation link
+// below, cross-faded with the explanation page. What shows is decided by PageStatusTabState.
 Item {
     id: tab
 
@@ -18,6 +18,10 @@ Item {
 
     readonly property bool showingInfo: panel.pageStatusShowingInfo
     readonly property bool reduceMotion: KitEnvironment.reduceMotion
+
+    SystemDesktop {
+        id: systemDesktop
+    }
 
     PageStatusTabState {
         id: decisions
@@ -115,6 +119,15 @@ Item {
                             title: row.title
                             siteId: row.siteId
                             mcpName: row.mcpName
+                            webflowButton: Component {
+                                WebflowProjectButton {
+                                    objectName: "webflowButton"
+                                    appModel: tab.model
+                                    projectId: row.projectId
+                                    actions: tab.model.projectActions
+                                    desktop: systemDesktop
+                                }
+                            }
                         }
                     }
                 }

@@ -3,7 +3,7 @@
 import QtQuick
 import Quorvane.Kit
 
-// An icon-only pill button in the circular look.
+// An icon-only pill button in the circular look; dimmed like a pill label while disabled.
 PressablePill {
     id: control
 
@@ -18,5 +18,6 @@ PressablePill {
         hovered: control.hovering
         destructiveHover: control.destructiveHover
         quiet: control.quiet
+        opacity: control.enabled ? 1 : Pill.disabledOpacity
     }
 }

@@ -14,7 +14,8 @@ Item {
 
     implicitHeight: markHeight
     implicitWidth: mark.loaded ? markHeight * mark.aspectRatio : fallback.implicitWidth
-    baselineOffset: mark.loaded ? markHeight * 0.7542 : fallback.baselineOffset
+    // The drawing is cropped to its letters, whose lower edge is its baseline.
+    baselineOffset: mark.loaded ? markHeight * 11.15 / 11.2 : fallback.baselineOffset
     Accessible.role: Accessible.StaticText
     Accessible.name: "Velliscor"
 

@@ -27,12 +27,12 @@ DialogShell {
     // What a step's page shows of the model, as it is now; none for the pages of fixed tips.
     function pageFor(step) {
         switch (step) {
-        case IntroWizardState.SignIn:
+        case IntroStep.SignIn:
             return IntroPages.claudePage(wizard.model.claudeAuthState, wizard.model.claudeAuthEmail);
-        case IntroWizardState.Account:
+        case IntroStep.Account:
             return IntroPages.accountPage(wizard.model.account.hasProfile, wizard.model.account.profileEmail,
                                           wizard.model.account.cloudSessionState);
-        case IntroWizardState.GetStarted:
+        case IntroStep.GetStarted:
             return IntroPages.getStartedPage(wizard.model.claudeAuthState);
         }
         return null;
@@ -171,7 +171,7 @@ DialogShell {
                         objectName: "explanation"
                         width: pageColumn.width
                         text: pageColumn.page ? pageColumn.page.explanation
-                            : pageColumn.modelData === IntroWizardState.AddProject ? IntroPages.addProjectExplanation()
+                            : pageColumn.modelData === IntroStep.AddProject ? IntroPages.addProjectExplanation()
                             : IntroPages.useInChatExplanation()
                         size: 11
                         wrapMode: Text.Wrap
@@ -181,7 +181,7 @@ DialogShell {
                     Repeater {
                         objectName: "tips"
                         model: pageColumn.page ? []
-                            : pageColumn.modelData === IntroWizardState.AddProject ? IntroPages.addProjectTips()
+                            : pageColumn.modelData === IntroStep.AddProject ? IntroPages.addProjectTips()
                             : IntroPages.useInChatTips()
 
                         delegate: Column {

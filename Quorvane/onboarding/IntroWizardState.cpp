@@ -13,40 +13,6 @@ QList<IntroWizardState::Step> IntroWizardState::stepsFor(const QString &claudeAu
     return steps;
 }
 
-QString IntroWizardState::title(Step step)
-{
-    switch (step) {
-    case Step::SignIn:
-        return QStringLiteral("Sign in to Claude Code");
-    case Step::Account:
-        return QStringLiteral("Your account");
-    case Step::AddProject:
-        return QStringLiteral("Add a Webflow project");
-    case Step::UseInChat:
-        return QStringLiteral("Use it in a chat");
-    case Step::GetStarted:
-        break;
-    }
-    return QStringLiteral("Get started");
-}
-
-QString IntroWizardState::symbol(Step step)
-{
-    switch (step) {
-    case Step::SignIn:
-        return QStringLiteral("person.crop.circle");
-    case Step::Account:
-        return QStringLiteral("star");
-    case Step::AddProject:
-        return QStringLiteral("plus.circle");
-    case Step::UseInChat:
-        return QStringLiteral("bubble.left.and.text.bubble.right");
-    case Step::GetStarted:
-        break;
-    }
-    return QStringLiteral("arrow.right.circle");
-}
-
 void IntroWizardState::begin(const QString &claudeAuth, int connectionCount)
 {
     m_steps = stepsFor(claudeAuth, connectionCount);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "onboarding/IntroStep.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,10 +21,10 @@ class IntroWizardState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    /// The steps of this showing, as Step values.
+    /// The steps of this showing, as IntroStep values.
     Q_PROPERTY(QList<int> steps READ stepValues NOTIFY stepsChanged)
     Q_PROPERTY(int stepCount READ stepCount NOTIFY stepsChanged)
-    Q_PROPERTY(Step step READ step NOTIFY stepChanged)
+    Q_PROPERTY(IntroStep::Step step READ step NOTIFY stepChanged)
     /// Where the current step stands in the list, from 0.
     Q_PROPERTY(int index READ index NOTIFY stepChanged)
     Q_PROPERTY(QString title READ title NOTIFY stepChanged)
@@ -35,16 +37,13 @@ class IntroWizardState : public QObject
     Q_PROPERTY(QString forwardLabel READ forwardLabel NOTIFY stepChanged)
 
 public:
-    enum class Step { SignIn, Account, AddProject, UseInChat, GetStarted };
-    Q_ENUM(Step)
+    using Step = IntroStep::Step;
 
     using QObject::QObject;
 
     /// The steps for claude's status ("signedIn", "signedOut", anything else unknown) and the
     /// number of connections: the closing step only for a user signed out or without a connection.
     [[nodiscard]] static QList<Step> stepsFor(const QString &claudeAuth, int connectionCount);
-    [[nodiscard]] static QString title(Step step);
-    [[nodiscard]] static QString symbol(Step step);
 
     /// Starts a showing at its first step.
     Q_INVOKABLE void begin(const QString &claudeAuth, int connectionCount);
@@ -56,8 +55,8 @@ public:
     [[nodiscard]] int stepCount() const { return int(m_steps.size()); }
     [[nodiscard]] Step step() const { return m_step; }
     [[nodiscard]] int index() const;
-    [[nodiscard]] QString title() const { return title(m_step); }
-    [[nodiscard]] QString symbol() const { return symbol(m_step); }
+    [[nodiscard]] QString title() const { return IntroStep::title(m_step); }
+    [[nodiscard]] QString symbol() const { return IntroStep::symbol(m_step); }
     [[nodiscard]] QString progress() const;
     [[nodiscard]] bool canGoBack() const { return index() >= 1; }
     [[nodiscard]] bool isLast() const { return index() + 1 == stepCount(); }

@@ -15,6 +15,7 @@ Row {
     spacing: 8
 
     Text {
+        objectName: "legendMarker"
         width: 18
         text: entry.marker
         textFormat: Text.PlainText

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "scheduling/PublishHistoryPresenter.h"
 
+#include "foundation/DateTimeStyles.h"
+
 #include <QStringList>
 #include <QVariantMap>
 
@@ -138,9 +140,7 @@ QString PublishHistoryPresenter::focusedDate() const
     const auto item = focused();
     if (!item)
         return {};
-    const QDateTime local = item->createdAt.toLocalTime();
-    return m_locale.toString(local.date(), QLocale::ShortFormat) + u", "_s
-        + m_locale.toString(local.time(), QLocale::ShortFormat);
+    return DateTimeStyles::abbreviatedDateShortenedTime(m_locale, item->createdAt.toLocalTime());
 }
 
 QString PublishHistoryPresenter::focusedEventIDText() const

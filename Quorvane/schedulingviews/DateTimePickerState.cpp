@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "schedulingviews/DateTimePickerState.h"
 
+#include "foundation/DateTimeStyles.h"
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 DateTimePickerState::DateTimePickerState(QObject *parent)
@@ -39,9 +43,7 @@ QString DateTimePickerState::pillText() const
 {
     if (!m_date.isValid())
         return {};
-    const QDateTime shown = local(m_date);
-    return m_locale.toString(shown.date(), u"MMM d, yyyy") + u", "_s
-        + m_locale.toString(shown.time(), QLocale::ShortFormat);
+    return DateTimeStyles::abbreviatedDateShortenedTime(m_locale, local(m_date));
 }
 
 QDate DateTimePickerState::draftDay() const
@@ -61,12 +63,14 @@ int DateTimePickerState::dayKey(const QDate &day)
 
 bool DateTimePickerState::usesDayPeriod() const
 {
-    const QString format = m_locale.timeFormat(QLocale::ShortFormat);
+    const QString format = DateTimeStyles::shortenedTimeFormat(m_locale);
     return format.contains(u"AP"_s, Qt::CaseInsensitive) || format.contains(u'a');
 }
 
 QString DateTimePickerState::hourText() const
 {
+    if (m_typedPart == TypedPart::Hour && !m_typed.isEmpty())
+        return m_typed;
     const int hour = local(m_draft).time().hour();
     if (!usesDayPeriod())
         return u"%1"_s.arg(hour, 2, 10, QLatin1Char('0'));
@@ -76,6 +80,8 @@ QString DateTimePickerState::hourText() const
 
 QString DateTimePickerState::minuteText() const
 {
+    if (m_typedPart == TypedPart::Minute && !m_typed.isEmpty())
+        return m_typed;
     return u"%1"_s.arg(local(m_draft).time().minute(), 2, 10, QLatin1Char('0'));
 }
 
@@ -103,6 +109,7 @@ void DateTimePickerState::close()
 {
     if (!m_open)
         return;
+    endTyping();
     m_open = false;
     emit openChanged();
     setDate(m_draft);
@@ -136,18 +143,76 @@ void DateTimePickerState::setTime(int hour, int minute)
 
 void DateTimePickerState::stepHour(int step)
 {
+    endTyping();
     const QTime time = local(m_draft).time();
     setTime(((time.hour() + step) % 24 + 24) % 24, time.minute());
 }
 
 void DateTimePickerState::stepMinute(int step)
 {
+    endTyping();
     const QTime time = local(m_draft).time();
     setTime(time.hour(), ((time.minute() + step) % 60 + 60) % 60);
 }
 
 void DateTimePickerState::toggleDayPeriod()
 {
+    endTyping();
     const QTime time = local(m_draft).time();
     setTime((time.hour() + 12) % 24, time.minute());
+}
+
+TimePartEntry::Result DateTimePickerState::typeDigit(TypedPart part, TimePartEntry::Part range, int digit)
+{
+    if (m_typedPart != part)
+        m_typed.clear();
+    const TimePartEntry::Result result = TimePartEntry::type(range, m_typed, digit);
+    m_typedPart = result.complete ? TypedPart::None : part;
+    m_typed = result.pending;
+    m_typedValue = result.complete ? std::nullopt : result.value;
+    return result;
+}
+
+bool DateTimePickerState::typeHourDigit(int digit)
+{
+    const bool twelve = usesDayPeriod();
+    const TimePartEntry::Result result =
+        typeDigit(TypedPart::Hour, twelve ? TimePartEntry::Part::Hour12 : TimePartEntry::Part::Hour24, digit);
+    if (result.complete && result.value)
+        setHour(*result.value);
+    // The digits on show changed even where the draft did not.
+    emit draftChanged();
+    return result.complete;
+}
+
+bool DateTimePickerState::typeMinuteDigit(int digit)
+{
+    const TimePartEntry::Result result = typeDigit(TypedPart::Minute, TimePartEntry::Part::Minute, digit);
+    if (result.complete && result.value)
+        setTime(local(m_draft).time().hour(), *result.value);
+    emit draftChanged();
+    return result.complete;
+}
+
+void DateTimePickerState::endTyping()
+{
+    if (m_typedPart == TypedPart::None)
+        return;
+    const TypedPart part = std::exchange(m_typedPart, TypedPart::None);
+    const std::optional<int> value = std::exchange(m_typedValue, std::nullopt);
+    m_typed.clear();
+    // A lone digit left in the part is what the user meant: "9" for nine o'clock.
+    if (value && part == TypedPart::Hour)
+        setHour(*value);
+    else if (value)
+        setTime(local(m_draft).time().hour(), *value);
+    emit draftChanged();
+}
+
+void DateTimePickerState::setHour(int shown)
+{
+    // The twelve-hour field keeps the half of the day the day period part shows.
+    const QTime time = local(m_draft).time();
+    const int hour = usesDayPeriod() ? shown % 12 + (time.hour() >= 12 ? 12 : 0) : shown;
+    setTime(hour, time.minute());
 }

@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "schedulingviews/TimePartEntry.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QObject>
 #include <QTimeZone>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 /**
  * @brief The date and time pill picker's state: the chosen moment, and the draft edited while
@@ -14,7 +18,8 @@
  * system, or a second press on the pill); there is no cancel path.
  *
  * Edits never go below the minimum: the calendar offers no earlier day and the time field keeps
- * its value at or after it.
+ * its value at or after it, whether it is stepped or typed. Typed digits change the draft as they
+ * come; the field shows the digits typed so far until its part is complete.
  */
 class DateTimePickerState : public QObject
 {
@@ -33,6 +38,7 @@ class DateTimePickerState : public QObject
     Q_PROPERTY(int draftMonth READ draftMonth NOTIFY draftChanged)
     /// The minimum's day as a key like draftDayKey; 0 without a minimum.
     Q_PROPERTY(int minimumDayKey READ minimumDayKey NOTIFY minimumDateChanged)
+    /// The hour and minute parts as the field shows them: the draft's, or the digits being typed.
     Q_PROPERTY(QString hourText READ hourText NOTIFY draftChanged)
     Q_PROPERTY(QString minuteText READ minuteText NOTIFY draftChanged)
     Q_PROPERTY(bool afternoon READ afternoon NOTIFY draftChanged)
@@ -86,6 +92,13 @@ public:
     Q_INVOKABLE void stepMinute(int step);
     /// Switches between the morning and the afternoon.
     Q_INVOKABLE void toggleDayPeriod();
+    /// A digit typed into the hour or the minute part; true when that part is complete (its value
+    /// is then in the draft), so the field moves on.
+    Q_INVOKABLE bool typeHourDigit(int digit);
+    Q_INVOKABLE bool typeMinuteDigit(int digit);
+    /// The part being typed lost the focus: a digit still waiting for a second one is taken as
+    /// it stands, and the part shows the draft again.
+    Q_INVOKABLE void endTyping();
 
 signals:
     void dateChanged();
@@ -96,7 +109,13 @@ signals:
     void committed(const QDateTime &date);
 
 private:
+    enum class TypedPart { None, Hour, Minute };
+
     void setDraft(QDateTime draft);
+    /// Keeps the digits typed into @p part; typing into another part forgets the earlier ones.
+    [[nodiscard]] TimePartEntry::Result typeDigit(TypedPart part, TimePartEntry::Part range, int digit);
+    /// The hour as the field shows it (1–12 with a day period) into the draft.
+    void setHour(int shown);
     [[nodiscard]] QDateTime local(const QDateTime &instant) const { return instant.toTimeZone(m_zone); }
 
     QTimeZone m_zone = QTimeZone::systemTimeZone();
@@ -107,4 +126,7 @@ private:
     QDateTime m_draft;
     bool m_open = false;
     QString m_zoneLabel;
+    TypedPart m_typedPart = TypedPart::None;
+    QString m_typed;
+    std::optional<int> m_typedValue;
 };

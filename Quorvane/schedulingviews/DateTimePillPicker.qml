@@ -55,13 +55,7 @@ PillButton {
             placement.anchor = Qt.rect(corner.x, corner.y, pill.width, pill.height)
         }
         onClosed: pickerState.close()
-
-        property int shownMonth: pickerState.draftMonth
-        property int shownYear: pickerState.draftYear
-        onOpened: {
-            shownMonth = pickerState.draftMonth
-            shownYear = pickerState.draftYear
-        }
+        onOpened: calendar.showMonthOf(pickerState.draftYear, pickerState.draftMonth)
 
         background: Rectangle {
             radius: 10
@@ -82,74 +76,11 @@ PillButton {
                     weight: Font.DemiBold
                     color: KitPalette.secondaryLabel(KitEnvironment.scheme)
                 }
-                Row {
-                    width: grid.width
-                    Text {
-                        width: parent.width - 48
-                        text: Qt.locale().standaloneMonthName(popover.shownMonth) + " " + popover.shownYear
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: KitPalette.primaryLabel(KitEnvironment.scheme)
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    CircleIconButton {
-                        objectName: "previousMonth"
-                        symbol: "chevron.left"
-                        symbolSize: 10
-                        quiet: true
-                        onClicked: {
-                            if (popover.shownMonth === 0) { popover.shownMonth = 11; popover.shownYear -= 1 }
-                            else popover.shownMonth -= 1
-                        }
-                    }
-                    CircleIconButton {
-                        objectName: "nextMonth"
-                        symbol: "chevron.right"
-                        symbolSize: 10
-                        quiet: true
-                        onClicked: {
-                            if (popover.shownMonth === 11) { popover.shownMonth = 0; popover.shownYear += 1 }
-                            else popover.shownMonth += 1
-                        }
-                    }
-                }
-                DayOfWeekRow {
-                    width: grid.width
-                    delegate: KitText {
-                        required property string shortName
-                        text: shortName
-                        size: 9.5
-                        horizontalAlignment: Text.AlignHCenter
-                        color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
-                    }
-                }
-                MonthGrid {
-                    id: grid
-                    objectName: "monthGrid"
-                    width: 7 * 26
-                    month: popover.shownMonth
-                    year: popover.shownYear
-                    spacing: 0
-                    delegate: Rectangle {
-                        required property var model
-                        readonly property int key: model.year * 10000 + (model.month + 1) * 100 + model.day
-                        readonly property bool chosen: key === pickerState.draftDayKey
-                        readonly property bool beforeMinimum: key < pickerState.minimumDayKey
-                        implicitWidth: 26
-                        implicitHeight: 22
-                        radius: 11
-                        color: chosen ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
-                        TapHandler {
-                            onTapped: pickerState.pickDay(parent.model.year, parent.model.month, parent.model.day)
-                        }
-                        Text {
-                            anchors.centerIn: parent
-                            text: parent.model.day
-                            font.pixelSize: 11
-                            opacity: parent.model.month === grid.month && !parent.beforeMinimum ? 1 : 0.35
-                            color: parent.chosen ? "white" : KitPalette.primaryLabel(KitEnvironment.scheme)
-                        }
-                    }
+                CalendarDatePicker {
+                    id: calendar
+                    chosenDayKey: pickerState.draftDayKey
+                    minimumDayKey: pickerState.minimumDayKey
+                    onPicked: (year, month, day) => pickerState.pickDay(year, month, day)
                 }
             }
 
@@ -173,9 +104,15 @@ PillButton {
                     spacing: 2
 
                     TimePart {
+                        id: hourField
                         objectName: "hourField"
                         text: pickerState.hourText
+                        Accessible.name: "Hour"
                         onStepped: (step) => pickerState.stepHour(step)
+                        onTyped: (digit) => {
+                            if (pickerState.typeHourDigit(digit))
+                                minuteField.forceActiveFocus()
+                        }
                     }
                     Text {
                         text: ":"
@@ -184,12 +121,20 @@ PillButton {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     TimePart {
+                        id: minuteField
                         objectName: "minuteField"
                         text: pickerState.minuteText
+                        Accessible.name: "Minute"
                         onStepped: (step) => pickerState.stepMinute(step)
+                        onTyped: (digit) => {
+                            if (pickerState.typeMinuteDigit(digit) && dayPeriodField.visible)
+                                dayPeriodField.forceActiveFocus()
+                        }
                     }
                     TimePart {
+                        id: dayPeriodField
                         objectName: "dayPeriodField"
+                        Accessible.name: "AM or PM"
                         visible: pickerState.usesDayPeriod
                         text: pickerState.afternoon ? pickerState.pmText : pickerState.amText
                         onStepped: pickerState.toggleDayPeriod()
@@ -204,13 +149,14 @@ PillButton {
         }
     }
 
-    // One part of the time field: the arrow keys, the wheel and a click on its upper or lower
-    // half step it.
+    // One part of the time field: digits typed into it set it; the arrow keys, the wheel and a
+    // click on its upper or lower half step it.
     component TimePart: Rectangle {
         id: part
 
         property string text
         signal stepped(int step)
+        signal typed(int digit)
 
         implicitWidth: Math.max(24, label.implicitWidth + 10)
         implicitHeight: 22
@@ -220,6 +166,16 @@ PillButton {
         activeFocusOnTab: true
         Keys.onUpPressed: stepped(1)
         Keys.onDownPressed: stepped(-1)
+        Keys.onPressed: (event) => {
+            if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
+                part.typed(event.text.charCodeAt(0) - 48)
+                event.accepted = true
+            }
+        }
+        // Digits half typed are dropped once the part is left.
+        onActiveFocusChanged: if (!activeFocus) pickerState.endTyping()
+        Accessible.role: Accessible.SpinBox
+        Accessible.description: part.text
 
         Text {
             id: label

@@ -63,6 +63,7 @@ Column {
                 color: KitPalette.primaryLabel(KitEnvironment.scheme)
             }
             KitText {
+                objectName: "focusedDate"
                 text: view.presenter.focusedDate
                 size: 10.5
                 color: KitPalette.secondaryLabel(KitEnvironment.scheme)
@@ -142,13 +143,30 @@ Column {
         }
     }
 
-    BusyIndicator {
+    // The kit's spinner over its label, as the panel's other readings show.
+    Column {
         objectName: "loadingIndicator"
         visible: view.presenter.contentName === "loading"
-        running: visible
-        anchors.horizontalCenter: parent.horizontalCenter
+        width: view.width
         topPadding: 40
-        Accessible.name: "Loading publish history…"
+        spacing: 8
+        Accessible.role: Accessible.Indicator
+        Accessible.name: loadingLabel.text
+
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 16
+            color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+        }
+        KitText {
+            id: loadingLabel
+            objectName: "loadingLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Loading publish history…"
+            size: 11
+            color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+        }
     }
 
     Text {

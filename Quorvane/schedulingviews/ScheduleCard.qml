@@ -77,7 +77,8 @@ GlassCard {
                 enabled: card.controlsEnabled
                 Accessible.name: "Settings for the publish of " + card.siteName
                 ToolTip.text: card.menuHelp
-                ToolTip.visible: hovering
+                // The open menu sits beside the gear; its tooltip would cover the entries.
+                ToolTip.visible: hovering && !menuHost.opened
                 onClicked: {
                     if (menuHost.opened) {
                         menuHost.close()

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <functional>
 #include <memory>
 
 #ifdef QUORVANE_STATIC_QML_MODULES
@@ -75,6 +76,21 @@ bool onScreen(QQuickItem *item)
             return false;
     }
     return item != nullptr;
+}
+
+/// Whether some pixel of @p item's area in @p picture is of the colour @p matches.
+bool drawsColour(const QImage &picture, QQuickItem *item, const std::function<bool(QColor)> &matches)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRect pixels = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect() & picture.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (matches(picture.pixelColor(x, y)))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -456,6 +472,13 @@ private slots:
         QVERIFY2(tab, qPrintable(messages.join(u'\n')));
         QTRY_COMPARE(items(tab, u"pageStatusRow"_s).size(), 3);
         QVERIFY(!child(tab, u"pageStatusEmptyState"_s)->property("shown").toBool());
+        // Each row carries its project's Webflow button after the title.
+        const QList<QQuickItem *> buttons = items(tab, u"webflowButton"_s);
+        QCOMPARE(buttons.size(), 3);
+        for (QQuickItem *button : buttons) {
+            QVERIFY(onScreen(button));
+            QVERIFY(button->width() > 0);
+        }
         QVERIFY(shoot(u"pagestatus-rows"_s));
         // A search that keeps none says so.
         m_panel->setSearchText(u"zzz"_s);
@@ -476,6 +499,13 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"infoLink"_s), "clicked"));
         QTRY_VERIFY(m_panel->pageStatusShowingInfo());
         QTRY_VERIFY(onScreen(child(tab, u"infoView"_s)));
+        // The two markers are drawn as the coloured circles they are, not as empty boxes: the
+        // yellow one of "queued", then the purple one of "staged".
+        const QList<QQuickItem *> markers = items(tab, u"legendMarker"_s);
+        QCOMPARE(markers.size(), 2);
+        const QImage picture = m_shot->grab();
+        QVERIFY(drawsColour(picture, markers[0], [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 90; }));
+        QVERIFY(drawsColour(picture, markers[1], [](QColor c) { return c.red() > 100 && c.blue() > 150 && c.green() < 100; }));
         QVERIFY(shoot(u"pagestatus-info"_s));
         // The page's switch writes the shared default at once.
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"infoView"_s), "enableNewProjectsByDefaultToggled", Q_ARG(bool, true)));

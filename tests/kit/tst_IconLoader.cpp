@@ -1,12 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/IconLoader.h"
+#include "kit/TemplateIcon.h"
 #include "platform/AppInfo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -78,6 +85,46 @@ private slots:
         QVERIFY(m_bundle.wordmark().has_value());
     }
 
+    // The wordmark is drawn 11 points high beside text: its letters must fill the drawing, or
+    // the name shrinks to a few unreadable pixels.
+    void wordmarkLettersFillTheDrawing()
+    {
+        const std::optional<QByteArray> drawing = m_bundle.wordmark();
+        QVERIFY(drawing);
+        const QSizeF natural = QSvgRenderer(*drawing).viewBoxF().size();
+        QVERIFY(!natural.isEmpty());
+        const QImage image = TemplateIcon::tinted(*drawing, natural.scaled(1000, 1000, Qt::KeepAspectRatio), Qt::black, 1);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        // Nearly every row and column of the drawing holds ink: no margin above, below or beside.
+        QVERIFY2(ink.height() >= 0.95 * image.height() && ink.width() >= 0.95 * image.width(),
+                 qPrintable(u"%1x%2 of ink in %3x%4"_s.arg(ink.width()).arg(ink.height()).arg(image.width()).arg(image.height())));
+    }
+
+    // The how-to card's icon: an open book lies wide in its circle. Two tall pages with a gap
+    // between them read as a pause button.
+    void bookIconLiesOpen()
+    {
+        const std::optional<QByteArray> drawing = m_bundle.microIcon(u"book.circle.fill"_s);
+        QVERIFY(drawing);
+        const QImage image = TemplateIcon::tinted(*drawing, QSizeF(160, 160), Qt::black, 1);
+        // What the circle leaves uncovered, away from its rim, is the book.
+        QRect book;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (std::hypot(x + 0.5 - 80, y + 0.5 - 80) < 60 && qAlpha(image.pixel(x, y)) < 128)
+                    book |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!book.isEmpty());
+        QVERIFY2(book.width() >= 1.25 * book.height(), qPrintable(u"%1x%2"_s.arg(book.width()).arg(book.height())));
+    }
+
     void lookupOrder()
     {
         QTemporaryDir dir;
@@ -127,5 +174,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_IconLoader)
+QTEST_MAIN(tst_IconLoader)
 #include "tst_IconLoader.moc"

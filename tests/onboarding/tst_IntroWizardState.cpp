@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Step = IntroWizardState::Step;
+using Step = IntroStep::Step;
 
 // The introduction's steps for the state it starts in, and a walk through them with Back and
 // Next to the end.
@@ -14,6 +14,28 @@ class tst_IntroWizardState : public QObject
     Q_OBJECT
 
 private slots:
+    // Each step's header: its title and its icon.
+    void headers_data()
+    {
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("sign in") << Step::SignIn << "Sign in to Claude Code" << "person.crop.circle";
+        QTest::newRow("account") << Step::Account << "Your account" << "star";
+        QTest::newRow("add a project") << Step::AddProject << "Add a Webflow project" << "plus.circle";
+        QTest::newRow("use it in a chat") << Step::UseInChat << "Use it in a chat" << "bubble.left.and.text.bubble.right";
+        QTest::newRow("get started") << Step::GetStarted << "Get started" << "arrow.right.circle";
+    }
+
+    void headers()
+    {
+        QFETCH(Step, step);
+        QFETCH(QString, title);
+        QFETCH(QString, symbol);
+        QCOMPARE(IntroStep::title(step), title);
+        QCOMPARE(IntroStep::symbol(step), symbol);
+    }
+
     void walk_data()
     {
         QTest::addColumn<QString>("claudeAuth");

@@ -114,7 +114,9 @@ private slots:
         QTest::addColumn<bool>("dayPeriod");
         QTest::addColumn<QString>("pill");
         QTest::newRow("US English: twelve hours") << u"en_US"_s << u"1"_s << u"05"_s << true << u"Jun 3, 2026, 1:05 PM"_s;
-        QTest::newRow("German: 24 hours") << u"de_DE"_s << u"13"_s << u"05"_s << false << u"Juni 3, 2026, 13:05"_s;
+        QTest::newRow("German: 24 hours") << u"de_DE"_s << u"13"_s << u"05"_s << false << u"3. Juni 2026, 13:05"_s;
+        // The C locale's short time has seconds; the pill never shows them.
+        QTest::newRow("C: no seconds") << u"C"_s << u"13"_s << u"05"_s << false << u"3 Jun 2026, 13:05"_s;
     }
 
     void timeField()
@@ -138,6 +140,66 @@ private slots:
         QCOMPARE(picker.state.draft(), la(3, 10, 59)); // wraps within the hour
         picker.state.stepHour(3);
         QCOMPARE(picker.state.draft(), la(3, 13, 59));
+    }
+
+    // Typing a time into the draft: the field shows the digits as they come, the draft takes a
+    // part once it is complete (or left), and nothing typed goes below the minimum.
+    void typedTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QList<int>>("hourDigits");
+        QTest::addColumn<QList<int>>("minuteDigits");
+        QTest::addColumn<QDateTime>("draft");
+        QTest::newRow("24 h: 14:35") << u"en_GB"_s << QList<int>{1, 4} << QList<int>{3, 5} << la(3, 14, 35);
+        QTest::newRow("24 h: a lone 9 is before the minimum") << u"en_GB"_s << QList<int>{9} << QList<int>{} << la(3, 10, 0);
+        // 09 lifts the draft to the minimum, 10:00; the minutes then go on from that hour.
+        QTest::newRow("24 h: 09 is before the minimum") << u"en_GB"_s << QList<int>{0, 9} << QList<int>{3, 0}
+                                                        << la(3, 10, 30);
+        QTest::newRow("12 h: keeps the morning") << u"en_US"_s << QList<int>{1, 1} << QList<int>{4, 5} << la(3, 11, 45);
+        QTest::newRow("12 h: 2 o'clock in the morning is before the minimum") << u"en_US"_s << QList<int>{2}
+                                                                              << QList<int>{} << la(3, 10, 0);
+    }
+
+    void typedTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QList<int>, hourDigits);
+        QFETCH(QList<int>, minuteDigits);
+        QFETCH(QDateTime, draft);
+        Picker picker{QLocale(locale)};
+        picker.state.pressPill();
+        QString typed;
+        for (int digit : hourDigits) {
+            typed += QString::number(digit);
+            if (!picker.state.typeHourDigit(digit))
+                QCOMPARE(picker.state.hourText(), typed);
+        }
+        picker.state.endTyping();
+        typed.clear();
+        for (int digit : minuteDigits) {
+            typed += QString::number(digit);
+            if (!picker.state.typeMinuteDigit(digit))
+                QCOMPARE(picker.state.minuteText(), typed);
+        }
+        picker.state.endTyping();
+        QCOMPARE(picker.state.draft(), draft);
+        picker.state.close();
+        QCOMPARE(picker.state.date(), draft);
+    }
+
+    // A digit waiting for a second one while the popover closes is taken as it stands.
+    void closingTakesADigitStillTyped()
+    {
+        Picker picker{QLocale(u"en_GB"_s)};
+        picker.state.pressPill();
+        QVERIFY(!picker.state.typeMinuteDigit(4));
+        QCOMPARE(picker.state.minuteText(), u"4"_s);
+        QCOMPARE(picker.state.draft(), la(3, 11, 5));
+        picker.state.close();
+        QCOMPARE(picker.state.date(), la(3, 11, 4));
+        // The next opening shows the draft's own digits.
+        picker.state.pressPill();
+        QCOMPARE(picker.state.minuteText(), u"04"_s);
     }
 
     void zoneWithoutAbbreviation()

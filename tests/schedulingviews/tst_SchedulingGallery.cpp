@@ -118,6 +118,18 @@ QQuickItem *child(QQuickItem *root, const char *name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+/// Whether a text showing @p text is on screen anywhere under @p root (a tooltip included).
+bool showsText(QQuickItem *root, const QString &text)
+{
+    for (QQuickItem *item : root->childItems()) {
+        if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text)
+            return true;
+        if (showsText(item, text))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The scheduling views load without a QML warning, behave as their controllers say, and render
@@ -251,15 +263,23 @@ private slots:
         QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
         QVERIFY2(view, qPrintable(m_warnings.text()));
         QTRY_COMPARE(items(view, "settingsMenuButton").size(), 4);
-        QTest::qWait(700);
+        // The cards come in with a fade and a slide: the gear is measured where it comes to rest.
+        AnimationClock{}.run(std::chrono::seconds(2));
         QQuickItem *gear = items(view, "settingsMenuButton").last();
         const QPointF gearTop = gear->mapToScene({0, 0});
         // The window ends just below the last card's gear, as the panel does at a long list's end.
         const int height = int(gearTop.y() + gear->height()) + 24;
         scene.window().resize(scene.window().width(), height);
         QTRY_COMPARE(scene.window().height(), height);
-        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
+        const QPoint gearCentre = gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint();
+        // From elsewhere, as the test before may have left the pointer on this very spot.
+        QTest::mouseMove(&scene.window(), {1, 1});
+        QTest::mouseMove(&scene.window(), gearCentre);
+        QTRY_VERIFY(showsText(scene.window().contentItem(), u"Publish settings"_s));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, gearCentre);
         QTRY_COMPARE(items(scene.window().contentItem(), "menuEntry").size(), 3);
+        // The gear's tooltip gives way to the menu it opened, whose entries it would cover.
+        QTRY_VERIFY(!showsText(scene.window().contentItem(), u"Publish settings"_s));
         const QList<QQuickItem *> entries = items(scene.window().contentItem(), "menuEntry");
         QTRY_VERIFY(entries.last()->mapToScene({0, 0}).y() > entries.first()->mapToScene({0, 0}).y());
         for (QQuickItem *entry : entries)
@@ -291,12 +311,25 @@ private slots:
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(state->isOpen());
         state->pickDay(2026, 5, 12);
+        // The time typed from the keyboard: "2" is a whole hour on a twelve-hour field and hands
+        // on to the minutes, "35" to the day period, which the up arrow turns to PM.
+        QQuickItem *hour = child(scene.window().contentItem(), "hourField");
+        QVERIFY(hour);
+        hour->forceActiveFocus();
+        QTRY_VERIFY(hour->hasActiveFocus());
+        for (const char key : {'2', '3', '5'})
+            QTest::keyClick(&scene.window(), key);
+        QTRY_VERIFY(child(scene.window().contentItem(), "dayPeriodField")->hasActiveFocus());
+        QTest::keyClick(&scene.window(), Qt::Key_Up);
+        QCOMPARE(state->hourText(), u"2"_s);
+        QCOMPARE(state->minuteText(), u"35"_s);
+        QVERIFY(state->afternoon());
         QVERIFY2(scene.shoot(u"picker"_s, 420), qPrintable(scene.shot.errors()));
         // A second press on the pill closes the popover and commits what it shows.
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, centre);
         QTRY_VERIFY(!state->isOpen());
         QCOMPARE(commits.size(), 1);
-        QCOMPARE(state->date(), la(12, 11, 5));
+        QCOMPARE(state->date(), la(12, 14, 35));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
@@ -339,7 +372,18 @@ private slots:
         }
         QCOMPARE(scene.history.contentName(), state);
         QVERIFY(child(view, "focusedOutcome")->isVisible());
+        // The outcome's date in the abbreviated style, its time shortened.
+        QQuickItem *focusedDate = child(view, "focusedDate");
+        QVERIFY(focusedDate);
+        QCOMPARE(focusedDate->property("text").toString(), u"Jun 3, 2026, 8:00 AM"_s);
         QCOMPARE(child(view, "loadingIndicator")->isVisible(), state == u"loading"_s);
+        if (state == u"loading"_s) {
+            // The spinner comes with its words, in the secondary text colour of the scheme.
+            QQuickItem *label = child(view, "loadingLabel");
+            QVERIFY(label && label->isVisible());
+            QCOMPARE(label->property("text").toString(), u"Loading publish history…"_s);
+            QCOMPARE(label->property("color").value<QColor>(), KitPalette::secondaryLabel(scheme));
+        }
         QCOMPARE(child(view, "emptyNote")->isVisible(), state == u"empty"_s);
         QCOMPARE(child(view, "failure")->isVisible(), state == u"failed"_s);
         if (state == u"failed"_s) {

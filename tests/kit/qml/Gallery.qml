@@ -41,6 +41,7 @@ Item {
             CircleIconButton { symbol: "gearshape" }
             CircleIconButton { symbol: "ellipsis"; quiet: true }
             CircleIconButton { symbol: "trash"; destructiveHover: true }
+            CircleIconButton { symbol: "trash"; enabled: false }
             QuietCloseButton { help: "Close"; anchors.verticalCenter: parent.verticalCenter }
             Spinner { anchors.verticalCenter: parent.verticalCenter }
         }

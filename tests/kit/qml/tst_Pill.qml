@@ -14,6 +14,11 @@ Item {
         PillButton { x: 50; y: 50; text: "Press me" }
     }
 
+    Component {
+        id: circleComponent
+        CircleIconButton { x: 50; y: 50; symbol: "trash" }
+    }
+
     TestCase {
         name: "Pill"
         when: windowShown
@@ -63,6 +68,14 @@ Item {
             const pill = createTemporaryObject(pillComponent, harness, { enabled: false });
             compare(pill.contentItem.opacity, 0.55);
             const enabled = createTemporaryObject(pillComponent, harness);
+            compare(enabled.contentItem.opacity, 1);
+        }
+
+        // A disabled trash or gear button must not pass for one that answers a click.
+        function test_disabledCircleIsDimmed() {
+            const circle = createTemporaryObject(circleComponent, harness, { enabled: false });
+            compare(circle.contentItem.opacity, 0.55);
+            const enabled = createTemporaryObject(circleComponent, harness);
             compare(enabled.contentItem.opacity, 1);
         }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "onboarding/ReleaseNotes.h"
-#include "onboarding/WhatsNewCardStyle.h"
+#include "onboarding/ReleaseNotesCardStyle.h"
 
 #include "foundation/ReferenceSeconds.h"
 #include "kit/ClockedPaintedItem.h"
@@ -65,7 +65,7 @@ public:
     /// A card of that version listing those lines.
     QQuickItem *card(const QString &version, const QStringList &lines, qreal width = 340)
     {
-        return load("import Quorvane.Onboarding\nWhatsNewCard {}\n", QUrl(),
+        return load("import Quorvane.Onboarding\nReleaseNotesCard {}\n", QUrl(),
                     {{"version", version}, {"lines", lines}}, width);
     }
 
@@ -132,7 +132,7 @@ QQuickItem *one(QQuickItem *card, const QString &name)
 // The what's-new card as QML draws it: its texts, colours and icons in each style, its still
 // frames under reduced motion, its one button and its layout rules, and a gallery of its styles
 // in both schemes written to the build folder for a person to look at.
-class tst_WhatsNewCard : public QObject
+class tst_ReleaseNotesCard : public QObject
 {
     Q_OBJECT
 
@@ -193,7 +193,7 @@ private slots:
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QCOMPARE(texts.at(i)->property("text").toString(), lines.at(i));
             QCOMPARE(texts.at(i)->property("color").value<QColor>().rgba(),
-                     WhatsNewCardStyle::noteText(WhatsNewCardStyle::styleFor(version), scheme).rgba());
+                     ReleaseNotesCardStyle::noteText(ReleaseNotesCardStyle::styleFor(version), scheme).rgba());
             QVERIFY(texts.at(i)->property("truncated").toBool() == false);
             if (icons.at(i)->isVisible()) {
                 QVERIFY2(icons.at(i)->property("loaded").toBool(), qPrintable(icons.at(i)->property("name").toString()));
@@ -331,7 +331,7 @@ private slots:
     {
         QFETCH(Scheme, scheme);
         Stage stage(scheme, false);
-        QFile file(QStringLiteral(ONBOARDING_QML_DIR "/WhatsNewGallery.qml"));
+        QFile file(QStringLiteral(ONBOARDING_QML_DIR "/ReleaseNotesGallery.qml"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QQuickItem *gallery = stage.load(file.readAll(), QUrl::fromLocalFile(file.fileName()),
                                          {{"pageStatusLines", ReleaseNotes::linesFor("0.4.0").value()},
@@ -344,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WhatsNewCard)
-#include "tst_WhatsNewCard.moc"
+QTEST_MAIN(tst_ReleaseNotesCard)
+#include "tst_ReleaseNotesCard.moc"

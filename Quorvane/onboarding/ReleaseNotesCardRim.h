@@ -9,7 +9,7 @@
  * conic gradient of the accent that turns once every 8 seconds, so a bright arc and a fainter one
  * chase each other round the card.
  */
-class WhatsNewRim : public ClockedPaintedItem
+class ReleaseNotesCardRim : public ClockedPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

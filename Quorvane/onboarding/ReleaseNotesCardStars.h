@@ -8,7 +8,7 @@
  * @brief The feature card's field of twenty softly pulsing stars, drawn as glyphs into one
  * layer the size of the card.
  */
-class WhatsNewStars : public ClockedPaintedItem
+class ReleaseNotesCardStars : public ClockedPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "onboarding/ReleaseNotes.h"
-#include "onboarding/WhatsNewCardStyle.h"
-#include "onboarding/WhatsNewRim.h"
+#include "onboarding/ReleaseNotesCardStyle.h"
+#include "onboarding/ReleaseNotesCardRim.h"
 
 #include "foundation/ReferenceSeconds.h"
 #include "support/ManualClock.h"
@@ -13,8 +13,7 @@
 
 #include <optional>
 
-using Note = WhatsNewCardStyle::Note;
-using Style = WhatsNewCardStyle::Style;
+using Style = ReleaseNotesCardStyle::Style;
 using Scheme = KitPalette::Scheme;
 
 namespace {
@@ -31,7 +30,7 @@ QDateTime at(double seconds)
 QImage rimAt(double t, bool reduceMotion)
 {
     ManualClock clock(at(t));
-    WhatsNewRim rim;
+    ReleaseNotesCardRim rim;
     rim.setClock(&clock);
     rim.setSize(QSizeF(200, 200));
     rim.setScheme(Scheme::Dark);
@@ -46,7 +45,7 @@ QImage rimAt(double t, bool reduceMotion)
 
 } // namespace
 
-class tst_WhatsNewCardStyle : public QObject
+class tst_ReleaseNotesCardStyle : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +67,7 @@ private slots:
     {
         QFETCH(QString, version);
         QFETCH(Style, style);
-        QCOMPARE(WhatsNewCardStyle::styleFor(version), style);
+        QCOMPARE(ReleaseNotesCardStyle::styleFor(version), style);
     }
 
     // Each line takes the icon at its position in the version's list; lines past its end have
@@ -77,13 +76,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("version");
-        QTest::addColumn<QList<Note>>("notes");
+        QTest::addColumn<QList<ReleaseNote>>("notes");
         QTest::addColumn<QString>("headline");
 
         const QStringList pageStatus = ReleaseNotes::linesFor("0.4.0").value();
         QTest::newRow("page status release")
             << pageStatus << "0.4.0"
-            << QList<Note>{{pageStatus[0], "tag"},
+            << QList<ReleaseNote>{{pageStatus[0], "tag"},
                            {pageStatus[1], "webflow-logo"},
                            {pageStatus[2], "doc.badge.minus"},
                            {pageStatus[3], "person.2"},
@@ -92,7 +91,7 @@ private slots:
 
         QStringList longer = ReleaseNotes::linesFor("0.3.1").value();
         longer.append("A tenth line the icons do not reach");
-        QList<Note> longerNotes;
+        QList<ReleaseNote> longerNotes;
         const QStringList symbols = ReleaseNotes::symbolsFor("0.3.1");
         QCOMPARE(symbols.size(), 9);
         for (qsizetype i = 0; i < 9; ++i)
@@ -101,16 +100,16 @@ private slots:
         QTest::newRow("more lines than icons") << longer << "0.3.1" << longerNotes << "Scheduled Publishing is here!";
 
         QTest::newRow("fewer lines than icons")
-            << QStringList{"First", "Second"} << "0.3.0" << QList<Note>{{"First", "clock"}, {"Second", "sparkles"}}
+            << QStringList{"First", "Second"} << "0.3.0" << QList<ReleaseNote>{{"First", "clock"}, {"Second", "sparkles"}}
             << "Scheduled Publishing is here!";
 
         const QStringList ordinary = ReleaseNotes::linesFor("0.2.25").value();
-        QList<Note> ordinaryNotes;
+        QList<ReleaseNote> ordinaryNotes;
         for (const QString &line : ordinary)
             ordinaryNotes.append({line, std::nullopt});
         QTest::newRow("ordinary release") << ordinary << "0.2.25" << ordinaryNotes << QString();
-        QTest::newRow("no lines") << QStringList() << "0.4.0" << QList<Note>() << "Page Status is here!";
-        QTest::newRow("unknown version") << QStringList{"Line"} << "0.4.1" << QList<Note>{{"Line", std::nullopt}}
+        QTest::newRow("no lines") << QStringList() << "0.4.0" << QList<ReleaseNote>() << "Page Status is here!";
+        QTest::newRow("unknown version") << QStringList{"Line"} << "0.4.1" << QList<ReleaseNote>{{"Line", std::nullopt}}
                                          << QString();
     }
 
@@ -118,13 +117,13 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, version);
-        QFETCH(QList<Note>, notes);
+        QFETCH(QList<ReleaseNote>, notes);
         QFETCH(QString, headline);
-        QCOMPARE(WhatsNewCardStyle::notesFor(lines, version), notes);
-        QCOMPARE(WhatsNewCardStyle::headline(version), headline);
+        QCOMPARE(ReleaseNotesCardStyle::notesFor(lines, version), notes);
+        QCOMPARE(ReleaseNotesCardStyle::headline(version), headline);
 
         // QML reads the same notes, an absent icon as an empty name.
-        const QVariantList forQml = WhatsNewCardStyle::notes(lines, version);
+        const QVariantList forQml = ReleaseNotesCardStyle::notes(lines, version);
         QCOMPARE(forQml.size(), notes.size());
         for (qsizetype i = 0; i < notes.size(); ++i) {
             const QVariantMap note = forQml.at(i).toMap();
@@ -159,9 +158,9 @@ private slots:
         QFETCH(qreal, titleSize);
         QFETCH(QColor, strong);
         QFETCH(QColor, note);
-        QCOMPARE(WhatsNewCardStyle::titleSize(style), titleSize);
-        QCOMPARE(WhatsNewCardStyle::strongText(style, scheme).rgba(), strong.rgba());
-        QCOMPARE(WhatsNewCardStyle::noteText(style, scheme).rgba(), note.rgba());
+        QCOMPARE(ReleaseNotesCardStyle::titleSize(style), titleSize);
+        QCOMPARE(ReleaseNotesCardStyle::strongText(style, scheme).rgba(), strong.rgba());
+        QCOMPARE(ReleaseNotesCardStyle::noteText(style, scheme).rgba(), note.rgba());
     }
 
     // The rim turns once every 8 seconds from 3 o'clock, and stands at 45 degrees while motion is
@@ -188,8 +187,8 @@ private slots:
         QFETCH(double, t);
         QFETCH(bool, reduceMotion);
         QFETCH(double, angle);
-        QVERIFY2(qAbs(WhatsNewCardStyle::rimAngle(t, reduceMotion) - angle) < 1e-4,
-                 qPrintable(QString::number(WhatsNewCardStyle::rimAngle(t, reduceMotion), 'g', 12)));
+        QVERIFY2(qAbs(ReleaseNotesCardStyle::rimAngle(t, reduceMotion) - angle) < 1e-4,
+                 qPrintable(QString::number(ReleaseNotesCardStyle::rimAngle(t, reduceMotion), 'g', 12)));
     }
 
     // Each star pulses between 0.12 and 0.55 every 2.6 seconds from its phase, and shows at a
@@ -216,8 +215,8 @@ private slots:
         QFETCH(double, phase);
         QFETCH(bool, reduceMotion);
         QFETCH(double, opacity);
-        QVERIFY2(qAbs(WhatsNewCardStyle::starOpacity(t, phase, reduceMotion) - opacity) < 1e-6,
-                 qPrintable(QString::number(WhatsNewCardStyle::starOpacity(t, phase, reduceMotion), 'g', 12)));
+        QVERIFY2(qAbs(ReleaseNotesCardStyle::starOpacity(t, phase, reduceMotion) - opacity) < 1e-6,
+                 qPrintable(QString::number(ReleaseNotesCardStyle::starOpacity(t, phase, reduceMotion), 'g', 12)));
     }
 
     // Drawn, the brightest colour lies in the start direction and the others follow clockwise:
@@ -246,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_WhatsNewCardStyle)
-#include "tst_WhatsNewCardStyle.moc"
+QTEST_MAIN(tst_ReleaseNotesCardStyle)
+#include "tst_ReleaseNotesCardStyle.moc"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "onboarding/WhatsNewCardStyle.h"
+#include "onboarding/ReleaseNotesCardStyle.h"
 
 #include "onboarding/ReleaseNotes.h"
 
@@ -29,64 +29,64 @@ double intoPeriod(double t, double period)
 
 } // namespace
 
-WhatsNewCardStyle::Style WhatsNewCardStyle::styleFor(const QString &version)
+ReleaseNotesCardStyle::Style ReleaseNotesCardStyle::styleFor(const QString &version)
 {
     static const QStringList featureReleases{QStringLiteral("0.3.0"), QStringLiteral("0.3.1"), QStringLiteral("0.3.2"),
                                              QStringLiteral("0.4.0")};
     return featureReleases.contains(version) ? Style::Major : Style::Standard;
 }
 
-QList<WhatsNewCardStyle::Note> WhatsNewCardStyle::notesFor(const QStringList &lines, const QString &version)
+QList<ReleaseNote> ReleaseNotesCardStyle::notesFor(const QStringList &lines, const QString &version)
 {
     const QStringList symbols = ReleaseNotes::symbolsFor(version);
-    QList<Note> notes;
+    QList<ReleaseNote> notes;
     notes.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
         notes.append({lines.at(i), i < symbols.size() ? std::optional(symbols.at(i)) : std::nullopt});
     return notes;
 }
 
-QVariantList WhatsNewCardStyle::notes(const QStringList &lines, const QString &version)
+QVariantList ReleaseNotesCardStyle::notes(const QStringList &lines, const QString &version)
 {
     QVariantList list;
-    for (const Note &note : notesFor(lines, version))
+    for (const ReleaseNote &note : notesFor(lines, version))
         list.append(QVariantMap{{QStringLiteral("text"), note.text}, {QStringLiteral("symbol"), note.symbol.value_or(QString())}});
     return list;
 }
 
-QString WhatsNewCardStyle::headline(const QString &version)
+QString ReleaseNotesCardStyle::headline(const QString &version)
 {
     return ReleaseNotes::headlineFor(version).value_or(QString());
 }
 
-qreal WhatsNewCardStyle::titleSize(Style style)
+qreal ReleaseNotesCardStyle::titleSize(Style style)
 {
     return style == Style::Major ? 13 : 11;
 }
 
-QColor WhatsNewCardStyle::strongText(Style style, KitPalette::Scheme scheme)
+QColor ReleaseNotesCardStyle::strongText(Style style, KitPalette::Scheme scheme)
 {
     return style == Style::Major && dark(scheme) ? QColor(Qt::white) : KitPalette::ink(scheme);
 }
 
-QColor WhatsNewCardStyle::noteText(Style style, KitPalette::Scheme scheme)
+QColor ReleaseNotesCardStyle::noteText(Style style, KitPalette::Scheme scheme)
 {
     if (style == Style::Major && dark(scheme))
         return KitPalette::grey(1.0, 0.88);
     return KitPalette::faded(KitPalette::ink(scheme), 0.78);
 }
 
-QColor WhatsNewCardStyle::background(KitPalette::Scheme scheme)
+QColor ReleaseNotesCardStyle::background(KitPalette::Scheme scheme)
 {
     return dark(scheme) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QColor WhatsNewCardStyle::rule(KitPalette::Scheme scheme)
+QColor ReleaseNotesCardStyle::rule(KitPalette::Scheme scheme)
 {
     return KitPalette::faded(KitPalette::ink(scheme), 0.08);
 }
 
-QGradientStops WhatsNewCardStyle::washStops(KitPalette::Scheme scheme)
+QGradientStops ReleaseNotesCardStyle::washStops(KitPalette::Scheme scheme)
 {
     const QColor accent = KitPalette::brand(scheme);
     if (dark(scheme))
@@ -98,7 +98,7 @@ QGradientStops WhatsNewCardStyle::washStops(KitPalette::Scheme scheme)
             {1.0, KitPalette::rgb(1.0, 0.72, 0.40, 0.13)}};
 }
 
-QVariantList WhatsNewCardStyle::wash(KitPalette::Scheme scheme)
+QVariantList ReleaseNotesCardStyle::wash(KitPalette::Scheme scheme)
 {
     QVariantList list;
     for (const QGradientStop &stop : washStops(scheme))
@@ -106,7 +106,7 @@ QVariantList WhatsNewCardStyle::wash(KitPalette::Scheme scheme)
     return list;
 }
 
-const QList<WhatsNewCardStyle::Star> &WhatsNewCardStyle::stars()
+const QList<ReleaseNotesCardStyle::Star> &ReleaseNotesCardStyle::stars()
 {
     static const QList<Star> field{
         {0.06, 0.16, 7, 0},     {0.93, 0.22, 9, 0.35},  {0.85, 0.78, 5, 0.1},   {0.13, 0.82, 6, 0.55},
@@ -118,7 +118,7 @@ const QList<WhatsNewCardStyle::Star> &WhatsNewCardStyle::stars()
     return field;
 }
 
-double WhatsNewCardStyle::starOpacity(double t, double phase, bool reduceMotion)
+double ReleaseNotesCardStyle::starOpacity(double t, double phase, bool reduceMotion)
 {
     if (reduceMotion)
         return 0.335;
@@ -126,19 +126,19 @@ double WhatsNewCardStyle::starOpacity(double t, double phase, bool reduceMotion)
     return 0.12 + 0.43 * (std::sin(2 * std::numbers::pi * turn) + 1) / 2;
 }
 
-QColor WhatsNewCardStyle::starColor(KitPalette::Scheme scheme)
+QColor ReleaseNotesCardStyle::starColor(KitPalette::Scheme scheme)
 {
     return dark(scheme) ? QColor(Qt::white) : KitPalette::brand(scheme);
 }
 
-double WhatsNewCardStyle::rimAngle(double t, bool reduceMotion)
+double ReleaseNotesCardStyle::rimAngle(double t, bool reduceMotion)
 {
     if (reduceMotion)
         return 45;
     return 360 * intoPeriod(t, turnPeriod);
 }
 
-QList<QColor> WhatsNewCardStyle::rimColors(KitPalette::Scheme scheme)
+QList<QColor> ReleaseNotesCardStyle::rimColors(KitPalette::Scheme scheme)
 {
     const QColor accent = KitPalette::brand(scheme);
     QList<QColor> colors;

@@ -15,13 +15,13 @@ Item {
     // The version the title names.
     property string version
     // The look: feature releases get the major style with its wash, stars and turning rim.
-    property int style: WhatsNewCardStyle.styleFor(version)
+    property int style: ReleaseNotesCardStyle.styleFor(version)
 
-    readonly property bool major: style === WhatsNewCardStyle.Major
-    readonly property string headline: WhatsNewCardStyle.headline(version)
-    readonly property var notes: WhatsNewCardStyle.notes(lines, version)
-    readonly property var wash: WhatsNewCardStyle.wash(KitEnvironment.scheme)
-    readonly property color strongText: WhatsNewCardStyle.strongText(style, KitEnvironment.scheme)
+    readonly property bool major: style === ReleaseNotesCardStyle.Major
+    readonly property string headline: ReleaseNotesCardStyle.headline(version)
+    readonly property var notes: ReleaseNotesCardStyle.notes(lines, version)
+    readonly property var wash: ReleaseNotesCardStyle.wash(KitEnvironment.scheme)
+    readonly property color strongText: ReleaseNotesCardStyle.strongText(style, KitEnvironment.scheme)
     readonly property real textInset: 13.75 + 8
 
     // The dismiss button was pressed.
@@ -35,7 +35,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: WhatsNewCardStyle.background(KitEnvironment.scheme)
+        color: ReleaseNotesCardStyle.background(KitEnvironment.scheme)
     }
 
     Column {
@@ -64,7 +64,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("What's new in %1").arg(card.version)
                 textFormat: Text.PlainText
-                font.pixelSize: WhatsNewCardStyle.titleSize(card.style)
+                font.pixelSize: ReleaseNotesCardStyle.titleSize(card.style)
                 font.weight: Font.DemiBold
                 color: card.strongText
             }
@@ -113,7 +113,7 @@ Item {
                         width: parent.width
                         height: 1
                         visible: note.index > 0
-                        color: WhatsNewCardStyle.rule(KitEnvironment.scheme)
+                        color: ReleaseNotesCardStyle.rule(KitEnvironment.scheme)
                     }
                     Item {
                         width: parent.width
@@ -138,7 +138,7 @@ Item {
                             text: note.modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 11
-                            color: WhatsNewCardStyle.noteText(card.style, KitEnvironment.scheme)
+                            color: ReleaseNotesCardStyle.noteText(card.style, KitEnvironment.scheme)
                             wrapMode: Text.Wrap
                         }
                     }
@@ -158,14 +158,14 @@ Item {
             GradientStop { position: card.wash[2].position; color: card.wash[2].color }
         }
     }
-    WhatsNewStars {
+    ReleaseNotesCardStars {
         objectName: "stars"
         anchors.fill: parent
         visible: card.major
         scheme: KitEnvironment.scheme
         reduceMotion: KitEnvironment.reduceMotion
     }
-    WhatsNewRim {
+    ReleaseNotesCardRim {
         objectName: "turningRim"
         anchors.fill: parent
         visible: card.major

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/KitPalette.h"
+#include "onboarding/ReleaseNote.h"
 
 #include <QColor>
 #include <QGradientStops>
@@ -12,17 +13,15 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 /**
- * @brief Every decision of the what's-new card: which style a version gets, the notes it lists
- * with their icons, its colours and sizes, and the frames of the feature style's pulsing stars
- * and turning rim as functions of the time.
+ * @brief Every decision of the release-notes card (the what's-new card): which style a version
+ * gets, the notes it lists with their icons, its colours and sizes, and the frames of the feature
+ * style's pulsing stars and turning rim as functions of the time.
  *
  * Times are seconds since 2001-01-01 00:00:00 UTC, kept in double precision: near 8e8 seconds a
  * float steps by 64 seconds, which would freeze the stars and throw the rim a whole turn off.
  */
-class WhatsNewCardStyle : public QObject
+class ReleaseNotesCardStyle : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -33,15 +32,6 @@ public:
     /// a turning rim.
     enum class Style { Standard, Major };
     Q_ENUM(Style)
-
-    /// One note as the card lists it.
-    struct Note
-    {
-        QString text;
-        std::optional<QString> symbol;
-
-        bool operator==(const Note &) const = default;
-    };
 
     /// One star of the feature style: its centre as a fraction of the card's size, its size in
     /// points and the offset of its pulse, as a fraction of a period.
@@ -56,21 +46,21 @@ public:
     using QObject::QObject;
 
     /// The feature releases get the major style; every other version, "dev" and "" the standard.
-    Q_INVOKABLE static WhatsNewCardStyle::Style styleFor(const QString &version);
+    Q_INVOKABLE static ReleaseNotesCardStyle::Style styleFor(const QString &version);
     /// The lines paired, by position, with the version's icon names; lines past the end of the
     /// icon list have none.
-    [[nodiscard]] static QList<Note> notesFor(const QStringList &lines, const QString &version);
+    [[nodiscard]] static QList<ReleaseNote> notesFor(const QStringList &lines, const QString &version);
     /// The same notes for QML: maps of `text` and `symbol` (empty: no icon).
     Q_INVOKABLE static QVariantList notes(const QStringList &lines, const QString &version);
     /// The version's headline; empty when it has none.
     Q_INVOKABLE static QString headline(const QString &version);
 
     /// The title's size in points.
-    Q_INVOKABLE static qreal titleSize(WhatsNewCardStyle::Style style);
+    Q_INVOKABLE static qreal titleSize(ReleaseNotesCardStyle::Style style);
     /// Title and headline: opaque white on the dark feature card, the muted text colour otherwise.
-    Q_INVOKABLE static QColor strongText(WhatsNewCardStyle::Style style, KitPalette::Scheme scheme);
+    Q_INVOKABLE static QColor strongText(ReleaseNotesCardStyle::Style style, KitPalette::Scheme scheme);
     /// The notes' text.
-    Q_INVOKABLE static QColor noteText(WhatsNewCardStyle::Style style, KitPalette::Scheme scheme);
+    Q_INVOKABLE static QColor noteText(ReleaseNotesCardStyle::Style style, KitPalette::Scheme scheme);
     /// The card's solid ground.
     Q_INVOKABLE static QColor background(KitPalette::Scheme scheme);
     /// The rule between two notes.

@@ -27,17 +27,17 @@ Item {
         width: 360
         spacing: 16
 
-        WhatsNewCard {
+        ReleaseNotesCard {
             width: parent.width
             version: "0.4.0"
             lines: gallery.pageStatusLines
         }
-        WhatsNewCard {
+        ReleaseNotesCard {
             width: parent.width
             version: "0.2.25"
             lines: gallery.ordinaryLines
         }
-        WhatsNewCard {
+        ReleaseNotesCard {
             width: parent.width
             version: "0.2.6"
             lines: []
@@ -51,7 +51,7 @@ Item {
         width: 360
         spacing: 16
 
-        WhatsNewCard {
+        ReleaseNotesCard {
             width: parent.width
             version: "0.3.1"
             lines: gallery.scheduledLines

@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "onboarding/WhatsNewRim.h"
+#include "onboarding/ReleaseNotesCardRim.h"
 
-#include "onboarding/WhatsNewCardStyle.h"
+#include "onboarding/ReleaseNotesCardStyle.h"
 
 #include <QConicalGradient>
 #include <QPainter>
 
-void WhatsNewRim::setRadius(qreal radius)
+void ReleaseNotesCardRim::setRadius(qreal radius)
 {
     if (qFuzzyCompare(m_radius, radius))
         return;
@@ -16,14 +16,14 @@ void WhatsNewRim::setRadius(qreal radius)
     update();
 }
 
-void WhatsNewRim::paint(QPainter *painter)
+void ReleaseNotesCardRim::paint(QPainter *painter)
 {
     constexpr qreal line = 1.5;
-    const double start = WhatsNewCardStyle::rimAngle(frameTime(), reduceMotion());
+    const double start = ReleaseNotesCardStyle::rimAngle(frameTime(), reduceMotion());
     // Qt's conic gradient runs counter-clockwise from its angle; the rim's colours run clockwise
     // from theirs. Mirroring both the angle and the stops gives the clockwise order.
     QConicalGradient paint(boundingRect().center(), -start);
-    const QList<QColor> colors = WhatsNewCardStyle::rimColors(scheme());
+    const QList<QColor> colors = ReleaseNotesCardStyle::rimColors(scheme());
     for (qsizetype i = 0; i < colors.size(); ++i)
         paint.setColorAt(1.0 - double(i) / double(colors.size() - 1), colors.at(i));
     QPen pen(QBrush(paint), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);

@@ -1,0 +1,80 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+import QtQuick
+import QtTest
+import Quorvane.Scheduling
+
+Item {
+    id: harness
+    width: 520
+    height: 420
+
+    Component {
+        id: pickerComponent
+        // 11:05 on June 3, no earlier than 10:00 that day, in the system's zone.
+        DateTimePillPicker {
+            x: 300
+            y: 10
+            date: new Date(2026, 5, 3, 11, 5)
+            minimumDate: new Date(2026, 5, 3, 10, 0)
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    TestCase {
+        name: "DateTimePillPicker"
+        when: windowShown
+
+        function openPicker() {
+            const picker = createTemporaryObject(pickerComponent, harness);
+            mouseClick(picker);
+            tryCompare(picker.state, "open", true);
+            tryCompare(picker.popup, "opened", true);
+            return picker;
+        }
+
+        // The time is typed, not stepped thirty times: each part takes its digits and the hour
+        // hands on to the minutes once it is complete.
+        function test_typedTime() {
+            const picker = openPicker();
+            const commits = createTemporaryObject(spyComponent, harness, { target: picker, signalName: "committed" });
+            const hour = findChild(picker.popup.contentItem, "hourField");
+            const minute = findChild(picker.popup.contentItem, "minuteField");
+            hour.forceActiveFocus();
+            verify(hour.activeFocus);
+            keyClick("1");
+            compare(picker.state.hourText, "1");
+            keyClick("4");
+            compare(picker.state.hourText, "14");
+            verify(minute.activeFocus);
+            keyClick("3");
+            compare(picker.state.minuteText, "3");
+            keyClick("5");
+            compare(picker.state.minuteText, "35");
+            keyClick(Qt.Key_Escape);
+            tryCompare(picker.state, "open", false);
+            compare(commits.count, 1);
+            const chosen = commits.signalArguments[0][0];
+            compare(chosen.getHours(), 14);
+            compare(chosen.getMinutes(), 35);
+            compare(chosen.getDate(), 3);
+        }
+
+        // A typed time before the minimum comes back as the minimum; a letter changes nothing.
+        function test_typedTimeKeepsTheMinimum() {
+            const picker = openPicker();
+            const hour = findChild(picker.popup.contentItem, "hourField");
+            hour.forceActiveFocus();
+            keyClick("x");
+            compare(picker.state.hourText, "11");
+            keyClick("0");
+            keyClick("9");
+            compare(picker.state.hourText, "10");
+            compare(picker.state.minuteText, "00");
+        }
+    }
+}
