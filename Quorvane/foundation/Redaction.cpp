@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "foundation/Redaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -60,6 +61,98 @@ const std::array<Rule, 10> &rules()
     return rules;
 }
 
+// A server may quote a secret it was sent as it is, JSON-escaped ("\/", "\u00e9") or
+// percent-encoded (in an address, or a JSON text inside one), so each of its characters is looked
+// for in every such spelling.
+struct Form
+{
+    QByteArray bytes;
+    bool caseless = false; ///< The hexadecimal digits of a "\u" escape may be in either case.
+};
+
+int hexValue(char digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return -1;
+}
+
+QByteArray unicodeEscape(char16_t unit)
+{
+    return "\\u" + QByteArray::number(unit, 16).rightJustified(4, '0');
+}
+
+/// The spellings of each character of @p secret: its UTF-8 bytes and its JSON escapes.
+QList<QList<Form>> quotedForms(const QString &secret)
+{
+    QList<QList<Form>> forms;
+    for (const char32_t character : secret.toUcs4()) {
+        const QString text = QString::fromUcs4(&character, 1);
+        QList<Form> spellings{{text.toUtf8()}};
+        QByteArray escaped;
+        for (const QChar unit : text)
+            escaped += unicodeEscape(unit.unicode());
+        spellings.append({escaped, true});
+        static const QHash<char32_t, QByteArray> shortEscapes{{u'/', "\\/"},  {u'"', "\\\""}, {u'\\', "\\\\"},
+                                                              {u'\b', "\\b"}, {u'\f', "\\f"},  {u'\n', "\\n"},
+                                                              {u'\r', "\\r"}, {u'\t', "\\t"}};
+        if (const auto found = shortEscapes.constFind(character); found != shortEscapes.cend())
+            spellings.append({*found});
+        forms.append(spellings);
+    }
+    return forms;
+}
+
+bool sameByte(char wanted, char found, bool caseless)
+{
+    return wanted == found || (caseless && QChar::toLower(uchar(wanted)) == QChar::toLower(uchar(found)));
+}
+
+/// Where @p form ends when it starts at @p at in @p text, each of its bytes there as itself or
+/// percent-encoded; -1 when it is not there.
+qsizetype spellingEnd(const QByteArray &text, qsizetype at, const Form &form)
+{
+    for (const char wanted : form.bytes) {
+        if (at + 2 < text.size() && text.at(at) == '%') {
+            const int high = hexValue(text.at(at + 1));
+            const int low = hexValue(text.at(at + 2));
+            if (high >= 0 && low >= 0 && sameByte(wanted, char(high * 16 + low), form.caseless)) {
+                at += 3;
+                continue;
+            }
+        }
+        if (at < text.size() && (sameByte(wanted, text.at(at), form.caseless) || (wanted == ' ' && text.at(at) == '+')))
+            ++at;
+        else
+            return -1;
+    }
+    return at;
+}
+
+/// Where the secret spelled by @p forms ends when it starts at @p at in @p text; -1 when it is not
+/// there. Each character takes the first spelling found: no secret needs more, as the spellings
+/// of one character open differently (only a "%" or "\" of the secret itself is ambiguous, and
+/// its plain form is looked for apart).
+qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms)
+{
+    for (const QList<Form> &spellings : forms) {
+        qsizetype end = -1;
+        for (const Form &form : spellings) {
+            end = spellingEnd(text, at, form);
+            if (end >= 0)
+                break;
+        }
+        if (end < 0)
+            return -1;
+        at = end;
+    }
+    return at;
+}
+
 } // namespace
 
 QString redactSecrets(const QString &text)
@@ -74,10 +167,26 @@ QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets)
 {
     // The longest first: a secret that holds a shorter one is replaced whole.
     std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    const QByteArray marker = QStringLiteral("\u2039redacted\u203A").toUtf8();
     QByteArray result = bytes;
     for (const QString &secret : std::as_const(secrets)) {
-        if (!secret.isEmpty())
-            result.replace(secret.toUtf8(), QStringLiteral("\u2039redacted\u203A").toUtf8());
+        if (secret.isEmpty())
+            continue;
+        const QByteArray plain = secret.toUtf8();
+        const QList<QList<Form>> forms = quotedForms(secret);
+        QByteArray scrubbed;
+        scrubbed.reserve(result.size());
+        for (qsizetype at = 0; at < result.size();) {
+            const qsizetype end = QByteArrayView(result).sliced(at).startsWith(plain) ? at + plain.size()
+                                                                                      : quotedEnd(result, at, forms);
+            if (end > at) {
+                scrubbed += marker;
+                at = end;
+            } else {
+                scrubbed += result.at(at++);
+            }
+        }
+        result = std::move(scrubbed);
     }
     return result;
 }

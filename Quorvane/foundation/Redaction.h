@@ -17,10 +17,11 @@
 /// surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
-/// The bytes with every occurrence of each of @p secrets (as UTF-8) replaced by a marker; empty
-/// ones are passed over. For a server's answer to a request that carried those secrets (the code
-/// just sent, the tokens in use): a server may quote them back in any shape, and no shape rule
-/// of redactSecrets() can know them all.
+/// The bytes with every occurrence of each of @p secrets replaced by a marker; empty ones are
+/// passed over. An occurrence is the secret as UTF-8, JSON-escaped ("\/", "\u00E9" or "\u00e9")
+/// or percent-encoded (also a JSON escape inside an address), in any mix. For a server's answer to
+/// a request that carried those secrets (the code just sent, the tokens in use): a server may quote
+/// them back in any shape, and no shape rule of redactSecrets() can know them all.
 [[nodiscard]] QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets);
 
 /// The text with every lone UTF-16 surrogate (one half of a pair without the other) replaced by

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "model/UserDefaults.h"
 
+#include "foundation/StoreFile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -10,7 +13,7 @@
 namespace {
 
 // Where QSettings() keeps the application's settings on this platform: the same file, named here
-// so that it can be looked at before QSettings opens it.
+// so that it is read as the working copy's source.
 QString defaultFile()
 {
     QString organization = QCoreApplication::organizationName();
@@ -20,24 +23,29 @@ QString defaultFile()
         + QCoreApplication::applicationName() + QStringLiteral(".conf");
 }
 
-// QSettings opens whatever is at its path, and a FIFO there would keep that first read waiting
-// for a writer forever; a device or a folder is no settings file either. Only a regular file (or
-// a link to one) is read; with anything else the choices are kept for this run only (a QSettings
-// without a file) and that thing is left alone.
-std::unique_ptr<QSettings> settingsAt(const QString &file)
-{
-    const QFileInfo found(file);
-    if (found.exists() && !found.isFile())
-        return std::make_unique<QSettings>(QString(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
-
 } // namespace
 
+// QSettings opens its file by name whenever it reads, so whatever is put at that name is what it
+// opens: a FIFO there keeps the read waiting for a writer forever, even one put there between a
+// look at the name and the open, or after the first read (QSettings reads again when the file
+// changed). So QSettings never reads the settings file itself: the file is read once, opened
+// without waiting and checked to be a regular file as opened, into a private working copy that
+// QSettings keeps; each write replaces the file whole with that copy. Anything but a regular file
+// at the path (a FIFO, a device, a folder) or a file that cannot be read leaves the choices for
+// this run only, and that thing alone.
 UserDefaults::UserDefaults(const QString &file, QObject *parent)
     : QObject(parent)
-    , m_settings(settingsAt(file.isEmpty() ? defaultFile() : file))
 {
+    const QString path = file.isEmpty() ? defaultFile() : file;
+    const StoreFile::ReadResult read = StoreFile::read(path);
+    const QString copy = m_workingFolder.filePath(QStringLiteral("settings.ini"));
+    if (read.outcome == StoreFile::ReadResult::Outcome::Failed || !m_workingFolder.isValid()
+        || StoreFile::writeAtomically(read.bytes, copy)) {
+        m_settings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
+        return;
+    }
+    m_file = path;
+    m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -75,7 +83,13 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
             return;
         m_settings->setValue(key, value);
     }
-    // Another reader of the file (a second process, a test) sees the change at once.
+    // Another reader of the file (a second process, a test) sees the change at once. A choice
+    // that cannot be saved still holds for this run.
     m_settings->sync();
+    if (!m_file.isEmpty()) {
+        const StoreFile::ReadResult copy = StoreFile::read(m_settings->fileName());
+        if (copy.outcome == StoreFile::ReadResult::Outcome::Read && QDir().mkpath(QFileInfo(m_file).path()))
+            (void)StoreFile::writeAtomically(copy.bytes, m_file);
+    }
     emit valueChanged(key);
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <memory>
@@ -24,8 +25,8 @@ class UserDefaults final : public QObject
 
 public:
     /// `file` is an INI file; empty: the application's own settings, in the file QSettings()
-    /// uses. Something other than a regular file at that path is never opened: the choices are
-    /// then kept for this run only.
+    /// uses. It is read here, once; something other than a regular file at that path is never
+    /// waited on nor replaced: the choices are then kept for this run only.
     explicit UserDefaults(const QString &file = {}, QObject *parent = nullptr);
     ~UserDefaults() override;
 
@@ -48,5 +49,9 @@ signals:
     void valueChanged(const QString &key);
 
 private:
+    /// The settings file each write replaces; empty when the choices are kept for this run only.
+    QString m_file;
+    /// Holds the working copy that m_settings reads and writes.
+    QTemporaryDir m_workingFolder;
     std::unique_ptr<QSettings> m_settings;
 };

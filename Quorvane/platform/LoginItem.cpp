@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "platform/LoginItem.h"
 
+#include "foundation/StoreFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -48,13 +50,23 @@ QString LoginItem::path() const
     return m_folder + u'/' + m_appId + QStringLiteral(".desktop");
 }
 
+std::optional<QByteArray> LoginItem::entry() const
+{
+    // Read at every start: opened without waiting, so that a FIFO given the entry's name never
+    // holds the start up, and only a regular file counts.
+    StoreFile::ReadResult read = StoreFile::read(path(), largestEntry);
+    if (read.outcome != StoreFile::ReadResult::Outcome::Read)
+        return std::nullopt;
+    return std::move(read.bytes);
+}
+
 bool LoginItem::isEnabled() const
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = entry();
+    if (!bytes)
         return false;
     // The desktop's own switch leaves the entry in place, marked hidden.
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : bytes->split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed == "Hidden=true" || trimmed == "X-GNOME-Autostart-enabled=false")
             return false;
@@ -83,10 +95,8 @@ std::optional<QString> LoginItem::takeOver() const
 {
     if (!isEnabled())
         return std::nullopt;
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.readAll().split('\n').contains(execLine(m_executable)))
+    const std::optional<QByteArray> bytes = entry();
+    if (!bytes || bytes->split('\n').contains(execLine(m_executable)))
         return std::nullopt;
     return setEnabled(true);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -36,6 +37,12 @@ public:
     [[nodiscard]] std::optional<QString> takeOver() const;
 
 private:
+    /// Far above any desktop entry; a bound on what a wrong file can make the process hold.
+    static constexpr qint64 largestEntry = 64 * 1024;
+
+    /// The entry's bytes, when a regular file is at path().
+    [[nodiscard]] std::optional<QByteArray> entry() const;
+
     QString m_appId;
     QString m_executable;
     QString m_folder;

@@ -7,6 +7,7 @@
 #include "support/ManualClock.h"
 #include "support/MemorySystemLog.h"
 #include "support/MemorySessionStorage.h"
+#include "support/QuotedSecret.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -417,7 +418,8 @@ private slots:
     {
         QTest::addColumn<bool>("verify");
         QTest::addColumn<FakeBackend::Reply>("reply");
-        // %CODE% is the code just sent; %ACCESS% and %REFRESH% are the stored session's tokens.
+        // %CODE% is the code just sent; %ACCESS% and %REFRESH% are the stored session's tokens (in
+        // the spellings QuotedSecret names).
         const auto refusal = [](const QString &message) {
             return FakeBackend::authError(400, QStringLiteral("validation_failed"), message);
         };
@@ -442,6 +444,20 @@ private slots:
             << true << refusal(QStringLiteral("code %CODE% was already used"));
         QTest::newRow("verify: a page that is no JSON")
             << true << FakeBackend::Reply{502, "<html>code %CODE% session %ACCESS% refresh %REFRESH%</html>"};
+        // The same secrets escaped or encoded: the reply's JSON is decoded before its text is shown.
+        const auto rawRefusal = [](const QByteArray &message) {
+            return FakeBackend::Reply{400, "{\"code\":400,\"error_code\":\"validation_failed\",\"msg\":\"" + message + "\"}"};
+        };
+        QTest::newRow("send: an access token JSON-escaped")
+            << false << rawRefusal("session \\\"%ACCESS:json%\\\" is not valid");
+        QTest::newRow("send: a refresh token unicode-escaped") << false << rawRefusal("token %REFRESH:unicode% was revoked");
+        QTest::newRow("send: a refresh token percent-encoded in an address")
+            << false << rawRefusal("see https://h.example/r?t=%REFRESH:url%");
+        QTest::newRow("send: an encoded JSON member with an escape in it")
+            << false << rawRefusal("payload %7B%22session%22%3A%22%ACCESS:jsonurl%%22%7D was refused");
+        QTest::newRow("verify: the code unicode-escaped") << true << rawRefusal("code %CODE:unicode% was already used");
+        QTest::newRow("verify: a page that is no JSON, encoded")
+            << true << FakeBackend::Reply{502, "<p>session %ACCESS:url% refresh %REFRESH:json% code %CODE:unicode%</p>"};
     }
 
     void serverRepliesCarryNoSecretOut()
@@ -452,13 +468,14 @@ private slots:
         QFETCH(FakeBackend::Reply, reply);
         MemorySystemLog systemLog;
         m_log = std::make_unique<ErrorLog>(systemLog);
+        m_fake->tokenTail = QStringLiteral("/+=");
         const QJsonObject session = m_fake->issueSession();
         m_storage->items.insert(BackendClient::sessionKey, BackendSession::fromAuthReply(session, m_clock->now())->toStored());
         const QStringList secrets{FakeBackend::validCode, session.value(QLatin1StringView("access_token")).toString(),
                                   session.value(QLatin1StringView("refresh_token")).toString()};
-        reply.body.replace("%CODE%", secrets.at(0).toUtf8())
-            .replace("%ACCESS%", secrets.at(1).toUtf8())
-            .replace("%REFRESH%", secrets.at(2).toUtf8());
+        reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("CODE"), secrets.at(0));
+        reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("ACCESS"), secrets.at(1));
+        reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("REFRESH"), secrets.at(2));
         m_fake->script("POST", verify ? QStringLiteral("/auth/v1/verify") : QStringLiteral("/auth/v1/otp"), reply);
 
         const auto model = makeModel();
@@ -473,7 +490,7 @@ private slots:
         const QStringList shown{systemLog.lines.first(), m_log->events().first().message, *model->lastError()};
         for (const QString &secret : secrets) {
             for (const QString &text : shown)
-                QVERIFY2(!text.contains(secret), qPrintable(text));
+                QVERIFY2(!QuotedSecret::quotes(text, secret), qPrintable(text));
         }
         m_current = nullptr;
     }

@@ -5,6 +5,7 @@
 #include "support/FakeBackend.h"
 #include "support/ManualClock.h"
 #include "support/MemorySessionStorage.h"
+#include "support/QuotedSecret.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -352,6 +353,17 @@ private slots:
         QTest::newRow("a renewal, the refresh token quoted")
             << u"renew"_s << QByteArray("{\"msg\":\"Invalid Refresh Token: \\u0027%REFRESH%\\u0027\"}");
         QTest::newRow("a code check, the code quoted") << u"verify"_s << QByteArray("{\"msg\":\"code \\\"%CODE%\\\" expired\"}");
+        // The same secrets escaped or encoded (in the spellings QuotedSecret names).
+        QTest::newRow("a table read, the token JSON-escaped")
+            << u"select"_s << QByteArray("{\"message\":\"JWT \\\"%ACCESS:json%\\\" rejected\",\"code\":\"PGRST301\"}");
+        QTest::newRow("a function, the tokens encoded in a page")
+            << u"rpc"_s << QByteArray("<a href=\"/r?a=%ACCESS:url%&b=%REFRESH:jsonurl%\">retry</a>");
+        QTest::newRow("a function, the token unicode-escaped")
+            << u"invoke"_s << QByteArray("{\"error\":\"cannot use %ACCESS:unicode%\"}");
+        QTest::newRow("a renewal, the refresh token JSON-escaped")
+            << u"renew"_s << QByteArray("{\"msg\":\"Invalid Refresh Token: '%REFRESH:json%'\"}");
+        QTest::newRow("a code check, the code unicode-escaped")
+            << u"verify"_s << QByteArray("{\"msg\":\"code \\\"%CODE:unicode%\\\" expired\"}");
     }
 
     void errorAnswersCarryNoSecretOfTheRequest()
@@ -360,11 +372,13 @@ private slots:
         // carried, in whatever words the server quoted it.
         QFETCH(QString, call);
         QFETCH(QByteArray, body);
+        m_fake->tokenTail = u"/+="_s;
         const auto client = makeClient();
         signIn(*client);
-        const QStringList secrets{u"access-token-1"_s, u"refresh-token-1"_s, FakeBackend::validCode};
-        body.replace("%ACCESS%", secrets.at(0).toUtf8()).replace("%REFRESH%", secrets.at(1).toUtf8())
-            .replace("%CODE%", secrets.at(2).toUtf8());
+        const QStringList secrets{u"access-token-1/+="_s, u"refresh-token-1/+="_s, FakeBackend::validCode};
+        body = QuotedSecret::filledIn(body, u"ACCESS"_s, secrets.at(0));
+        body = QuotedSecret::filledIn(body, u"REFRESH"_s, secrets.at(1));
+        body = QuotedSecret::filledIn(body, u"CODE"_s, secrets.at(2));
         const FakeBackend::Reply refusal{400, body};
         std::optional<BackendError> error;
         if (call == u"select") {
@@ -385,8 +399,8 @@ private slots:
         }
         QCOMPARE(error->kind(), BackendError::Kind::Server);
         for (const QString &secret : secrets) {
-            QVERIFY2(!error->message().contains(secret), qPrintable(error->message()));
-            QVERIFY2(!error->body().contains(secret.toUtf8()), error->body().constData());
+            QVERIFY2(!QuotedSecret::quotes(error->message(), secret), qPrintable(error->message()));
+            QVERIFY2(!QuotedSecret::quotes(QString::fromUtf8(error->body()), secret), error->body().constData());
         }
     }
 

@@ -147,6 +147,24 @@ private slots:
         QTest::newRow("an empty secret is passed over") << QByteArray("text") << QStringList{QString()} << QByteArray("text");
         QTest::newRow("a secret outside ASCII") << QByteArray("clé: p\xC3\xA4ss") << QStringList{u"päss"_s}
                                                 << "clé: " + marker;
+        QTest::newRow("JSON-escaped slash") << QByteArray("{\"msg\":\"token \\\"ab\\/cd+e=\\\" revoked\"}")
+                                            << QStringList{u"ab/cd+e="_s}
+                                            << "{\"msg\":\"token \\\"" + marker + "\\\" revoked\"}";
+        QTest::newRow("unicode-escaped, either case")
+            << QByteArray("\"\\u0031\\u0032345\\u0036\" and \"cl\\u00E9\" and \"cl\\u00e9\"") << QStringList{u"123456"_s, u"clé"_s}
+            << "\"" + marker + "\" and \"" + marker + "\" and \"" + marker + "\"";
+        QTest::newRow("outside the basic plane, as a surrogate pair")
+            << QByteArray("k\\ud83d\\uDE00!") << QStringList{QStringLiteral("k\U0001F600")} << marker + "!";
+        QTest::newRow("percent-encoded in a query, either case")
+            << QByteArray("GET /cb?t=ab%2Fcd%2be%3D&x=1 and ab%2fcd+e%3d") << QStringList{u"ab/cd+e="_s}
+            << "GET /cb?t=" + marker + "&x=1 and " + marker;
+        QTest::newRow("an encoded JSON member, its escapes encoded too")
+            << QByteArray("p=%7B%22s%22%3A%22ab%5C%2Fcd%2Be%3D%22%7D") << QStringList{u"ab/cd+e="_s}
+            << "p=%7B%22s%22%3A%22" + marker + "%22%7D";
+        QTest::newRow("a secret with a percent sign, quoted as it is")
+            << QByteArray("key 50%25off used") << QStringList{u"50%25off"_s} << "key " + marker + " used";
+        QTest::newRow("another value after the same escapes stays")
+            << QByteArray("ab\\/cX ab%2FcX") << QStringList{u"ab/cd"_s} << QByteArray("ab\\/cX ab%2FcX");
     }
 
     void withoutSecretValues()

@@ -147,6 +147,32 @@ private slots:
         QCOMPARE(::lstat(path.constData(), &status), 0);
         QVERIFY(what == u"fifo" ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
     }
+
+    void aFifoSwappedInAfterTheFirstReadIsNeverWaitedOn()
+    {
+        // The file was a regular one when the defaults were read; a FIFO given its name later
+        // would keep a write's re-read of the file waiting for a writer that never comes.
+        QFile out(file());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[General]\nhasSeenIntro=true\n");
+        out.close();
+        UserDefaults defaults(file());
+        QVERIFY(defaults.boolValue(QStringLiteral("hasSeenIntro")));
+        QVERIFY(QFile::remove(file()));
+        QCOMPARE(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+
+        QVERIFY(endsWithoutWaitingOnFifo(file(), [&] {
+            defaults.setString(QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0"));
+        }));
+
+        // The write replaced the FIFO with the whole of the choices, those read before included.
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(file()).constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        const UserDefaults later(file());
+        QVERIFY(later.boolValue(QStringLiteral("hasSeenIntro")));
+        QCOMPARE(later.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_UserDefaults)

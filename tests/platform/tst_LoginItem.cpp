@@ -1,13 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "platform/LoginItem.h"
+#include "support/FifoRelease.h"
 #include "support/StoreTesting.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 // The login item is the autostart entry, read back from the file so that changes made in the
 // desktop's settings count.
@@ -123,6 +127,26 @@ private slots:
         QVERIFY(failure);
         QVERIFY(failure->startsWith(QStringLiteral("Could not create ")));
         QVERIFY(!item.isEnabled());
+    }
+
+    // Read at every start, the entry must not keep the start waiting when a FIFO has its name:
+    // nothing that is no regular file counts as an entry, and it is left alone.
+    void aFifoInPlaceOfTheEntryIsNeverWaitedOn()
+    {
+        TempHome home;
+        const LoginItem item(LoginItem::applicationId, QStringLiteral("/usr/bin/quorvane"));
+        QVERIFY(QDir().mkpath(QFileInfo(item.path()).path()));
+        const QByteArray name = QFile::encodeName(item.path());
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        bool enabled = true;
+        QVERIFY(endsWithoutWaitingOnFifo(item.path(), [&] { enabled = item.isEnabled(); }));
+        QVERIFY(!enabled);
+        std::optional<QString> takeOver = QStringLiteral("not run");
+        QVERIFY(endsWithoutWaitingOnFifo(item.path(), [&] { takeOver = item.takeOver(); }));
+        QCOMPARE(takeOver, std::nullopt);
+        struct stat status {};
+        QCOMPARE(::lstat(name.constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
     }
 };
 

@@ -75,8 +75,8 @@ QJsonObject FakeBackend::issueSession()
 QJsonObject FakeBackend::issueSessionFor(const QUuid &user, const QString &email)
 {
     ++m_issued;
-    const QString access = QStringLiteral("access-token-%1").arg(m_issued);
-    const QString refresh = QStringLiteral("refresh-token-%1").arg(m_issued);
+    const QString access = QStringLiteral("access-token-%1").arg(m_issued) + tokenTail;
+    const QString refresh = QStringLiteral("refresh-token-%1").arg(m_issued) + tokenTail;
     m_accessTokens.insert(access, user);
     m_refreshTokens.insert(refresh, user);
     m_emails.insert(user, email);

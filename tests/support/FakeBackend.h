@@ -48,6 +48,9 @@ public:
     QString userEmail = QStringLiteral("ada@example.com");
     /// The lifetime of issued access tokens, in seconds ("expires_in").
     int expiresIn = 3600;
+    /// Ends every token the fake issues: characters that a server escapes when it quotes a token
+    /// back ("/", "+", "=", as base64 tokens have them).
+    QString tokenTail;
 
     /// A table whose reads answer these rows (a single-object read answers the one row, or the
     /// "PGRST116" error) and whose updates answer them as the changed rows.
