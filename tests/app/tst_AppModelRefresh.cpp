@@ -104,7 +104,7 @@ private:
     QString autostartFile() const { return m_home->filePath(QStringLiteral("autostart/quorvane.desktop")); }
 
     std::unique_ptr<AppModel> makeModel(AtomicWriter writer = {}, bool smokeTest = false,
-                                        const QString &version = QStringLiteral("2.0.0"))
+                                        const std::optional<QString> &version = QStringLiteral("2.0.0"))
     {
         AppModel::Environment environment;
         environment.systemLog = &m_systemLog;
@@ -903,6 +903,12 @@ private slots:
         QTest::newRow("new version while the intro shows")
             << QByteArray("[General]\ndidDefaultLaunchAtLogin=true\nlastSeenVersion=1.0.0\n") << "2.0.0" << true
             << QStringList{} << "1.0.0" << false;
+        // A build that carries no version has nothing to compare: no card, and the stand-in
+        // "dev" must not become the version a later real build is compared with.
+        QTest::newRow("a build without a version records nothing")
+            << QByteArray() << QString() << true << QStringList{} << QString() << true;
+        QTest::newRow("a build without a version keeps the version seen before")
+            << seen + "1.0.0\n" << QString() << false << QStringList{} << "1.0.0" << false;
     }
 
     void theFirstRunDefaultsApplyOnce()
