@@ -796,9 +796,11 @@ private slots:
         answerStatus(QStringLiteral("✓ Connected"));
         const auto model = makeModel();
         QVERIFY(refreshed(*model));
+        // The first check's answer is held until the test lets it go, after the second's.
+        FakeClaude::Reply held{R"({"loggedIn": false})", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
         m_claude->answerInTurn(QStringLiteral("auth status"),
-                               {{R"({"loggedIn": false})", {}, 0, false, std::nullopt, 400ms},
-                                {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false, std::nullopt}});
+                               {held, {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false, std::nullopt}});
         QSignalSpy changes(model.get(), &AppModel::claudeAuthChanged);
         const auto asked = [this] {
             qsizetype count = 0;
@@ -818,13 +820,18 @@ private slots:
             co_await model.refreshClaudeAuth();
             done = true;
         }(*model, newerDone);
-        QTRY_VERIFY(olderDone && newerDone);
+        QTRY_VERIFY(newerDone);
+        QVERIFY(!olderDone);
+        m_claude->completeGrant();
+        QTRY_VERIFY(olderDone);
         QCOMPARE(model->claudeAuthState(), QStringLiteral("signedIn"));
         QCOMPARE(model->claudeAuthEmail(), QStringLiteral("ada@example.com"));
         QCOMPARE(changes.count(), 1);
 
         // What a flow learns outdates a check still on its way.
-        m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": true})", {}, 0, false, std::nullopt, 200ms});
+        FakeClaude::Reply late{R"({"loggedIn": true})", {}, 0, false, std::nullopt};
+        late.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("auth status"), late);
         bool done = false;
         auto overtaken = [](AppModel &model, bool &done) -> QCoro::Task<> {
             QCoro::Task<> check = model.refreshClaudeAuth();
@@ -832,6 +839,8 @@ private slots:
             co_await check;
             done = true;
         }(*model, done);
+        QTRY_COMPARE(asked(), 3);
+        m_claude->completeGrant();
         QTRY_VERIFY(done);
         QCOMPARE(model->claudeAuthState(), QStringLiteral("signedOut"));
     }
@@ -842,13 +851,15 @@ private slots:
         answerStatus(QStringLiteral("✓ Connected"));
         m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": false})", {}, 0, false, std::nullopt});
         const auto model = makeModel();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(m_claude->calls().isEmpty());
         QVERIFY(model->isLoading());
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
         QVERIFY(bootstrapped(*model));
         QVERIFY(model->didBootstrap());
+        // Exactly the bootstrap's own calls: anything the construction had started would show here.
+        QCOMPARE(m_claude->calls(), (QList<QStringList>{{"auth", "status"}, {"mcp", "get", "webflow-acme"}}));
         QCOMPARE(model->claudeAuth(), ClaudeCLI::AuthStatus::signedOut());
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         QVERIFY(model->environment().binary);
@@ -941,7 +952,10 @@ private slots:
     void anUnforcedRefreshWaitsForTheOneUnderWayAndAForcedOneSupersedesIt()
     {
         writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
-        answerStatus(QStringLiteral("✗ Failed to connect"), 400ms);
+        // The first refresh's status check stays under way until the test lets it end.
+        FakeClaude::Reply held{"Status: ✗ Failed to connect\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         const auto model = makeModel();
         std::optional<bool> first;
         auto running = [](AppModel &model, std::optional<bool> &result) -> QCoro::Task<> {
@@ -957,6 +971,7 @@ private slots:
         QVERIFY(refreshed(*model, true));
         QCOMPARE(model->refreshGeneration(), 2U);
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
+        m_claude->completeGrant();
         QTRY_VERIFY(first.has_value());
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         QVERIFY(!model->isRefreshing());

@@ -531,8 +531,8 @@ private slots:
         AppModel &model = h.makeModel(true);
         h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
-        h.claude.answer(QStringLiteral("mcp remove ") + kAcme,
-                        {"Removed\n", {}, 0, false, FlowHarness::registry({}), std::chrono::milliseconds(400)});
+        // The removal stays under way until the test lets it end.
+        h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
 
         std::optional<Outcome> outcome;
         QCoro::Task<> running = [](AppModel &model, Project project, bool all,
@@ -558,6 +558,8 @@ private slots:
             QVERIFY(!h.project(kAcme)->issue);
         }
 
+        QVERIFY(model.removal().isRemoving(project.id));
+        h.claude.completeGrant();
         QCoro::waitFor(std::move(running));
         if (!all)
             QCOMPARE(outcome, std::optional(Outcome::removed));

@@ -249,7 +249,11 @@ private slots:
         QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
         QVERIFY2(view, qPrintable(m_warnings.text()));
         QTRY_COMPARE(items(view, "settingsMenuButton").size(), 4);
-        QTest::qWait(700);
+        {
+            // The cards' entrance settles before the gear's place is read.
+            AnimationClock animations;
+            animations.run(std::chrono::seconds(2));
+        }
         QQuickItem *gear = items(view, "settingsMenuButton").last();
         const QPointF gearTop = gear->mapToScene({0, 0});
         // The window ends just below the last card's gear, as the panel does at a long list's end.
