@@ -203,9 +203,23 @@ private slots:
         for (int i = 0; i < 10; ++i)
             names.append(QStringLiteral("webflow-site-%1").arg(i));
         writeRegistry(claudeRegistry(managedServers(names)));
-        answerStatus(QStringLiteral("✓ Connected"), 300ms);
+        // Each check stays under way until the test lets it end, one at a time.
+        FakeClaude::Reply held{"Status: ✓ Connected\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         const auto model = makeModel();
-        QVERIFY(refreshed(*model));
+        std::optional<bool> result;
+        auto refreshing = [](AppModel &model, std::optional<bool> &result) -> QCoro::Task<> {
+            result = co_await model.refresh(true);
+        }(*model, result);
+        QTRY_COMPARE(m_claude->running(), AppModel::maxConcurrentStatusChecks);
+        for (int released = 0; released < names.size(); ++released) {
+            m_claude->completeGrant();
+            QTRY_VERIFY(m_claude->grantTaken());
+        }
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(*result);
+        QCOMPARE(m_claude->mostAtOnce(), AppModel::maxConcurrentStatusChecks);
         int asked = 0;
         for (const QStringList &call : m_claude->calls())
             asked += call.mid(0, 2) == QStringList{"mcp", "get"} ? 1 : 0;
