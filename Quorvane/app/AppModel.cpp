@@ -117,7 +117,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_launchAtLogin(m_loginItem.isEnabled())
     , m_operatingSystem(environment.operatingSystem.isEmpty() ? SystemInfo::operatingSystem()
                                                               : std::move(environment.operatingSystem))
-    , m_version(environment.version.isEmpty() ? appVersion() : std::move(environment.version))
+    , m_version(environment.version ? std::move(*environment.version) : bundleShortVersion().value_or(QString()))
     , m_releaseNotes(std::move(environment.releaseNotes))
     , m_smokeTest(environment.smokeTest)
 {
@@ -156,7 +156,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
     connect(&m_renamer, &RenameFlow::addErrorRaised, &m_adding,
             [this](const QString &sentence) { m_adding.setAddError(sentence); });
     if (!m_smokeTest)
-        m_updater = std::make_unique<UpdaterController>(m_confirms, m_version);
+        m_updater = std::make_unique<UpdaterController>(m_confirms, m_version.isEmpty() ? appVersion() : m_version);
 }
 
 AppModel::AppModel()

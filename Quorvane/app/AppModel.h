@@ -174,8 +174,9 @@ public:
         QString operatingSystem;
         /// The file of the user's first-run choices; empty: the application's settings.
         QString settingsFile;
-        /// The version the what's-new logic compares; empty: the application's.
-        QString version;
+        /// The bundle's short version the what's-new logic compares, empty for a build that
+        /// carries none; absent: the running build's.
+        std::optional<QString> version;
         /// The release-note lines of a version; none: no card for it.
         std::function<std::optional<QStringList>(const QString &version)> releaseNotes;
         /// A smoke-test process: the first-run defaults are neither read nor written.
@@ -471,6 +472,7 @@ private:
     QString m_operatingSystem;
     ClaudeCLI::AuthStatus m_claudeAuth;
     quint64 m_claudeAuthCheck = 0;
+    /// The bundle's short version; empty when the build carries none, so nothing is recorded.
     QString m_version;
     std::function<std::optional<QStringList>(const QString &)> m_releaseNotes;
     bool m_smokeTest = false;

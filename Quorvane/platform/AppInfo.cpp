@@ -14,8 +14,21 @@ const QString &appVersion()
 
 QString appVersion(const QVariantMap &info)
 {
+    return bundleShortVersion(info).value_or(QStringLiteral("dev"));
+}
+
+const std::optional<QString> &bundleShortVersion()
+{
+    static const std::optional<QString> version = bundleShortVersion(BundleInfo::main());
+    return version;
+}
+
+std::optional<QString> bundleShortVersion(const QVariantMap &info)
+{
     const QVariant value = info.value(QStringLiteral("CFBundleShortVersionString"));
-    return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("dev");
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
 }
 
 const ResourceBundle &resourceBundle()

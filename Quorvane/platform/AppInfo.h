@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <optional>
+
 // Process-wide facts about the running application, each computed once on first use.
 
 /// The user-visible version of this build; "dev" when the build carries none.
@@ -16,6 +18,13 @@
 /// The version text stored under "CFBundleShortVersionString", unchanged; "dev" when it is
 /// missing or not text.
 [[nodiscard]] QString appVersion(const QVariantMap &info);
+
+/// The running build's short version; none when the build carries none.
+[[nodiscard]] const std::optional<QString> &bundleShortVersion();
+
+/// The version text stored under "CFBundleShortVersionString", unchanged; none when it is missing
+/// or not text. Unlike appVersion(), nothing stands in for a missing version.
+[[nodiscard]] std::optional<QString> bundleShortVersion(const QVariantMap &info);
 
 /// The bundle of the application's own images.
 [[nodiscard]] const ResourceBundle &resourceBundle();

@@ -528,10 +528,12 @@ private slots:
         const auto model = makeModel();
         QCoro::waitFor(model->start());
         FakeBackend::Reply slow = FakeBackend::authError(429, QStringLiteral("x"), QStringLiteral("too many"));
-        slow.delay = 100ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        slow.gate = gate;
         m_fake->script("POST", QStringLiteral("/auth/v1/otp"), slow);
         auto request = model->sendCode(QStringLiteral("ada@example.com"), false);
         model->resetSignIn();
+        gate->open();
         QCoro::waitFor(std::move(request));
         QCOMPARE(model->phaseKind(), Step::SignedOut);
         QCOMPARE(model->lastError(), std::optional<QString>());
@@ -705,13 +707,15 @@ private slots:
         QCOMPARE(model->pendingOptIn(), std::optional<bool>(true));
 
         FakeBackend::Reply slow = FakeBackend::Reply::json(200, QJsonArray{m_rows.value(kUserA)});
-        slow.delay = 300ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        slow.gate = gate;
         m_fake->script("PATCH", kProfilesPath, slow);
         auto update = model->applyMarketingOptIn(model->accountGeneration());
         QTRY_COMPARE(m_fake->requests("PATCH", kProfilesPath).size(), 2);
         m_rows[kUserA][QStringLiteral("email")] = QStringLiteral("ada.lovelace@example.com");
         m_clock->advance(5000);
         QVERIFY(QCoro::waitFor(model->fetchProfile()));
+        gate->open();
         QCoro::waitFor(std::move(update));
 
         const AccountProfile expected{QStringLiteral("ada.lovelace@example.com"), true, m_clock->now()};
@@ -808,7 +812,8 @@ private slots:
         FakeBackend::Reply late = answerFails
             ? FakeBackend::postgrestError(503, QStringLiteral("PGRST000"), QStringLiteral("down"))
             : FakeBackend::Reply::json(200, optIn ? QJsonValue(QJsonArray{m_rows.value(kUserA)}) : QJsonValue(m_rows.value(kUserA)));
-        late.delay = 400ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        late.gate = gate;
         m_fake->script(method, kProfilesPath, late);
         const qsizetype sent = m_fake->requests(method, kProfilesPath).size();
         auto first = optIn ? model->applyMarketingOptIn(model->accountGeneration())
@@ -827,6 +832,7 @@ private slots:
         }
         const std::optional<AccountProfile> profileBefore = model->profile();
         const QByteArray cacheBefore = readFile(cachePath());
+        gate->open();
         QCoro::waitFor(std::move(first));
 
         QCOMPARE(model->cloudSessionState(), AccountModel::CloudSessionState::authenticated(kUserB));
@@ -845,13 +851,15 @@ private slots:
     void signOutDuringSignInCompletion()
     {
         FakeBackend::Reply slow = FakeBackend::Reply::json(200, m_rows.value(kUserA));
-        slow.delay = 300ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        slow.gate = gate;
         m_fake->script("GET", kProfilesPath, slow);
         const auto model = makeModel();
         QCoro::waitFor(model->sendCode(QStringLiteral("ada@example.com"), false));
         auto verify = model->verifyCode(FakeBackend::validCode);
         QTRY_COMPARE(m_fake->requests("GET", kProfilesPath).size(), 1);
         QVERIFY(QCoro::waitFor(model->signOut()));
+        gate->open();
         QCoro::waitFor(std::move(verify));
         QCOMPARE(model->phaseKind(), Step::SignedOut);
         QCOMPARE(model->sessionKind(), Kind::SignedOut);
@@ -868,11 +876,15 @@ private slots:
         // A session check overtaken by a sign-out leaves the sign-out's state.
         m_clock->advance(3600 * 1000);
         FakeBackend::Reply slowRenewal = FakeBackend::Reply::json(200, m_fake->issueSession());
-        slowRenewal.delay = 300ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        slowRenewal.gate = gate;
         m_fake->script("POST", QStringLiteral("/auth/v1/token"), slowRenewal);
         auto check = model->refreshSession();
         QCOMPARE(model->sessionKind(), Kind::Checking);
-        QVERIFY(QCoro::waitFor(model->signOut()));
+        // The sign-out starts while the renewal is out; the renewal's answer comes after.
+        QCoro::Task<bool> signingOut = model->signOut();
+        gate->open();
+        QVERIFY(QCoro::waitFor(std::move(signingOut)));
         QCoro::waitFor(std::move(check));
         QCOMPARE(model->sessionKind(), Kind::SignedOut);
 
@@ -912,15 +924,21 @@ private slots:
         signIn(*model, kUserA);
         m_clock->advance(3600 * 1000);
         FakeBackend::Reply slowRenewal = FakeBackend::Reply::json(200, m_fake->issueSession());
-        slowRenewal.delay = 300ms;
+        const auto gate = std::make_shared<ReplyGate>();
+        slowRenewal.gate = gate;
         m_fake->script("POST", QStringLiteral("/auth/v1/token"), slowRenewal);
         auto read = model->fetchProfile();
         const QByteArray cache = readFile(cachePath());
-        if (signOut)
-            QVERIFY(QCoro::waitFor(model->signOut()));
-        else
+        if (signOut) {
+            // The sign-out starts while the renewal is out; the renewal's answer comes after.
+            QCoro::Task<bool> signingOut = model->signOut();
+            gate->open();
+            QVERIFY(QCoro::waitFor(std::move(signingOut)));
+        } else {
             model->resetSignIn();
+        }
         const AccountModel::CloudSessionState state = model->cloudSessionState();
+        gate->open();
         QVERIFY(QCoro::waitFor(std::move(read)));
         QCOMPARE(model->cloudSessionState(), state);
         QCOMPARE(model->sessionKind(), signOut ? Kind::SignedOut : Kind::ReauthenticationRequired);

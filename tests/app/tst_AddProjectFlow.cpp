@@ -259,7 +259,10 @@ private slots:
     void enterTwiceCreatesOneProject()
     {
         ModelHarness harness;
-        harness.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt, 200ms});
+        // The first add stays under way until the test lets it end.
+        FakeClaude::Reply held{"Added\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        harness.claude.answer(QStringLiteral("mcp add"), held);
         AddProjectFlow &adding = harness.model->adding();
         adding.setAddName(QStringLiteral("Acme"));
 
@@ -268,6 +271,7 @@ private slots:
         QCoro::waitFor(adding.addProject());
         QVERIFY(adding.isAdding());
         QCOMPARE(adding.addError(), std::nullopt);
+        harness.claude.completeGrant();
         QCoro::waitFor(std::move(first));
 
         QCOMPARE(harness.model->projectStore().projects().size(), 1);

@@ -104,7 +104,7 @@ private:
     QString autostartFile() const { return m_home->filePath(QStringLiteral("autostart/quorvane.desktop")); }
 
     std::unique_ptr<AppModel> makeModel(AtomicWriter writer = {}, bool smokeTest = false,
-                                        const QString &version = QStringLiteral("2.0.0"))
+                                        const std::optional<QString> &version = QStringLiteral("2.0.0"))
     {
         AppModel::Environment environment;
         environment.systemLog = &m_systemLog;
@@ -203,9 +203,23 @@ private slots:
         for (int i = 0; i < 10; ++i)
             names.append(QStringLiteral("webflow-site-%1").arg(i));
         writeRegistry(claudeRegistry(managedServers(names)));
-        answerStatus(QStringLiteral("✓ Connected"), 300ms);
+        // Each check stays under way until the test lets it end, one at a time.
+        FakeClaude::Reply held{"Status: ✓ Connected\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         const auto model = makeModel();
-        QVERIFY(refreshed(*model));
+        std::optional<bool> result;
+        auto refreshing = [](AppModel &model, std::optional<bool> &result) -> QCoro::Task<> {
+            result = co_await model.refresh(true);
+        }(*model, result);
+        QTRY_COMPARE(m_claude->running(), AppModel::maxConcurrentStatusChecks);
+        for (int released = 0; released < names.size(); ++released) {
+            m_claude->completeGrant();
+            QTRY_VERIFY(m_claude->grantTaken());
+        }
+        QTRY_VERIFY(result.has_value());
+        QVERIFY(*result);
+        QCOMPARE(m_claude->mostAtOnce(), AppModel::maxConcurrentStatusChecks);
         int asked = 0;
         for (const QStringList &call : m_claude->calls())
             asked += call.mid(0, 2) == QStringList{"mcp", "get"} ? 1 : 0;
@@ -796,9 +810,11 @@ private slots:
         answerStatus(QStringLiteral("✓ Connected"));
         const auto model = makeModel();
         QVERIFY(refreshed(*model));
+        // The first check's answer is held until the test lets it go, after the second's.
+        FakeClaude::Reply held{R"({"loggedIn": false})", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
         m_claude->answerInTurn(QStringLiteral("auth status"),
-                               {{R"({"loggedIn": false})", {}, 0, false, std::nullopt, 400ms},
-                                {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false, std::nullopt}});
+                               {held, {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false, std::nullopt}});
         QSignalSpy changes(model.get(), &AppModel::claudeAuthChanged);
         const auto asked = [this] {
             qsizetype count = 0;
@@ -818,13 +834,18 @@ private slots:
             co_await model.refreshClaudeAuth();
             done = true;
         }(*model, newerDone);
-        QTRY_VERIFY(olderDone && newerDone);
+        QTRY_VERIFY(newerDone);
+        QVERIFY(!olderDone);
+        m_claude->completeGrant();
+        QTRY_VERIFY(olderDone);
         QCOMPARE(model->claudeAuthState(), QStringLiteral("signedIn"));
         QCOMPARE(model->claudeAuthEmail(), QStringLiteral("ada@example.com"));
         QCOMPARE(changes.count(), 1);
 
         // What a flow learns outdates a check still on its way.
-        m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": true})", {}, 0, false, std::nullopt, 200ms});
+        FakeClaude::Reply late{R"({"loggedIn": true})", {}, 0, false, std::nullopt};
+        late.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("auth status"), late);
         bool done = false;
         auto overtaken = [](AppModel &model, bool &done) -> QCoro::Task<> {
             QCoro::Task<> check = model.refreshClaudeAuth();
@@ -832,6 +853,8 @@ private slots:
             co_await check;
             done = true;
         }(*model, done);
+        QTRY_COMPARE(asked(), 3);
+        m_claude->completeGrant();
         QTRY_VERIFY(done);
         QCOMPARE(model->claudeAuthState(), QStringLiteral("signedOut"));
     }
@@ -842,13 +865,15 @@ private slots:
         answerStatus(QStringLiteral("✓ Connected"));
         m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": false})", {}, 0, false, std::nullopt});
         const auto model = makeModel();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(m_claude->calls().isEmpty());
         QVERIFY(model->isLoading());
         QVERIFY(!QFileInfo::exists(settingsFile()));
 
         QVERIFY(bootstrapped(*model));
         QVERIFY(model->didBootstrap());
+        // Exactly the bootstrap's own calls: anything the construction had started would show here.
+        QCOMPARE(m_claude->calls(), (QList<QStringList>{{"auth", "status"}, {"mcp", "get", "webflow-acme"}}));
         QCOMPARE(model->claudeAuth(), ClaudeCLI::AuthStatus::signedOut());
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         QVERIFY(model->environment().binary);
@@ -903,6 +928,12 @@ private slots:
         QTest::newRow("new version while the intro shows")
             << QByteArray("[General]\ndidDefaultLaunchAtLogin=true\nlastSeenVersion=1.0.0\n") << "2.0.0" << true
             << QStringList{} << "1.0.0" << false;
+        // A build that carries no version has nothing to compare: no card, and the stand-in
+        // "dev" must not become the version a later real build is compared with.
+        QTest::newRow("a build without a version records nothing")
+            << QByteArray() << QString() << true << QStringList{} << QString() << true;
+        QTest::newRow("a build without a version keeps the version seen before")
+            << seen + "1.0.0\n" << QString() << false << QStringList{} << "1.0.0" << false;
     }
 
     void theFirstRunDefaultsApplyOnce()
@@ -935,7 +966,10 @@ private slots:
     void anUnforcedRefreshWaitsForTheOneUnderWayAndAForcedOneSupersedesIt()
     {
         writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
-        answerStatus(QStringLiteral("✗ Failed to connect"), 400ms);
+        // The first refresh's status check stays under way until the test lets it end.
+        FakeClaude::Reply held{"Status: ✗ Failed to connect\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         const auto model = makeModel();
         std::optional<bool> first;
         auto running = [](AppModel &model, std::optional<bool> &result) -> QCoro::Task<> {
@@ -951,6 +985,7 @@ private slots:
         QVERIFY(refreshed(*model, true));
         QCOMPARE(model->refreshGeneration(), 2U);
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
+        m_claude->completeGrant();
         QTRY_VERIFY(first.has_value());
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         QVERIFY(!model->isRefreshing());

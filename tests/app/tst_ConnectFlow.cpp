@@ -183,14 +183,15 @@ private slots:
     {
         ModelHarness harness;
         harness.writeRegistry(claudeRegistry({{kAcme, httpEntry()}}));
-        Reply slow = statusLine("✔ Connected");
-        slow.delay = 300ms;
-        harness.claude.answer(QStringLiteral("mcp get"), slow);
+        Reply held = statusLine("✔ Connected");
+        held.awaitsGrant = true;
+        harness.claude.answer(QStringLiteral("mcp get"), held);
 
         QCoro::Task<Check> first = harness.model->connecting().inspectRegistration(kAcme);
         QTRY_COMPARE(harness.statusOf(kAcme), std::optional(ConnectionStatus::checking));
         QVERIFY(harness.model->busy().contains(kAcme));
         QCOMPARE(inspect(harness, kAcme), Check{});
+        harness.claude.completeGrant();
         QCOMPARE((QCoro::waitFor(std::move(first))), (Check{Kind::live, ConnectionStatus::connected}));
         QCOMPARE(harness.statusOf(kAcme), std::optional(ConnectionStatus::connected));
         QVERIFY(harness.model->busy().isEmpty());

@@ -410,7 +410,10 @@ private slots:
     void anAddUnderWayIsNeitherRepeatedNorClosedByEscape()
     {
         ModelHarness harness;
-        harness.claude.answer(QStringLiteral("mcp add"), {{}, {}, 0, false, std::nullopt, 300ms});
+        // The add stays under way until the test lets it end.
+        FakeClaude::Reply held;
+        held.awaitsGrant = true;
+        harness.claude.answer(QStringLiteral("mcp add"), held);
         AppModel &model = *harness.model;
         QVERIFY(harness.refreshed());
         AddFieldState field;
@@ -423,6 +426,7 @@ private slots:
         field.submit();
         QVERIFY(!field.cancel());
         QVERIFY(model.adding().showingAdd());
+        harness.claude.completeGrant();
         QTRY_VERIFY(!model.adding().isAdding());
         // The add ends with a refresh and its status checks; the model must outlive them.
         QTRY_VERIFY(!model.isRefreshing() && model.statusChecksInFlight().isEmpty());

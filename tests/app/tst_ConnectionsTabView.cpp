@@ -148,7 +148,10 @@ private slots:
     void theAddFieldAnswersTheKeyboard()
     {
         ModelHarness harness;
-        harness.claude.answer(QStringLiteral("mcp add"), {{}, {}, 0, false, std::nullopt, 400ms});
+        // The add stays under way until the test lets it end.
+        FakeClaude::Reply held;
+        held.awaitsGrant = true;
+        harness.claude.answer(QStringLiteral("mcp add"), held);
         AppModel &model = *harness.model;
         QVERIFY(harness.refreshed());
         TabWindow view(harness);
@@ -174,6 +177,7 @@ private slots:
         QTest::keyClick(&view.window, Qt::Key_Return);
         QTest::keyClick(&view.window, Qt::Key_Escape);
         QVERIFY(model.adding().showingAdd());
+        harness.claude.completeGrant();
         QTRY_VERIFY(!model.adding().isAdding());
         QTRY_VERIFY(!model.isRefreshing() && model.statusChecksInFlight().isEmpty());
         QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")).size(), 1);

@@ -291,7 +291,9 @@ private slots:
     {
         QFETCH(KitPalette::Scheme, scheme);
         show(scheme, false);
-        m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{204, {}, {}, 300ms});
+        // The report stays out until the test lets its answer go.
+        const auto gate = std::make_shared<ReplyGate>();
+        m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{204, {}, {}, 0ms, false, gate});
         QQuickItem *line = find("reportLine");
         QVERIFY(line);
         QVERIFY(!line->isVisible());
@@ -304,6 +306,7 @@ private slots:
         QVERIFY(find("reportSpinner")->isVisible());
         save(u"report-sending"_s);
 
+        gate->open();
         QTRY_COMPARE(find("reportText")->property("text").toString(), u"Report sent, thank you."_s);
         QVERIFY(!find("reportSpinner")->isVisible());
         QCOMPARE(find("reportIcon")->property("symbol").toString(), u"checkmark.circle.fill"_s);
@@ -351,13 +354,15 @@ private slots:
         QCOMPARE(button->property("text").toString(), u"Report to Developer"_s);
         save(u"load-error"_s);
 
-        m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{204, {}, {}, 300ms});
+        const auto gate = std::make_shared<ReplyGate>();
+        m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{204, {}, {}, 0ms, false, gate});
         click(button);
         QCOMPARE(m_harness->model->errorLog().reportState(), State::Sending);
         QCOMPARE(button->property("text").toString(), u"Sending…"_s);
         QVERIFY(!button->isEnabled());
         QVERIFY(find("reportLine")->isVisible());
         save(u"load-error-sending"_s);
+        gate->open();
         QTRY_COMPARE(m_harness->model->errorLog().reportState(), State::Sent);
         QCOMPARE(m_gateway->requests("POST", u"/error-report"_s).size(), 1);
 

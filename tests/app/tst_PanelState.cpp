@@ -179,11 +179,11 @@ private slots:
 
     void reopenDuringARefreshRetriesNextTime()
     {
-        // A slow registry read keeps the first refresh running.
-        FakeClaude::Reply slow;
-        slow.standardOutput = "Status: ✓ Connected\n";
-        slow.delay = 300ms;
-        m_claude->answer(QStringLiteral("mcp get"), slow);
+        // A status check held until the test lets it end keeps the first refresh running.
+        FakeClaude::Reply held;
+        held.standardOutput = "Status: ✓ Connected\n";
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         putFile(m_home->filePath(QStringLiteral(".claude.json")),
                       "{\"mcpServers\":{\"webflow-acme\":{\"type\":\"http\",\"url\":\"https://mcp.webflow.com/mcp\"}}}");
         m_state->panelStart();
@@ -192,6 +192,8 @@ private slots:
         m_state->refreshOnBecomeKey();
         // Refused as already running: the throttle no longer holds the next opening back.
         QTRY_VERIFY(!m_state->lastPanelRefresh().isValid());
+        m_claude->completeGrant();
+        QTRY_VERIFY(!m_model->isRefreshing());
     }
 
     void hidingForgetsTheSearch()
@@ -344,10 +346,10 @@ private slots:
         QVERIFY(m_state->addFieldFocused());
         field.setAddName(name);
         if (adding) {
-            // An add that waits on a slow registration.
-            FakeClaude::Reply slow;
-            slow.delay = 400ms;
-            m_claude->answer(QStringLiteral("mcp add"), slow);
+            // An add that waits on a registration the test holds.
+            FakeClaude::Reply held;
+            held.awaitsGrant = true;
+            m_claude->answer(QStringLiteral("mcp add"), held);
             field.submit();
             QVERIFY(field.isAdding());
         }
@@ -360,6 +362,8 @@ private slots:
             QCOMPARE(field.addName(), QString());
             QVERIFY(!m_state->addFieldFocused());
         }
+        if (adding)
+            m_claude->completeGrant();
         QTRY_VERIFY(!field.isAdding());
     }
 
@@ -421,14 +425,14 @@ private slots:
 
     void handOffConnectsFirstAndReadsTheProjectAgain()
     {
-        // The server is registered and connected; its status check is slow, so the site can be
+        // The server is registered and connected; its status check is held, so the site can be
         // verified while the connect still runs.
         putFile(m_home->filePath(QStringLiteral(".claude.json")),
                 "{\"mcpServers\":{\"webflow-acme-studio\":{\"type\":\"http\",\"url\":\"https://mcp.webflow.com/mcp\"}}}");
-        FakeClaude::Reply slow;
-        slow.standardOutput = "Status: \u2713 Connected\n";
-        slow.delay = 300ms;
-        m_claude->answer(QStringLiteral("mcp get"), slow);
+        FakeClaude::Reply held;
+        held.standardOutput = "Status: \u2713 Connected\n";
+        held.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp get"), held);
         const Project project = std::get<Project>(m_model->projectStore().createProject(QStringLiteral("Acme \"Studio\"")));
         m_state->setScheduleHandoffSiteID(QStringLiteral("earlier-site"));
 
@@ -447,6 +451,7 @@ private slots:
         QTRY_VERIFY(!m_claude->calls().isEmpty());
         // Verified meanwhile: the stored project now names its site.
         QVERIFY(!m_model->projectStore().setSiteId(project.id, QStringLiteral("site-7")));
+        m_claude->completeGrant();
         QTRY_COMPARE(m_state->scheduleHandoffSiteID(), QStringLiteral("site-7"));
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
     }

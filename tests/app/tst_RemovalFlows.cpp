@@ -48,6 +48,18 @@ QJsonObject scheduleRow(const FlowHarness &h, const QString &site, const QString
             {QStringLiteral("failure"), QJsonValue::Null}};
 }
 
+// claude's answer to removing one server that ends only once the test calls completeGrant().
+FakeClaude::Reply heldRemoval(const QString &name)
+{
+    FakeClaude::Reply reply;
+    reply.standardOutput = "Removed MCP server " + name.toUtf8() + "\n";
+    reply.awaitsGrant = true;
+    return reply;
+}
+
+const QString kBeginRemoval = QStringLiteral("/rest/v1/rpc/begin_project_removal");
+const QString kFinishRemoval = QStringLiteral("/rest/v1/rpc/finish_project_removal");
+
 QList<bool> committedFlags(const FlowHarness &h)
 {
     QList<bool> flags;
@@ -329,6 +341,43 @@ private slots:
         QTest::newRow("read-only store: the notice, nothing cancelled")
             << "read-only" << Outcome::keptPersistenceFailed << "" << false << QList<QStringList>{} << 0
             << QList<bool>{};
+        QTest::newRow("the cloud cannot confirm the cancellation")
+            << "cloud refuses" << Outcome::keptCancelFailed
+            << "Couldn't confirm that every scheduled publish was cancelled, so the project and its connection were "
+               "kept. Try again."
+            << false << QList<QStringList>{} << 1 << QList<bool>{};
+        QTest::newRow("account changed during the cancellation")
+            << "account changes in the cloud" << Outcome::keptCancelFailed
+            << "The signed-in account changed during removal, so the project was kept. Review its schedule under the "
+               "current account before trying again."
+            << false << QList<QStringList>{} << 1 << QList<bool>{};
+        QTest::newRow("registry unreadable, nothing was scheduled")
+            << "unreadable" << Outcome::keptUnregisterFailed
+            << "Couldn't safely read Claude's registry, so the project was kept. Try again." << false
+            << QList<QStringList>{} << 1 << QList{false};
+        QTest::newRow("registry unreadable after the cancellation")
+            << "scheduled, unreadable" << Outcome::keptUnregisterFailed
+            << "The scheduled publish is cancelled, but Claude's registry couldn't be read safely, so the project was "
+               "kept."
+            << false << QList<QStringList>{} << 1 << QList{false};
+        QTest::newRow("another change pending: the removal is not recorded")
+            << "intent pending" << Outcome::keptPersistenceFailed
+            << "Removal could not be recorded safely, so Claude's registry was not changed." << false
+            << QList<QStringList>{} << 1 << QList{false};
+        QTest::newRow("account changed while unregistering: the intent stays")
+            << "account changes in claude" << Outcome::keptUnregisterFailed
+            << "The signed-in account changed during removal, so the project record was kept. Refresh Claude's "
+               "connections before trying again."
+            << false << QList<QStringList>{removal(kAcme)} << 1 << QList<bool>{};
+        QTest::newRow("claude fails, nothing was scheduled")
+            << "claude fails, nothing scheduled" << Outcome::keptUnregisterFailed
+            << "Couldn't unregister the MCP connection, so the project was kept. Try again." << false
+            << QList<QStringList>{removal(kAcme)} << 1 << QList{false};
+        QTest::newRow("not registered, metadata cannot be saved: the intent stays")
+            << "metadata refused" << Outcome::keptPersistenceFailed
+            << "The registration is already absent, but local connection metadata could not be saved. Restore "
+               "persistence, then refresh to finish removal."
+            << false << QList<QStringList>{} << 1 << QList{false};
     }
 
     void removeProject()
@@ -345,10 +394,20 @@ private slots:
             putFile(h.home.appDataDir() + QStringLiteral("/sites.json"), "{ not json");
         if (setup == u"project-scoped")
             h.writeRegistry(FlowHarness::registry({}, {{h.home.path(), {kAcme}}}));
+        else if (setup == u"metadata refused")
+            h.writeRegistry(FlowHarness::registry({QStringLiteral("webflow-acme-blog")}));
         else
             h.writeRegistry(FlowHarness::registry({kAcme, QStringLiteral("webflow-acme-blog")}));
-        if (setup == u"scheduled" || setup == u"claude fails")
+        if (setup == u"scheduled" || setup == u"claude fails" || setup == u"scheduled, unreadable"
+            || setup.startsWith(u"account changes"))
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
+        if (setup == u"cloud refuses") {
+            h.backend.script("POST", kBeginRemoval,
+                             FakeBackend::postgrestError(500, QStringLiteral("XX000"), QStringLiteral("internal")));
+        }
+        const auto gate = std::make_shared<ReplyGate>();
+        if (setup == u"account changes in the cloud")
+            h.backend.holdNext("POST", kBeginRemoval, gate);
         if (setup == u"publishing")
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme, QStringLiteral("publishing"))};
         if (setup == u"no account, cached publish") {
@@ -372,10 +431,18 @@ private slots:
         (void)h.addProject(QStringLiteral("Acme Blog"),
                            setup == u"shared" ? std::optional<QString>(QStringLiteral("site-1")) : std::nullopt);
         h.addMeta(kAcme);
-        if (setup == u"claude fails")
+        if (setup.startsWith(u"claude fails"))
             h.refuseRemoval(kAcme, "Error: server is busy\n");
+        else if (setup == u"account changes in claude")
+            h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
         else
             h.answerRemoval(kAcme, FlowHarness::registry({QStringLiteral("webflow-acme-blog")}));
+        if (setup.endsWith(u"unreadable"))
+            h.writeRegistry("{ not json");
+        if (setup == u"intent pending")
+            QVERIFY(!model.projectStore().setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{kAcme}}));
+        if (setup == u"metadata refused")
+            h.refuseWrite = [](const QString &file, const QByteArray &) { return file == u"connections.json"; };
         h.claude.answer(QStringLiteral("mcp add"),
                         {"Added HTTP MCP server\n", {}, 0, false,
                          FlowHarness::registry({kAcme, QStringLiteral("webflow-acme-blog")})});
@@ -387,7 +454,17 @@ private slots:
             };
         }
 
-        QCOMPARE(finished(model.removal().removeProject(project)), outcome);
+        QCoro::Task<Outcome> removing = model.removal().removeProject(project);
+        if (setup == u"account changes in the cloud") {
+            QTRY_COMPARE(gate->held(), 1);
+            model.scheduleStore().bindAccount(std::nullopt);
+            gate->open();
+        } else if (setup == u"account changes in claude") {
+            QTRY_COMPARE(h.registryCalls().size(), 1);
+            model.scheduleStore().bindAccount(std::nullopt);
+            h.claude.completeGrant();
+        }
+        QCOMPARE(finished(std::move(removing)), outcome);
 
         QCOMPARE(h.registryCalls(), calls);
         QCOMPARE(h.rpcCalls(QStringLiteral("begin_project_removal")).size(), cancellations);
@@ -398,8 +475,19 @@ private slots:
             QCOMPARE(h.project(kAcme)->issue, std::optional(issue));
         if (removed)
             QVERIFY(!model.connectionStore().meta(kAcme));
-        if (setup == u"claude fails")
+        if (setup.startsWith(u"claude fails"))
             QVERIFY(!h.project(kAcme)->registryIntent);
+        // Recovery settles these once this removal has ended.
+        if (setup == u"account changes in claude" || setup == u"metadata refused") {
+            QCOMPARE(h.project(kAcme)->registryIntent,
+                     std::optional(Project::RegistryIntent{Project::RegistryIntent::Remove{kAcme}}));
+        }
+        if (setup == u"metadata refused")
+            QCOMPARE(h.project(kAcme)->issueRecovery, std::optional(Recovery::reconcileRegistry));
+        if (setup == u"intent pending") {
+            QCOMPARE(h.project(kAcme)->registryIntent,
+                     std::optional(Project::RegistryIntent{Project::RegistryIntent::Unregister{kAcme}}));
+        }
         if (setup == u"commit refused") {
             // Registered again with fresh metadata, so no registration is left without a project.
             const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
@@ -443,8 +531,8 @@ private slots:
         AppModel &model = h.makeModel(true);
         h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
-        h.claude.answer(QStringLiteral("mcp remove ") + kAcme,
-                        {"Removed\n", {}, 0, false, FlowHarness::registry({}), std::chrono::milliseconds(400)});
+        // The removal stays under way until the test lets it end.
+        h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
 
         std::optional<Outcome> outcome;
         QCoro::Task<> running = [](AppModel &model, Project project, bool all,
@@ -470,6 +558,8 @@ private slots:
             QVERIFY(!h.project(kAcme)->issue);
         }
 
+        QVERIFY(model.removal().isRemoving(project.id));
+        h.claude.completeGrant();
         QCoro::waitFor(std::move(running));
         if (!all)
             QCOMPARE(outcome, std::optional(Outcome::removed));
@@ -591,6 +681,157 @@ private slots:
         QCOMPARE(h.rpcCalls(QStringLiteral("begin_project_removal")), cancellations);
         QCOMPARE(committedFlags(h), finishes);
         QCOMPARE(model.confirms().current().has_value(), setup == u"read-only");
+    }
+
+    // Two sites, one project each, visited in key order: Acme's site, then Blog's.
+    void removeAllStopsOrKeeps_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("issues");
+        QTest::addColumn<QStringList>("intents"); // the kept projects still holding a removal's intent
+        QTest::addColumn<QList<QStringList>>("calls");
+        QTest::addColumn<int>("cancellations");
+        // A lease is finished under the account it was granted to, never under another one.
+        QTest::addColumn<QList<bool>>("finishes");
+
+        const QString blog = QStringLiteral("webflow-blog");
+        const QString unregisterKept =
+            QStringLiteral(" kept because Claude Code couldn't unregister them (their schedules are cancelled; try "
+                           "again).");
+        QTest::newRow("account changed before the next site")
+            << "account changes between sites"
+            << "The signed-in account changed, so Remove All stopped before changing any more projects. Refresh and "
+               "review the remaining projects."
+            << QStringList{blog} << QStringList{""} << QStringList{} << QList<QStringList>{removal(kAcme)} << 1
+            << QList{true};
+        QTest::newRow("account changed during a cancellation")
+            << "account changes in the cloud"
+            << "The signed-in account changed, so Remove All stopped. Refresh and review the remaining projects."
+            << QStringList{kAcme, blog} << QStringList{"", ""} << QStringList{} << QList<QStringList>{} << 1
+            << QList<bool>{};
+        QTest::newRow("account changed during an unregistration: its intent stays")
+            << "account changes in claude"
+            << "The signed-in account changed, so Remove All stopped. Refresh Claude's connections and review the "
+               "remaining projects."
+            << QStringList{kAcme, blog} << QStringList{"", ""} << QStringList{kAcme}
+            << QList<QStringList>{removal(kAcme)} << 1 << QList<bool>{};
+        const QString unreadable = QStringLiteral(
+            "The scheduled publish is cancelled, but Claude's registry couldn't be read safely, so the project was "
+            "kept.");
+        QTest::newRow("registry unreadable") << "unreadable" << "2" + unregisterKept << QStringList{kAcme, blog}
+                                             << QStringList{unreadable, unreadable} << QStringList{}
+                                             << QList<QStringList>{} << 2 << QList{false, false};
+        // Kept without a word of its own; the refresh after Blog's removal then settles the
+        // pending change as recovery does.
+        QTest::newRow("another change pending: that project kept")
+            << "intent pending" << "1" + unregisterKept << QStringList{kAcme}
+            << QStringList{"The interrupted unregister did not change Claude's registry. The connection was kept; "
+                           "retry the action if you still want to disconnect it."}
+            << QStringList{} << QList<QStringList>{removal(blog)} << 2 << QList{false, true};
+        const QString metadata = QStringLiteral(
+            "The registration is already absent, but local connection metadata could not be saved. Restore "
+            "persistence, then refresh.");
+        QTest::newRow("not registered, metadata cannot be saved: the intents stay")
+            << "metadata refused" << "2" + unregisterKept << QStringList{kAcme, blog}
+            << QStringList{metadata, metadata} << QStringList{kAcme, blog} << QList<QStringList>{} << 2
+            << QList{false, false};
+        QTest::newRow("commit refused: registered again")
+            << "commit refused" << "2" + unregisterKept << QStringList{kAcme, blog} << QStringList{"", ""}
+            << QStringList{kAcme} << QList<QStringList>{removal(kAcme), addition(kAcme)} << 2
+            << QList{false, false};
+    }
+
+    void removeAllStopsOrKeeps()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, notice);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, issues);
+        QFETCH(QStringList, intents);
+        QFETCH(QList<QStringList>, calls);
+        QFETCH(int, cancellations);
+        QFETCH(QList<bool>, finishes);
+        FlowHarness h;
+        const QString blog = QStringLiteral("webflow-blog");
+        h.writeRegistry(FlowHarness::registry(setup == u"metadata refused" ? QStringList{} : QStringList{kAcme, blog}));
+        h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme),
+                                        scheduleRow(h, QStringLiteral("site-2"), blog)};
+        if (setup == u"account changes in claude")
+            h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
+        else
+            h.answerRemoval(kAcme);
+        h.answerRemoval(blog);
+        h.claude.answer(QStringLiteral("mcp add"), {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
+        const auto gate = std::make_shared<ReplyGate>();
+        if (setup == u"account changes between sites")
+            h.backend.holdNext("POST", kFinishRemoval, gate);
+        if (setup == u"account changes in the cloud")
+            h.backend.holdNext("POST", kBeginRemoval, gate);
+        AppModel &model = h.makeModel(true);
+        h.bindCloud();
+        const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
+        (void)h.addProject(QStringLiteral("Blog"), QStringLiteral("site-2"));
+        h.addMeta(kAcme);
+        ConnectionMeta blogMeta = *model.connectionStore().meta(kAcme);
+        blogMeta.sites = QList<SiteRef>{SiteRef{QStringLiteral("Blog"), QStringLiteral("site-2"), std::nullopt}};
+        QMap<QString, ConnectionMeta> connections = model.connectionStore().connections();
+        connections.insert(blog, blogMeta);
+        QVERIFY(!model.connectionStore().save(connections));
+        if (setup == u"unreadable")
+            h.writeRegistry("{ not json");
+        if (setup == u"intent pending")
+            QVERIFY(!model.projectStore().setRegistryIntent(acme.id, {Project::RegistryIntent::Unregister{kAcme}}));
+        if (setup == u"metadata refused")
+            h.refuseWrite = [](const QString &file, const QByteArray &) { return file == u"connections.json"; };
+        if (setup == u"commit refused") {
+            // Acme's record cannot be dropped; the project store then turns read-only for Blog too.
+            const QByteArray id = acme.id.toString(QUuid::WithoutBraces).toLower().toUtf8();
+            h.refuseWrite = [id](const QString &file, const QByteArray &bytes) {
+                return file == u"projects.json" && !bytes.toLower().contains(id);
+            };
+        }
+
+        QCoro::Task<> removing = model.removal().removeAllProjects();
+        if (setup.startsWith(u"account changes") && setup != u"account changes in claude") {
+            QTRY_COMPARE(gate->held(), 1);
+            model.scheduleStore().bindAccount(std::nullopt);
+            gate->open();
+        } else if (setup == u"account changes in claude") {
+            QTRY_COMPARE(h.registryCalls().size(), 1);
+            model.scheduleStore().bindAccount(std::nullopt);
+            h.claude.completeGrant();
+        }
+        QCoro::waitFor(std::move(removing));
+
+        QVERIFY(!model.removal().isClearingAllProjects());
+        QCOMPARE(model.removal().clearAllNotice().value_or(QString()), notice);
+        QStringList left;
+        QStringList leftIssues;
+        QStringList leftIntents;
+        for (const Project &project : model.projectStore().projects()) {
+            left.append(project.mcpName);
+            leftIssues.append(project.issue.value_or(QString()));
+            if (project.registryIntent
+                == std::optional(Project::RegistryIntent{Project::RegistryIntent::Remove{project.mcpName}}))
+                leftIntents.append(project.mcpName);
+        }
+        QCOMPARE(left, kept);
+        QCOMPARE(leftIssues, issues);
+        QCOMPARE(leftIntents, intents);
+        QCOMPARE(h.registryCalls(), calls);
+        QCOMPARE(h.rpcCalls(QStringLiteral("begin_project_removal")).size(), cancellations);
+        QCOMPARE(committedFlags(h), finishes);
+        if (setup == u"metadata refused") {
+            for (const Project &project : model.projectStore().projects())
+                QCOMPARE(project.issueRecovery, std::optional(Recovery::reconcileRegistry));
+        }
+        if (setup == u"commit refused") {
+            // Registered again with fresh metadata, so no registration is left without a project.
+            const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
+            QVERIFY(meta && !meta->sites && meta->addedAt);
+        }
     }
 
     void aSecondRemoveAllMeanwhileChangesNothing()

@@ -16,25 +16,30 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("info");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("carried"); // whether the build's own short version is there at all
 
-        QTest::newRow("no information") << QVariantMap{} << "dev";
-        QTest::newRow("key missing") << QVariantMap{{"CFBundleVersion", "7"}} << "dev";
-        QTest::newRow("number, not text") << QVariantMap{{"CFBundleShortVersionString", 1.5}} << "dev";
-        QTest::newRow("plain") << QVariantMap{{"CFBundleShortVersionString", "1.4.0"}} << "1.4.0";
+        QTest::newRow("no information") << QVariantMap{} << "dev" << false;
+        QTest::newRow("key missing") << QVariantMap{{"CFBundleVersion", "7"}} << "dev" << false;
+        QTest::newRow("number, not text") << QVariantMap{{"CFBundleShortVersionString", 1.5}} << "dev" << false;
+        QTest::newRow("plain") << QVariantMap{{"CFBundleShortVersionString", "1.4.0"}} << "1.4.0" << true;
         QTest::newRow("kept exactly") << QVariantMap{{"CFBundleShortVersionString", " 2.0 beta 3 "}}
-                                      << " 2.0 beta 3 ";
+                                      << " 2.0 beta 3 " << true;
     }
 
     void version()
     {
         QFETCH(QVariantMap, info);
         QFETCH(QString, expected);
+        QFETCH(bool, carried);
         QCOMPARE(appVersion(info), expected);
+        // "dev" only stands in for the eye; the short version itself stays absent.
+        QCOMPARE(bundleShortVersion(info), carried ? std::optional(expected) : std::nullopt);
     }
 
     void buildVersionComesFromCMake()
     {
         QCOMPARE(appVersion(), QStringLiteral(QUORVANE_EXPECTED_VERSION));
+        QCOMPARE(bundleShortVersion(), std::optional(QStringLiteral(QUORVANE_EXPECTED_VERSION)));
     }
 
     void bundleFoundBesideTheExecutable()

@@ -187,6 +187,11 @@ void FakeClaude::completeGrant() const
     writeFile(m_dir + QStringLiteral("/grant"), {});
 }
 
+bool FakeClaude::grantTaken() const
+{
+    return !QFile::exists(m_dir + QStringLiteral("/grant"));
+}
+
 int FakeClaude::mostAtOnce() const
 {
     QFile file(m_dir + QStringLiteral("/concurrency"));

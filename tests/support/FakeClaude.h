@@ -69,6 +69,8 @@ public:
 
     /// Lets the one command that waits for a grant end (or the next one that will, when none waits yet).
     void completeGrant() const;
+    /// Whether a waiting command has taken the last grant, so that the next one is its own.
+    [[nodiscard]] bool grantTaken() const;
 
     /// The arguments of every call so far, in order, except the "--version" probes of discovery.
     [[nodiscard]] QList<QStringList> calls() const;

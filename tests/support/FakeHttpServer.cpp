@@ -113,6 +113,11 @@ void FakeHttpServer::script(const QByteArray &method, const QString &path, Reply
     m_scripted[routeKey(method, path)].append(std::move(reply));
 }
 
+void FakeHttpServer::holdNext(const QByteArray &method, const QString &path, std::shared_ptr<ReplyGate> gate)
+{
+    m_heldNext[routeKey(method, path)].append(std::move(gate));
+}
+
 QList<FakeHttpServer::Request> FakeHttpServer::requests(const QByteArray &method, const QString &path) const
 {
     QList<Request> matching;
@@ -193,6 +198,9 @@ void FakeHttpServer::readFrom(QTcpSocket *socket)
             reply = scripted->takeFirst();
         else
             reply = respond(request);
+        if (auto held = m_heldNext.find(routeKey(request.method, request.path));
+            held != m_heldNext.end() && !held->isEmpty() && !reply.gate)
+            reply.gate = held->takeFirst();
         // The send below must not hold the gate that holds it.
         const std::shared_ptr<ReplyGate> gate = std::exchange(reply.gate, nullptr);
         const QPointer<QTcpSocket> peer(socket);

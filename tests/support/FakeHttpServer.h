@@ -100,6 +100,9 @@ public:
     void route(const QByteArray &method, const QString &path, Handler handler);
     /// Queues an answer that the next request to method + path receives instead of the route's.
     void script(const QByteArray &method, const QString &path, Reply reply);
+    /// Holds the answer of the next request to method + path, whatever answers it, behind the
+    /// gate: the request's effects on the server happen at once, its reply waits for the test.
+    void holdNext(const QByteArray &method, const QString &path, std::shared_ptr<ReplyGate> gate);
 
     /// Every request received, in order.
     [[nodiscard]] QList<Request> requests() const { return m_requests; }
@@ -122,6 +125,7 @@ private:
     QUrl m_url;
     QHash<QString, Handler> m_routes;
     QHash<QString, QList<Reply>> m_scripted;
+    QHash<QString, QList<std::shared_ptr<ReplyGate>>> m_heldNext;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     int m_connections = 0;
