@@ -91,8 +91,8 @@ struct Harness
 
     void ingest() { QCoro::waitFor(store->ingestPublishEvents()); }
 
-    /// The next read of the events answers what the table holds now, but only after a while.
-    void answerNextReadLate(std::chrono::milliseconds delay = 100ms)
+    /// The next read of the events answers what the table holds now, once the test opens the gate.
+    std::shared_ptr<ReplyGate> answerNextReadLater()
     {
         QJsonArray rows;
         for (const Event &event : std::as_const(backend.publishEvents)) {
@@ -102,8 +102,9 @@ struct Harness
                                     {u"created_at"_s, BackendTimestamp::format(event.createdAt)}});
         }
         FakeBackend::Reply late = FakeBackend::Reply::json(200, rows);
-        late.delay = delay;
+        late.gate = std::make_shared<ReplyGate>();
         backend.script("GET", kEventsPath, late);
+        return late.gate;
     }
 
     /// The store's notifications the server has received, in order.
@@ -398,8 +399,8 @@ private slots:
         Harness harness;
         harness.signIn();
         harness.backend.publishEvents = {harness.backend.publishEvent(u"failed"_s, u"m"_s, 0)};
-        harness.answerNextReadLate(100ms);
-        harness.answerNextReadLate(400ms);
+        const std::shared_ptr<ReplyGate> olderRead = harness.answerNextReadLater();
+        const std::shared_ptr<ReplyGate> newerRead = harness.answerNextReadLater();
 
         QCoro::Task<> older = harness.store->ingestPublishEvents();
         QTRY_COMPARE(harness.reads().size(), 1);
@@ -412,6 +413,7 @@ private slots:
         harness.store->bindAccount(harness.backend.userId);
         QCoro::Task<> newer = harness.store->ingestPublishEvents();
         QTRY_COMPARE(harness.reads().size(), 2);
+        olderRead->open();
         QCoro::waitFor(std::move(older));
         QCOMPARE(harness.marks().size(), 0);
 
@@ -419,6 +421,7 @@ private slots:
         QCoro::waitFor(harness.store->ingestPublishEvents());
         QCOMPARE(harness.reads().size(), 2);
 
+        newerRead->open();
         QCoro::waitFor(std::move(newer));
         QCOMPARE(harness.marks().size(), 1);
         QVERIFY(harness.notified(1));
@@ -429,11 +432,12 @@ private slots:
         Harness harness;
         harness.signIn();
         harness.backend.publishEvents = {harness.backend.publishEvent(u"failed"_s, u"m"_s, 0)};
-        harness.answerNextReadLate();
+        const std::shared_ptr<ReplyGate> read = harness.answerNextReadLater();
 
         QCoro::Task<> ingest = harness.store->ingestPublishEvents();
         QTRY_COMPARE(harness.reads().size(), 1);
         harness.store->bindAccount(QUuid::createUuid());
+        read->open();
         QCoro::waitFor(std::move(ingest));
 
         QCOMPARE(harness.marks().size(), 0);

@@ -7,7 +7,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace ScheduleSamples;
-using namespace std::chrono_literals;
 
 using Reply = FakeHttpServer::Reply;
 using Outcome = ScheduleOperationOutcome;
@@ -33,11 +32,9 @@ Reply raised(const QString &message)
     return FakeBackend::postgrestError(400, u"P0001"_s, message);
 }
 
-Reply json(const QJsonValue &value, std::chrono::milliseconds delay = 0ms)
+Reply json(const QJsonValue &value)
 {
-    Reply reply = Reply::json(200, value);
-    reply.delay = delay;
-    return reply;
+    return Reply::json(200, value);
 }
 
 Outcome outcomeOf(const ScheduleStore &store, const QUuid &operationID)
@@ -208,9 +205,10 @@ private slots:
         ScheduleStore &store = h.cloudStore();
         const ScheduledPublish first = schedule(u"site-1"_s, at(9));
         const ScheduledPublish second = schedule(u"site-2"_s, at(10));
+        const auto firstAnswer = std::make_shared<ReplyGate>();
         h.fake.script("POST", kReplacePath, [&] {
             Reply slow = raised(u"statement timeout"_s);
-            slow.delay = 200ms;
+            slow.gate = firstAnswer;
             return slow;
         }());
 
@@ -222,6 +220,9 @@ private slots:
         });
         firstStatus = store.replaceSchedule(first);
         const ScheduleOperationStatus secondStatus = store.replaceSchedule(second);
+        QTRY_COMPARE(firstAnswer->held(), 1);
+        QCOMPARE(h.rpcCalls(u"replace_scheduled_publish"_s).size(), 1);
+        firstAnswer->open();
         QCOMPARE(settle(store, secondStatus), Outcome::accepted());
 
         // The second call went out only after the first's answer was in.

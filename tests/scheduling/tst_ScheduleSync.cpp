@@ -6,7 +6,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace ScheduleSamples;
-using namespace std::chrono_literals;
 
 using Reply = FakeHttpServer::Reply;
 using State = ScheduleStore::HistoryLoadState;
@@ -21,20 +20,21 @@ const QString kAccountChanged =
     u"The signed-in account changed before the cloud operation finished. Review the queue under the current "
     "account before trying again."_s;
 
-Reply rows(const QList<QJsonObject> &list, std::chrono::milliseconds delay = 0ms)
+// A reply with a gate goes out only once the test opens it; one never opened is never answered.
+Reply rows(const QList<QJsonObject> &list, std::shared_ptr<ReplyGate> gate = nullptr)
 {
     QJsonArray array;
     for (const QJsonObject &row : list)
         array.append(row);
     Reply reply = Reply::json(200, array);
-    reply.delay = delay;
+    reply.gate = std::move(gate);
     return reply;
 }
 
-Reply failure(std::chrono::milliseconds delay = 0ms)
+Reply failure(std::shared_ptr<ReplyGate> gate = nullptr)
 {
     Reply reply = FakeBackend::postgrestError(503, u"PGRST000"_s, u"database unavailable"_s);
-    reply.delay = delay;
+    reply.gate = std::move(gate);
     return reply;
 }
 
@@ -153,27 +153,37 @@ private slots:
 
     void twoQueueReadsOnlyTheNewerApplies_data()
     {
-        QTest::addColumn<std::chrono::milliseconds>("olderDelay");
-        QTest::addColumn<std::chrono::milliseconds>("newerDelay");
-        QTest::newRow("older answers last") << 300ms << 0ms;
-        QTest::newRow("older answers first") << 0ms << 300ms;
+        QTest::addColumn<bool>("olderAnswersLast");
+        QTest::newRow("older answers last") << true;
+        QTest::newRow("older answers first") << false;
     }
 
     void twoQueueReadsOnlyTheNewerApplies()
     {
-        QFETCH(std::chrono::milliseconds, olderDelay);
-        QFETCH(std::chrono::milliseconds, newerDelay);
+        QFETCH(bool, olderAnswersLast);
         ScheduleHarness h;
         ScheduleStore &store = h.cloudStore();
         const ScheduledPublish older = schedule(u"older"_s, at(9));
         const ScheduledPublish newer = schedule(u"newer"_s, at(10));
-        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(older, kA)}, olderDelay));
-        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(newer, kA)}, newerDelay));
+        const auto olderAnswer = std::make_shared<ReplyGate>();
+        const auto newerAnswer = std::make_shared<ReplyGate>();
+        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(older, kA)}, olderAnswer));
+        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(newer, kA)}, newerAnswer));
 
         auto first = store.refreshQueue();
         auto second = store.refreshQueue();
-        QVERIFY(!QCoro::waitFor(std::move(first)));
-        QVERIFY(QCoro::waitFor(std::move(second)));
+        QTRY_VERIFY(olderAnswer->held() == 1 && newerAnswer->held() == 1);
+        if (olderAnswersLast) {
+            newerAnswer->open();
+            QVERIFY(QCoro::waitFor(std::move(second)));
+            olderAnswer->open();
+            QVERIFY(!QCoro::waitFor(std::move(first)));
+        } else {
+            olderAnswer->open();
+            QVERIFY(!QCoro::waitFor(std::move(first)));
+            newerAnswer->open();
+            QVERIFY(QCoro::waitFor(std::move(second)));
+        }
         QCOMPARE(store.schedules().size(), 1);
         QCOMPARE(store.schedules().first().id, newer.id);
     }
@@ -228,12 +238,14 @@ private slots:
     {
         ScheduleHarness h;
         ScheduleStore &store = h.cloudStore();
-        h.fake.script("GET", kQueuePath, failure(300ms));
+        const auto olderAnswer = std::make_shared<ReplyGate>();
+        h.fake.script("GET", kQueuePath, failure(olderAnswer));
         h.fake.script("GET", kQueuePath, rows({}));
         auto older = store.refreshQueue();
         auto newer = store.refreshQueue();
         QVERIFY(QCoro::waitFor(std::move(newer)));
         QCOMPARE(store.cloudState(), ScheduleStore::CloudState::Cloud);
+        olderAnswer->open();
         QVERIFY(!QCoro::waitFor(std::move(older)));
         QCOMPARE(store.cloudState(), ScheduleStore::CloudState::Local);
     }
@@ -242,7 +254,7 @@ private slots:
     {
         ScheduleHarness h;
         ScheduleStore &store = h.cloudStore();
-        h.fake.script("GET", kQueuePath, rows({}, 5000ms));
+        h.fake.script("GET", kQueuePath, rows({}, std::make_shared<ReplyGate>()));
         auto reading = store.refreshQueue();
         QTRY_COMPARE(h.fake.requests("GET", kQueuePath).size(), 2);
         h.client->cancelAll();
@@ -293,11 +305,13 @@ private slots:
         QCOMPARE(h.files.logged(u"schedule-history"_s), QStringList{u"history read failed: database unavailable"_s});
 
         // Of two reads in flight only the newer applies, whichever answers first.
-        h.fake.script("GET", kQueuePath, rows({historyRow(u"older"_s, u"published"_s, at(9))}, 300ms));
+        const auto olderAnswer = std::make_shared<ReplyGate>();
+        h.fake.script("GET", kQueuePath, rows({historyRow(u"older"_s, u"published"_s, at(9))}, olderAnswer));
         h.fake.script("GET", kQueuePath, rows({historyRow(u"newer"_s, u"published"_s, at(9))}));
         auto older = store.loadHistory();
         auto newer = store.loadHistory();
         QCoro::waitFor(std::move(newer));
+        olderAnswer->open();
         QCoro::waitFor(std::move(older));
         QCOMPARE(store.history().size(), 1);
         QCOMPARE(store.history().first().siteName, u"Site newer"_s);
@@ -336,13 +350,13 @@ private slots:
         const qsizetype rowsShown = store.history().size();
         const int readsBefore = int(h.fake.requests("GET", kQueuePath).size());
 
-        h.fake.script("GET", kQueuePath, rows({}, 5000ms));
+        h.fake.script("GET", kQueuePath, rows({}, std::make_shared<ReplyGate>()));
         auto reading = store.loadHistory();
         QTRY_COMPARE(store.historyLoadState(), State::loading());
         QTRY_COMPARE(int(h.fake.requests("GET", kQueuePath).size()), readsBefore + 1);
         std::optional<QCoro::Task<>> newer;
         if (newerRead) {
-            h.fake.script("GET", kQueuePath, rows({}, 5000ms));
+            h.fake.script("GET", kQueuePath, rows({}, std::make_shared<ReplyGate>()));
             newer = store.loadHistory();
             QTRY_COMPARE(int(h.fake.requests("GET", kQueuePath).size()), readsBefore + 2);
         }
@@ -361,12 +375,14 @@ private slots:
         ScheduleHarness h;
         ScheduleStore &store = h.cloudStore();
         const QList<ScheduledPublish> shown = store.schedules();
-        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(schedule(u"a"_s, at(9)), kA)}, 200ms));
-        h.fake.script("GET", kQueuePath, failure(200ms));
+        const auto answers = std::make_shared<ReplyGate>();
+        h.fake.script("GET", kQueuePath, rows({ScheduleHarness::row(schedule(u"a"_s, at(9)), kA)}, answers));
+        h.fake.script("GET", kQueuePath, failure(answers));
         auto queue = store.refreshQueue();
         auto history = store.loadHistory();
-        QTRY_COMPARE(h.fake.requests("GET", kQueuePath).size(), 3);
+        QTRY_COMPARE(answers->held(), 2);
         store.bindAccount(kB);
+        answers->open();
         QVERIFY(!QCoro::waitFor(std::move(queue)));
         QCoro::waitFor(std::move(history));
         QVERIFY(store.schedules().isEmpty());
