@@ -73,6 +73,8 @@ Item {
         implicitWidth: Math.max(160, measure.implicitWidth + 24 + leftPadding + rightPadding)
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // Escape reaches a popup only through the keyboard focus.
+        focus: true
 
         background: Rectangle {
             radius: 8

@@ -52,6 +52,8 @@ Item {
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // Escape reaches a popup only through the keyboard focus.
+        focus: true
 
         background: Rectangle {
             radius: 10

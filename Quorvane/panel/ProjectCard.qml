@@ -122,7 +122,7 @@ GlassCard {
                 focusPolicy: Qt.TabFocus
                 opacity: card.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
-                ToolTip.visible: hovering
+                ToolTip.visible: hovering && !menuHost.opened
                 ToolTip.text: "Project settings"
                 ToolTip.delay: 500
 

@@ -104,6 +104,20 @@ Item {
             compare(root.closes, 2)
         }
 
+        // Escape closes an open menu or popover: each takes the keyboard while it shows.
+        function test_escapeCloses() {
+            menuHost.show([{ title: "One", enabled: true, action: () => root.chosen += 1 }])
+            tryCompare(menuHost.menu, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menuHost.menu, "opened", false)
+            compare(root.chosen, 0)
+            mouseClick(button)
+            tryCompare(popoverHost.popover, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popoverHost.popover, "opened", false)
+            compare(root.closes, 1)
+        }
+
         function entries(count) {
             const list = []
             for (let i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quorvane.Kit
 import Quorvane.Panel
@@ -108,6 +109,21 @@ Item {
             mouseClick(verifyEntry)
             tryCompare(menu, "opened", false)
             compare(made.fixture.actions.calls, ["verifyScope(webflow-acme)"])
+        }
+
+        // The gear's tooltip gives way to the menu it opened: opening upward near the panel's
+        // bottom, the menu's last entry sits where the tooltip would.
+        function test_gearTipGivesWayToItsMenu() {
+            const made = makeCard("Acme", "connected")
+            const gear = findChild(made.card, "gear")
+            mouseMove(gear, gear.width / 2, gear.height / 2)
+            tryCompare(gear.ToolTip, "visible", true)
+            mouseClick(gear)
+            const menu = findChild(gear, "rightAlignedMenu")
+            tryCompare(menu, "opened", true)
+            mouseMove(gear, gear.width / 2 + 1, gear.height / 2)
+            tryVerify(() => gear.hovering)
+            compare(gear.ToolTip.visible, false)
         }
 
         function findChildren(item, name) {
