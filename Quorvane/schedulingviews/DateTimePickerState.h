@@ -18,8 +18,8 @@
  * system, or a second press on the pill); there is no cancel path.
  *
  * Edits never go below the minimum: the calendar offers no earlier day and the time field keeps
- * its value at or after it, whether it is stepped or typed. Typed digits change the draft as they
- * come; the field shows the digits typed so far until its part is complete.
+ * its value at or after it, whether it is stepped or typed. Typed digits change the draft once
+ * their part is complete or typing in it ends; until then the field shows the digits typed so far.
  */
 class DateTimePickerState : public QObject
 {
