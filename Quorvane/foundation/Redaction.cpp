@@ -133,24 +133,21 @@ qsizetype spellingEnd(const QByteArray &text, qsizetype at, const Form &form)
     return at;
 }
 
-/// Where the secret spelled by @p forms ends when it starts at @p at in @p text; -1 when it is not
-/// there. Each character takes the first spelling found: no secret needs more, as the spellings
-/// of one character open differently (only a "%" or "\" of the secret itself is ambiguous, and
-/// its plain form is looked for apart).
-qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms)
+/// Where the secret spelled by @p forms, from its character @p index on, ends when it starts at
+/// @p at in @p text; -1 when it is not there. A "\" or "%" of the secret itself also opens the
+/// escapes of itself ("\\", "%25"), so a character whose spelling leads nowhere tries its next one.
+qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms, qsizetype index = 0)
 {
-    for (const QList<Form> &spellings : forms) {
-        qsizetype end = -1;
-        for (const Form &form : spellings) {
-            end = spellingEnd(text, at, form);
-            if (end >= 0)
-                break;
-        }
+    if (index == forms.size())
+        return at;
+    for (const Form &form : forms.at(index)) {
+        const qsizetype end = spellingEnd(text, at, form);
         if (end < 0)
-            return -1;
-        at = end;
+            continue;
+        if (const qsizetype rest = quotedEnd(text, end, forms, index + 1); rest >= 0)
+            return rest;
     }
-    return at;
+    return -1;
 }
 
 } // namespace

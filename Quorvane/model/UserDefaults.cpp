@@ -72,6 +72,7 @@ QString UserDefaults::stringValue(const QString &key, const QString &fallback) c
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
+    takeInTheFile();
     if (!value.isValid()) {
         if (!m_settings->contains(key))
             return;
@@ -92,4 +93,20 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
             (void)StoreFile::writeAtomically(copy.bytes, m_file);
     }
     emit valueChanged(key);
+}
+
+// Each write replaces the file whole, so the file as it is now is what the change goes onto: the
+// keys another writer saved since stay.
+// What is no regular file now is left to the write, which replaces it with this copy's choices.
+void UserDefaults::takeInTheFile()
+{
+    if (m_file.isEmpty())
+        return;
+    const StoreFile::ReadResult read = StoreFile::read(m_file);
+    if (read.outcome != StoreFile::ReadResult::Outcome::Read)
+        return;
+    const QString copy = m_settings->fileName();
+    if (StoreFile::writeAtomically(read.bytes, copy))
+        return;
+    m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
 }

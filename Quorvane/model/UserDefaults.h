@@ -49,6 +49,9 @@ signals:
     void valueChanged(const QString &key);
 
 private:
+    /// Reads the settings file again into the working copy before a change.
+    void takeInTheFile();
+
     /// The settings file each write replaces; empty when the choices are kept for this run only.
     QString m_file;
     /// Holds the working copy that m_settings reads and writes.

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "foundation/ContinuousClock.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +51,21 @@ private slots:
         QTimer::singleShot(0, this, [&] { ticked = true; });
         QCoro::waitFor(ContinuousClock::delay()(20ms));
         QVERIFY(ticked);
+    }
+
+    // An owner that cancels a wait destroys its stop: the wait ends then, not an hour later.
+    void aDestroyedStopEndsTheWait()
+    {
+        auto stop = std::make_unique<QObject>();
+        bool ended = false;
+        const auto wait = [](QPointer<QObject> stop, bool &ended) -> QCoro::Task<> {
+            co_await ContinuousClock::sleepFor(std::chrono::hours(1), stop);
+            ended = true;
+        }(stop.get(), ended);
+        QCoreApplication::processEvents();
+        QVERIFY(!ended);
+        stop.reset();
+        QTRY_VERIFY(ended);
     }
 };
 

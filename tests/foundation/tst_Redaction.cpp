@@ -163,6 +163,9 @@ private slots:
             << "p=%7B%22s%22%3A%22" + marker + "%22%7D";
         QTest::newRow("a secret with a percent sign, quoted as it is")
             << QByteArray("key 50%25off used") << QStringList{u"50%25off"_s} << "key " + marker + " used";
+        QTest::newRow("a backslash of the secret, JSON-escaped")
+            << QByteArray("{\"msg\":\"code ab\\\\cd rejected\"}") << QStringList{u"ab\\cd"_s}
+            << "{\"msg\":\"code " + marker + " rejected\"}";
         QTest::newRow("another value after the same escapes stays")
             << QByteArray("ab\\/cX ab%2FcX") << QStringList{u"ab/cd"_s} << QByteArray("ab\\/cX ab%2FcX");
     }

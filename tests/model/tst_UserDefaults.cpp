@@ -148,6 +148,26 @@ private slots:
         QVERIFY(what == u"fifo" ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
     }
 
+    // Each write replaces the file whole: it goes onto the file as another writer left it, so
+    // what that writer saved since this one read the file stays, and a key it removed stays gone.
+    void anotherWritersKeysAreKeptAtTheNextWrite()
+    {
+        UserDefaults first(file());
+        first.setBool(QStringLiteral("hasSeenIntro"), true);
+        first.setString(QStringLiteral("dismissedNote"), QStringLiteral("1.0"));
+        UserDefaults second(file());
+        second.setString(QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0"));
+        second.remove(QStringLiteral("dismissedNote"));
+
+        first.setBool(QStringLiteral("launchAtLogin"), false);
+        QCOMPARE(first.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
+        const UserDefaults later(file());
+        QVERIFY(later.boolValue(QStringLiteral("hasSeenIntro")));
+        QCOMPARE(later.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
+        QVERIFY(!later.contains(QStringLiteral("dismissedNote")));
+        QVERIFY(later.contains(QStringLiteral("launchAtLogin")));
+    }
+
     void aFifoSwappedInAfterTheFirstReadIsNeverWaitedOn()
     {
         // The file was a regular one when the defaults were read; a FIFO given its name later
