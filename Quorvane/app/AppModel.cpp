@@ -337,6 +337,22 @@ QCoro::Task<bool> AppModel::refresh(bool force)
     co_return true;
 }
 
+QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)
+{
+    QPointer<AppModel> alive(this);
+    co_await refresh(true);
+    if (!alive || m_loadError)
+        co_return;
+    const QList<Project> projects = m_projectStore.projects();
+    const auto project = std::find_if(projects.cbegin(), projects.cend(),
+                                      [&](const Project &candidate) { return candidate.id == projectID; });
+    if (project == projects.cend() || project->registryIntent || project->issue != issue
+        || project->issueRecovery != Project::IssueRecovery::reconcileRegistry)
+        co_return;
+    // A store that is still read-only keeps the text, which is still true then.
+    (void)m_projectStore.setIssue(std::nullopt, project->mcpName, std::nullopt);
+}
+
 void AppModel::reconcile(const QList<Connection> &fromRegistry, const QSet<QString> &managed,
                          const QSet<QString> &known)
 {

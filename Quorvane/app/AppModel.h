@@ -280,6 +280,12 @@ public:
      * supersedes it, and the older one's late answers are dropped.
      */
     QCoro::Task<bool> refresh(bool force);
+    /**
+     * What a project's registry-review explanation offers: a forced refresh, after which the
+     * explanation has done its work once the registry was read and the project carries no
+     * unfinished change. One that recovery gave again, or a newer text, stays.
+     */
+    QCoro::Task<> reviewRegistry(QUuid projectID, QString issue);
     /// Detects the claude installation again, unless the last detection is fresh and `force` is unset.
     QCoro::Task<> refreshEnvironment(bool force);
     /// Records that a flow has first-hand evidence of a connection's state, so that a status check

@@ -38,9 +38,9 @@ void AppProjectActions::moveProject(const Project &project)
     m_model.authorizer().moveProject(project);
 }
 
-void AppProjectActions::refresh(bool force)
+void AppProjectActions::reviewRegistry(const Project &project)
 {
-    (void)m_model.refresh(force);
+    (void)m_model.reviewRegistry(project.id, project.issue.value_or(QString()));
 }
 
 void AppProjectActions::renameMCP(const Project &project, const QString &typed)

@@ -24,7 +24,7 @@ public:
     void connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce) override;
     void verifyScope(const QString &mcpName) override;
     void moveProject(const Project &project) override;
-    void refresh(bool force) override;
+    void reviewRegistry(const Project &project) override;
     void renameMCP(const Project &project, const QString &typed) override;
     void unregisterMCP(const Project &project) override;
     void removeProject(const Project &project) override;

@@ -120,6 +120,11 @@ std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) cons
     return std::nullopt;
 }
 
+bool RemovalFlows::cloudHoldsNothingFor(const std::optional<QString> &site, const QString &name) const
+{
+    return !m_model.account().client() || !m_model.scheduleStore().knowsScheduleFor(site, name);
+}
+
 bool RemovalFlows::sharesSite(const Project &project) const
 {
     const std::optional<QString> site = resolvedSiteID(project);
@@ -306,9 +311,7 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     // Another project still uses a shared site, so its schedule is not this project's to cancel.
     ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
     if (!sharesSite(project) && !start) {
-        // No account to ask the cloud with. A build without a backend has no schedules at all;
-        // signed out, only a publish this computer knows of can still be waiting in the cloud.
-        if (model.account().client() && model.scheduleStore().knowsScheduleFor(site, name)) {
+        if (!cloudHoldsNothingFor(site, name)) {
             explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
                                    "project and its connection were kept. Sign in first, then try again."));
             co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
@@ -499,20 +502,23 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
         const std::optional<QString> site = group.key().startsWith(u"site:")
             ? std::optional<QString>(group.key().mid(5))
             : std::nullopt;
-        const ProjectCancellationResult cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
-        if (!self)
-            co_return;
-        if (removalIdentity() != start) {
-            if (cloud.lease)
-                co_await schedules.finishProjectRemoval(*cloud.lease, false);
-            if (self)
-                setClearAllNotice(kAccountChangedAfterCancel);
-            co_return;
-        }
         const qsizetype size = members.size();
-        if (cancelledOrAbsent(cloud.outcome) && !cloud.lease) {
-            cloudKept += int(size);
-            continue;
+        ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
+        if (start || !cloudHoldsNothingFor(site, first.mcpName)) {
+            cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
+            if (!self)
+                co_return;
+            if (removalIdentity() != start) {
+                if (cloud.lease)
+                    co_await schedules.finishProjectRemoval(*cloud.lease, false);
+                if (self)
+                    setClearAllNotice(kAccountChangedAfterCancel);
+                co_return;
+            }
+            if (cancelledOrAbsent(cloud.outcome) && !cloud.lease) {
+                cloudKept += int(size);
+                continue;
+            }
         }
         if (!cancelledOrAbsent(cloud.outcome)) {
             if (cloud.lease)
@@ -534,7 +540,8 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
             if (!self)
                 co_return;
             if (step == GroupStep::accountChanged) {
-                co_await schedules.finishProjectRemoval(*cloud.lease, false);
+                if (cloud.lease)
+                    co_await schedules.finishProjectRemoval(*cloud.lease, false);
                 if (self)
                     setClearAllNotice(kAccountChangedAfterUnregister);
                 co_return;
@@ -544,9 +551,11 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
                 committed = false;
             }
         }
-        co_await schedules.finishProjectRemoval(*cloud.lease, committed);
-        if (!self)
-            co_return;
+        if (cloud.lease) {
+            co_await schedules.finishProjectRemoval(*cloud.lease, committed);
+            if (!self)
+                co_return;
+        }
     }
 
     QStringList pieces;

@@ -49,7 +49,9 @@ public:
     virtual void connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce) = 0;
     virtual void verifyScope(const QString &mcpName) = 0;
     virtual void moveProject(const Project &project) = 0;
-    virtual void refresh(bool force) = 0;
+    /// Reads the registry again on behalf of the project's registry-review explanation, which
+    /// goes once nothing is left to review.
+    virtual void reviewRegistry(const Project &project) = 0;
     virtual void renameMCP(const Project &project, const QString &typed) = 0;
     virtual void unregisterMCP(const Project &project) = 0;
     virtual void removeProject(const Project &project) = 0;

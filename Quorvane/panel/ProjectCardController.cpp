@@ -257,7 +257,7 @@ void ProjectCardController::pressIssue()
             model->disconnectPublishing(*site, current.mcpName);
         return;
     case Project::IssueRecovery::reconcileRegistry:
-        model->refresh(true);
+        model->reviewRegistry(current);
         return;
     }
 }

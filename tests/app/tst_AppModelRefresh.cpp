@@ -466,6 +466,70 @@ private slots:
         QCOMPARE(after.issue, stays ? std::optional(issue) : std::nullopt);
         QCOMPARE(after.issueRecovery,
                  stays ? std::optional(Project::IssueRecovery::reconcileRegistry) : std::nullopt);
+
+        // The card offers the review on the explanation it shows; once the registry was read and
+        // nothing is left to review, the explanation has done its work.
+        if (!stays)
+            return;
+        bool reviewed = false;
+        [](AppModel &model, QUuid id, QString text, bool &done) -> QCoro::Task<> {
+            co_await model.reviewRegistry(id, text);
+            done = true;
+        }(*model, after.id, issue, reviewed);
+        QTRY_VERIFY(reviewed);
+        QCOMPARE(model->projectStore().projects().constFirst().issue, std::nullopt);
+    }
+
+    // A review leaves what is still true: recovery's explanation of a change it could not settle,
+    // a text that replaced the pressed one, and any text the store cannot clear.
+    void aReviewKeepsWhatIsStillTrue_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("intent");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("issue");
+        const QString rolledBack = QStringLiteral("Registration was rolled back because local connection metadata "
+                                                  "could not be saved. Restore persistence, then connect again.");
+        QTest::newRow("unsettled rename")
+            << QString() << true << false
+            << "Both the old and new MCP names exist after an interrupted rename. Remove the unintended "
+               "registration, then refresh to finish recovery.";
+        QTest::newRow("text replaced meanwhile") << QStringLiteral("Local persistence is read-only, so the connection "
+                                                                   "was not changed.")
+                                                 << false << false << rolledBack;
+        QTest::newRow("store still read-only") << QString() << false << true << rolledBack;
+    }
+
+    void aReviewKeepsWhatIsStillTrue()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, intent);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, issue);
+        QJsonObject project{{"id", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                            {"title", "Acme"},
+                            {"mcpName", "webflow-a"},
+                            {"createdAt", "2025-03-01T09:30:00Z"},
+                            {"issue", issue},
+                            {"issueRecovery", "reconcileRegistry"}};
+        if (intent)
+            project.insert("registryIntent", QJsonObject{{"rename", QJsonObject{{"from", "webflow-a"}, {"to", "webflow-b"}}}});
+        putFile(m_home->appDataDir() + QStringLiteral("/projects.json"),
+                QJsonDocument(QJsonObject{{"version", 1}, {"projects", QJsonArray{project}}}).toJson());
+        writeRegistry(claudeRegistry(managedServers({"webflow-a", "webflow-b"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel(failingWrites(readOnly ? QStringLiteral("projects.json") : QString()));
+        QVERIFY(refreshed(*model));
+        const Project before = model->projectStore().projects().constFirst();
+        QCOMPARE(before.issue, std::optional(issue));
+
+        bool reviewed = false;
+        [](AppModel &model, QUuid id, QString text, bool &done) -> QCoro::Task<> {
+            co_await model.reviewRegistry(id, text);
+            done = true;
+        }(*model, before.id, pressed.isEmpty() ? issue : pressed, reviewed);
+        QTRY_VERIFY(reviewed);
+        QCOMPARE(model->projectStore().projects().constFirst().issue, std::optional(issue));
     }
 
     // A name an interrupted rename mentions belongs to that project while recovery cannot settle

@@ -124,9 +124,9 @@ private slots:
         QVERIFY(!actions.refuseWhileRevocationPending(QStringLiteral("site-1"), QStringLiteral("Acme"), kAcme));
         QCOMPARE(model.confirms().current()->id, request.id);
 
-        // A forced refresh reads the registry again.
+        // Reviewing the registry reads it again.
         harness.writeRegistry(claudeRegistry({{kAcme, httpEntry()}, {QStringLiteral("webflow-beta"), httpEntry()}}));
-        actions.refresh(true);
+        actions.reviewRegistry(project);
         QTRY_COMPARE(model.connections().size(), 2);
         QTRY_VERIFY(!model.isRefreshing());
 

@@ -50,9 +50,9 @@ void FakeActions::moveProject(const Project &project)
     note(QStringLiteral("moveProject(%1)").arg(project.mcpName));
 }
 
-void FakeActions::refresh(bool force)
+void FakeActions::reviewRegistry(const Project &project)
 {
-    note(QStringLiteral("refresh(%1)").arg(force ? "force" : "-"));
+    note(QStringLiteral("reviewRegistry(%1)").arg(project.mcpName));
 }
 
 void FakeActions::renameMCP(const Project &project, const QString &typed)

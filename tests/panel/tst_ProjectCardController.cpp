@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("retry disconnect") << "retryPublishingDisconnect" << "" << "site-9"
                                           << QStringList{"disconnectPublishing(site-9, webflow-acme)"};
         QTest::newRow("retry disconnect without site") << "retryPublishingDisconnect" << "" << "" << QStringList();
-        QTest::newRow("reconcile") << "reconcileRegistry" << "" << "" << QStringList{"refresh(force)"};
+        QTest::newRow("reconcile") << "reconcileRegistry" << "" << "" << QStringList{"reviewRegistry(webflow-acme)"};
         QTest::newRow("no recovery") << "" << "connected" << "" << QStringList();
     }
 
