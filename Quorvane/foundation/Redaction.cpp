@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -134,20 +135,37 @@ qsizetype spellingEnd(const QByteArray &text, qsizetype at, const Form &form)
 }
 
 /// Where the secret spelled by @p forms, from its character @p index on, ends when it starts at
-/// @p at in @p text; -1 when it is not there. A "\" or "%" of the secret itself also opens the
-/// escapes of itself ("\\", "%25"), so a character whose spelling leads nowhere tries its next one.
-qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms, qsizetype index = 0)
+/// @p at in @p text; -1 when it is not there. A "\" of the secret also opens its own escapes, so a
+/// character whose spelling leads nowhere tries the next one; escapes go first, so a quoted "\\"
+/// is taken whole. @p deadEnds holds the places known to lead nowhere, so no place is tried twice
+/// however many backslashes the secret holds.
+qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms, qsizetype index,
+                    QSet<quint64> &deadEnds)
 {
     if (index == forms.size())
         return at;
-    for (const Form &form : forms.at(index)) {
-        const qsizetype end = spellingEnd(text, at, form);
+    // Only a place past the first character can be reached twice; the first is left unrecorded,
+    // as it is tried at every byte of the text.
+    const quint64 place = quint64(index) * quint64(text.size() + 1) + quint64(at);
+    if (index > 0 && deadEnds.contains(place))
+        return -1;
+    const QList<Form> &spellings = forms.at(index);
+    for (auto form = spellings.crbegin(); form != spellings.crend(); ++form) {
+        const qsizetype end = spellingEnd(text, at, *form);
         if (end < 0)
             continue;
-        if (const qsizetype rest = quotedEnd(text, end, forms, index + 1); rest >= 0)
+        if (const qsizetype rest = quotedEnd(text, end, forms, index + 1, deadEnds); rest >= 0)
             return rest;
     }
+    if (index > 0)
+        deadEnds.insert(place);
     return -1;
+}
+
+qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form>> &forms)
+{
+    QSet<quint64> deadEnds;
+    return quotedEnd(text, at, forms, 0, deadEnds);
 }
 
 } // namespace
@@ -174,8 +192,11 @@ QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets)
         QByteArray scrubbed;
         scrubbed.reserve(result.size());
         for (qsizetype at = 0; at < result.size();) {
-            const qsizetype end = QByteArrayView(result).sliced(at).startsWith(plain) ? at + plain.size()
-                                                                                      : quotedEnd(result, at, forms);
+            // The quoted spellings first: they take a quoted backslash whole. The secret as it
+            // stands is looked for apart, for a "%" of its own that reads as an escape there.
+            qsizetype end = quotedEnd(result, at, forms);
+            if (end < 0 && QByteArrayView(result).sliced(at).startsWith(plain))
+                end = at + plain.size();
             if (end > at) {
                 scrubbed += marker;
                 at = end;

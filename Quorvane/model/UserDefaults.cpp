@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -21,6 +22,16 @@ QString defaultFile()
         organization = QCoreApplication::organizationDomain();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + organization + u'/'
         + QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
+
+// The working copy lives in the temporary folder; where that cannot be used, beside the settings
+// file, in a folder this program writes anyway: choices read are never dropped for want of it.
+std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString &settingsFile)
+{
+    auto folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid())
+        folder = std::make_unique<QTemporaryDir>(QFileInfo(settingsFile).path() + QStringLiteral("/.settings-XXXXXX"));
+    return folder;
 }
 
 } // namespace
@@ -38,8 +49,9 @@ UserDefaults::UserDefaults(const QString &file, QObject *parent)
 {
     const QString path = file.isEmpty() ? defaultFile() : file;
     const StoreFile::ReadResult read = StoreFile::read(path);
-    const QString copy = m_workingFolder.filePath(QStringLiteral("settings.ini"));
-    if (read.outcome == StoreFile::ReadResult::Outcome::Failed || !m_workingFolder.isValid()
+    m_workingFolder = makeWorkingFolder(path);
+    const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));
+    if (read.outcome == StoreFile::ReadResult::Outcome::Failed || !m_workingFolder->isValid()
         || StoreFile::writeAtomically(read.bytes, copy)) {
         m_settings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
         return;
@@ -96,14 +108,14 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
 }
 
 // Each write replaces the file whole, so the file as it is now is what the change goes onto: the
-// keys another writer saved since stay.
-// What is no regular file now is left to the write, which replaces it with this copy's choices.
+// keys another writer saved since stay, and those it removed (all of them, with the file) stay
+// gone. What is no regular file now is left to the write, which replaces it with this copy's choices.
 void UserDefaults::takeInTheFile()
 {
     if (m_file.isEmpty())
         return;
     const StoreFile::ReadResult read = StoreFile::read(m_file);
-    if (read.outcome != StoreFile::ReadResult::Outcome::Read)
+    if (read.outcome == StoreFile::ReadResult::Outcome::Failed)
         return;
     const QString copy = m_settings->fileName();
     if (StoreFile::writeAtomically(read.bytes, copy))

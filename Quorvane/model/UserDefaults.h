@@ -4,12 +4,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <memory>
 
 class QSettings;
+class QTemporaryDir;
 
 /**
  * @brief The user's few remembered choices (first-run marks, dismissed notes, toggles), kept in
@@ -55,6 +55,6 @@ private:
     /// The settings file each write replaces; empty when the choices are kept for this run only.
     QString m_file;
     /// Holds the working copy that m_settings reads and writes.
-    QTemporaryDir m_workingFolder;
+    std::unique_ptr<QTemporaryDir> m_workingFolder;
     std::unique_ptr<QSettings> m_settings;
 };

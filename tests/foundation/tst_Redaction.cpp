@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("a backslash of the secret, JSON-escaped")
             << QByteArray("{\"msg\":\"code ab\\\\cd rejected\"}") << QStringList{u"ab\\cd"_s}
             << "{\"msg\":\"code " + marker + " rejected\"}";
+        QTest::newRow("a secret ending in a backslash leaves no half escape")
+            << QByteArray("{\"k\":\"x ab\\\\\"}") << QStringList{u"ab\\"_s} << "{\"k\":\"x " + marker + "\"}";
+        // Each backslash of the text may be a whole one of the secret or half of an escaped one;
+        // no way through is walked twice, or forty of them would take longer than anyone waits.
+        QTest::newRow("many backslashes, none the secret")
+            << QByteArray(40, '\\') + "y" << QStringList{QString(40, u'\\') + u'z'} << QByteArray(40, '\\') + "y";
         QTest::newRow("another value after the same escapes stays")
             << QByteArray("ab\\/cX ab%2FcX") << QStringList{u"ab/cd"_s} << QByteArray("ab\\/cX ab%2FcX");
     }

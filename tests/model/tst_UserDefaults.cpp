@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,6 +167,40 @@ private slots:
         QCOMPARE(later.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
         QVERIFY(!later.contains(QStringLiteral("dismissedNote")));
         QVERIFY(later.contains(QStringLiteral("launchAtLogin")));
+
+        // The file removed by hand: every choice of it went, not only those of one key.
+        QVERIFY(QFile::remove(file()));
+        first.setString(QStringLiteral("lastSeenVersion"), QStringLiteral("0.5.0"));
+        const UserDefaults afresh(file());
+        QCOMPARE(afresh.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.5.0"));
+        QVERIFY(!afresh.contains(QStringLiteral("hasSeenIntro")));
+        QVERIFY(!afresh.contains(QStringLiteral("launchAtLogin")));
+    }
+
+    // The working copy cannot go in the temporary folder: the choices read still hold, and the
+    // next write keeps them.
+    void anUnusableTemporaryFolderLosesNoChoice()
+    {
+        QFile out(file());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[General]\nhasSeenIntro=true\n");
+        out.close();
+        const QByteArray temporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_home->path() + QStringLiteral("/no-such-folder")));
+        auto defaults = std::make_unique<UserDefaults>(file());
+        qputenv("TMPDIR", temporary);
+        if (temporary.isEmpty())
+            qunsetenv("TMPDIR");
+        QVERIFY(defaults->boolValue(QStringLiteral("hasSeenIntro")));
+        defaults->setString(QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0"));
+        defaults.reset();
+
+        const UserDefaults later(file());
+        QVERIFY(later.boolValue(QStringLiteral("hasSeenIntro")));
+        QCOMPARE(later.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
+        // Nothing of the working copy is left beside the file.
+        QCOMPARE(QDir(QFileInfo(file()).path()).entryList({QStringLiteral(".settings-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
     }
 
     void aFifoSwappedInAfterTheFirstReadIsNeverWaitedOn()
