@@ -341,7 +341,8 @@ QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)
 {
     QPointer<AppModel> alive(this);
     co_await refresh(true);
-    if (!alive || m_loadError)
+    // While a store still cannot save, what the explanation asks of the user is not done yet.
+    if (!alive || m_loadError || persistenceIssue())
         co_return;
     const QList<Project> projects = m_projectStore.projects();
     const auto project = std::find_if(projects.cbegin(), projects.cend(),
@@ -349,7 +350,6 @@ QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)
     if (project == projects.cend() || project->registryIntent || project->issue != issue
         || project->issueRecovery != Project::IssueRecovery::reconcileRegistry)
         co_return;
-    // A store that is still read-only keeps the text, which is still true then.
     (void)m_projectStore.setIssue(std::nullopt, project->mcpName, std::nullopt);
 }
 

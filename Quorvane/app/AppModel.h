@@ -282,8 +282,8 @@ public:
     QCoro::Task<bool> refresh(bool force);
     /**
      * What a project's registry-review explanation offers: a forced refresh, after which the
-     * explanation has done its work once the registry was read and the project carries no
-     * unfinished change. One that recovery gave again, or a newer text, stays.
+     * explanation has done its work once the registry was read, every store saves again and the
+     * project carries no unfinished change. One that recovery gave again, or a newer text, stays.
      */
     QCoro::Task<> reviewRegistry(QUuid projectID, QString issue);
     /// Detects the claude installation again, unless the last detection is fresh and `force` is unset.

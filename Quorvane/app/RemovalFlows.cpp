@@ -120,11 +120,6 @@ std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) cons
     return std::nullopt;
 }
 
-bool RemovalFlows::cloudHoldsNothingFor(const std::optional<QString> &site, const QString &name) const
-{
-    return !m_model.account().client() || !m_model.scheduleStore().knowsScheduleFor(site, name);
-}
-
 bool RemovalFlows::sharesSite(const Project &project) const
 {
     const std::optional<QString> site = resolvedSiteID(project);
@@ -311,7 +306,9 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     // Another project still uses a shared site, so its schedule is not this project's to cancel.
     ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
     if (!sharesSite(project) && !start) {
-        if (!cloudHoldsNothingFor(site, name)) {
+        // No account to ask the cloud with. A build without a backend has no schedules at all;
+        // signed out, only a publish this computer knows of can still be waiting in the cloud.
+        if (model.account().client() && model.scheduleStore().knowsScheduleFor(site, name)) {
             explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
                                    "project and its connection were kept. Sign in first, then try again."));
             co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
@@ -504,7 +501,8 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
             : std::nullopt;
         const qsizetype size = members.size();
         ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
-        if (start || !cloudHoldsNothingFor(site, first.mcpName)) {
+        // A build without a backend has no schedules to cancel.
+        if (model.account().client()) {
             cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
             if (!self)
                 co_return;

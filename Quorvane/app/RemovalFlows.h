@@ -116,9 +116,6 @@ private:
     /// The site of a project as its own removal resolves it: the directory's record, else its id.
     [[nodiscard]] std::optional<QString> resolvedSiteID(const Project &project) const;
     [[nodiscard]] bool sharesSite(const Project &project) const;
-    /// Signed out, the cloud can only hold a publish this computer knows of for the site (or the
-    /// connection, without one); a build without a backend holds none. Then nothing is cancelled.
-    [[nodiscard]] bool cloudHoldsNothingFor(const std::optional<QString> &site, const QString &name) const;
     /// Shows why a registration was not removed: a line of a running batch's open sheet, else an
     /// error sheet of its own.
     void reportRemovalFailure(const QString &name, const QString &message);

@@ -497,7 +497,8 @@ private slots:
         QTest::newRow("text replaced meanwhile") << QStringLiteral("Local persistence is read-only, so the connection "
                                                                    "was not changed.")
                                                  << false << false << rolledBack;
-        QTest::newRow("store still read-only") << QString() << false << true << rolledBack;
+        QTest::newRow("project store still read-only") << QString() << false << true << rolledBack;
+        QTest::newRow("metadata store still read-only") << QString() << false << true << rolledBack;
     }
 
     void aReviewKeepsWhatIsStillTrue()
@@ -518,10 +519,14 @@ private slots:
                 QJsonDocument(QJsonObject{{"version", 1}, {"projects", QJsonArray{project}}}).toJson());
         writeRegistry(claudeRegistry(managedServers({"webflow-a", "webflow-b"})));
         answerStatus(QStringLiteral("✓ Connected"));
-        const auto model = makeModel(failingWrites(readOnly ? QStringLiteral("projects.json") : QString()));
+        const QString unwritable = !readOnly ? QString()
+            : QString::fromUtf8(QTest::currentDataTag()).startsWith(u"project") ? QStringLiteral("projects.json")
+                                                                                : QStringLiteral("connections.json");
+        const auto model = makeModel(failingWrites(unwritable));
         QVERIFY(refreshed(*model));
         const Project before = model->projectStore().projects().constFirst();
         QCOMPARE(before.issue, std::optional(issue));
+        QCOMPARE(model->persistenceIssue().has_value(), readOnly);
 
         bool reviewed = false;
         [](AppModel &model, QUuid id, QString text, bool &done) -> QCoro::Task<> {

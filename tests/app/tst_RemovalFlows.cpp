@@ -48,21 +48,6 @@ QJsonObject scheduleRow(const FlowHarness &h, const QString &site, const QString
             {QStringLiteral("failure"), QJsonValue::Null}};
 }
 
-// Leaves in the cache the queue of the account last signed in: one publish for the connection.
-void cacheQueuedPublish(const FlowHarness &h, const QString &site, const QString &connection)
-{
-    ScheduledPublish cached;
-    cached.id = QUuid::createUuid();
-    cached.connectionName = connection;
-    cached.siteId = site;
-    cached.siteName = QStringLiteral("Acme");
-    cached.publishAt = QDateTime(QDate(2026, 1, 16), QTime(9, 0), Qt::UTC);
-    cached.timeZoneID = QStringLiteral("Europe/Berlin");
-    cached.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
-    putFile(h.home.appDataDir() + QStringLiteral("/scheduled-publishes.json"),
-            PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
-}
-
 // claude's answer to removing one server that ends only once the test calls completeGrant().
 FakeClaude::Reply heldRemoval(const QString &name)
 {
@@ -425,8 +410,19 @@ private slots:
             h.backend.holdNext("POST", kBeginRemoval, gate);
         if (setup == u"publishing")
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme, QStringLiteral("publishing"))};
-        if (setup == u"no account, cached publish")
-            cacheQueuedPublish(h, QStringLiteral("site-1"), kAcme);
+        if (setup == u"no account, cached publish") {
+            // The queue the last signed-in account left in the cache.
+            ScheduledPublish cached;
+            cached.id = QUuid::createUuid();
+            cached.connectionName = kAcme;
+            cached.siteId = QStringLiteral("site-1");
+            cached.siteName = QStringLiteral("Acme");
+            cached.publishAt = QDateTime(QDate(2026, 1, 16), QTime(9, 0), Qt::UTC);
+            cached.timeZoneID = QStringLiteral("Europe/Berlin");
+            cached.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
+            putFile(h.home.appDataDir() + QStringLiteral("/scheduled-publishes.json"),
+                    PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
+        }
         const bool signedOut = setup.startsWith(u"no account");
         AppModel &model = h.makeModel(setup != u"no backend");
         if (!signedOut && setup != u"no backend")
@@ -610,18 +606,15 @@ private slots:
                      begin(QStringLiteral("webflow-fine"), QStringLiteral("site-3")),
                      begin(QStringLiteral("webflow-stuck"), QStringLiteral("site-4"))}
             << QList{true, false};
-        // Signed out, the cloud can hold only what the cache knows of; a build without a backend
-        // holds nothing. Neither keeps every project for ever.
-        QTest::newRow("signed out, no publish known here: removed without the cloud")
-            << "no account" << "" << QStringList{} << QStringList{}
-            << QList<QStringList>{removal(QStringLiteral("webflow-pub")), removal(QStringLiteral("webflow-stuck"))}
-            << QList<QJsonObject>{} << QList<bool>{};
-        QTest::newRow("signed out, a publish known here: that project kept")
-            << "no account, cached publish"
-            << "1 kept because their scheduled publishes couldn't be cancelled with the cloud (try again when it's "
+        QTest::newRow("no account: every project kept for the cloud")
+            << "no account"
+            << "2 kept because their scheduled publishes couldn't be cancelled with the cloud (try again when it's "
                "reachable)."
-            << QStringList{"webflow-pub"} << QStringList{"Couldn't confirm cancellation, so this project was kept."}
-            << QList<QStringList>{removal(QStringLiteral("webflow-stuck"))} << QList<QJsonObject>{} << QList<bool>{};
+            << QStringList{"webflow-pub", "webflow-stuck"}
+            << QStringList{"Couldn't confirm cancellation, so this project was kept.",
+                           "Couldn't confirm cancellation, so this project was kept."}
+            << QList<QStringList>{} << QList<QJsonObject>{} << QList<bool>{};
+        // A build without a backend has no schedules: nothing keeps its projects for the cloud.
         QTest::newRow("no backend in this build: removed without the cloud")
             << "no backend" << "" << QStringList{} << QStringList{}
             << QList<QStringList>{removal(QStringLiteral("webflow-pub")), removal(QStringLiteral("webflow-stuck"))}
@@ -651,15 +644,10 @@ private slots:
             h.answerRemoval(QStringLiteral("webflow-solo"), FlowHarness::registry({kAcme, "webflow-acme-blog"}));
             h.answerRemoval(kAcme, FlowHarness::registry({"webflow-acme-blog"}));
             h.answerRemoval(QStringLiteral("webflow-acme-blog"), FlowHarness::registry({}));
-        } else if (setup.startsWith(u"no ")) {
-            const bool cached = setup.endsWith(u"cached publish");
+        } else if (setup == u"no backend") {
             names = {QStringLiteral("webflow-pub"), QStringLiteral("webflow-stuck")};
-            if (!cached)
-                h.answerRemoval(QStringLiteral("webflow-pub"), FlowHarness::registry({"webflow-stuck"}));
-            h.answerRemoval(QStringLiteral("webflow-stuck"),
-                            FlowHarness::registry(cached ? QStringList{"webflow-pub"} : QStringList{}));
-            if (cached)
-                cacheQueuedPublish(h, QStringLiteral("site-2"), QStringLiteral("webflow-pub"));
+            h.answerRemoval(QStringLiteral("webflow-pub"), FlowHarness::registry({"webflow-stuck"}));
+            h.answerRemoval(QStringLiteral("webflow-stuck"), FlowHarness::registry({}));
         } else {
             names = {QStringLiteral("webflow-pub"), QStringLiteral("webflow-fine"), QStringLiteral("webflow-stuck")};
             h.backend.scheduledPublishes = {
@@ -669,7 +657,7 @@ private slots:
         }
         h.writeRegistry(FlowHarness::registry(names));
         AppModel &model = h.makeModel(setup != u"no backend");
-        if (!setup.startsWith(u"no ") && setup != u"read-only")
+        if (setup != u"no account" && setup != u"no backend" && setup != u"read-only")
             h.bindCloud();
         if (setup == u"shared") {
             (void)h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
