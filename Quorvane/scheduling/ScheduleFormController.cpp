@@ -396,6 +396,19 @@ void ScheduleFormController::submitSchedule(ScheduledPublish draft, const SiteRe
     runSubmission(std::move(draft), site, submissionID, m_context.identity());
 }
 
+ConfirmRequest ScheduleFormController::siteStateUnreadableNotice()
+{
+    ConfirmRequest notice;
+    notice.title = u"Couldn't read the site's state"_s;
+    notice.message = u"Paranoid mode needs the site's current state, and it couldn't be read just now. "
+                     u"Try again, or turn Paranoid mode off to schedule anyway."_s;
+    notice.confirmLabel = u"Back to editing"_s;
+    notice.isNotice = true;
+    notice.icon = u"warning-triangle"_s;
+    notice.action = [] {};
+    return notice;
+}
+
 QCoro::Task<> ScheduleFormController::runSubmission(ScheduledPublish draft, SiteRecord site, QUuid submissionID,
                                                     std::optional<CloudAuthSnapshot> start)
 {
@@ -406,11 +419,16 @@ QCoro::Task<> ScheduleFormController::runSubmission(ScheduledPublish draft, Site
         if (!self) {
             // The form went with its screen (a tab switch) after the user confirmed: the publish
             // is still scheduled, under the account it was confirmed for, with nothing left to
-            // show its outcome.
-            if (context && lastUpdated && context->identity() == start) {
-                draft.baselineLastUpdated = *lastUpdated;
-                context->replaceSchedule(draft);
+            // show its outcome. One that cannot be scheduled says why, or the user would take it
+            // for scheduled.
+            if (!context || context->identity() != start)
+                co_return;
+            if (!lastUpdated) {
+                context->present(siteStateUnreadableNotice());
+                co_return;
             }
+            draft.baselineLastUpdated = *lastUpdated;
+            context->replaceSchedule(draft);
             co_return;
         }
         // A submission that lost the form meanwhile leaves it alone: the form's state is now
@@ -424,15 +442,7 @@ QCoro::Task<> ScheduleFormController::runSubmission(ScheduledPublish draft, Site
             co_return;
         }
         if (!lastUpdated) {
-            ConfirmRequest notice;
-            notice.title = u"Couldn't read the site's state"_s;
-            notice.message = u"Paranoid mode needs the site's current state, and it couldn't be read just now. "
-                             u"Try again, or turn Paranoid mode off to schedule anyway."_s;
-            notice.confirmLabel = u"Back to editing"_s;
-            notice.isNotice = true;
-            notice.icon = u"warning-triangle"_s;
-            notice.action = [] {};
-            m_context.present(std::move(notice));
+            m_context.present(siteStateUnreadableNotice());
             setSubmissionInProgress(false);
             co_return;
         }

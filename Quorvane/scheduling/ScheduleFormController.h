@@ -154,6 +154,8 @@ private:
     [[nodiscard]] bool owns(const QUuid &submissionID) const;
     [[nodiscard]] ScheduleTimeContext now() const { return m_context.timeContext(); }
 
+    /// Paranoid mode could not read the site's state, so nothing was scheduled.
+    [[nodiscard]] static ConfirmRequest siteStateUnreadableNotice();
     QCoro::Task<> runSubmission(ScheduledPublish draft, SiteRecord site, QUuid submissionID,
                                 std::optional<CloudAuthSnapshot> start);
     QCoro::Task<> runRefresh(QUuid submissionID, QUuid operationID);

@@ -166,6 +166,9 @@ PillButton {
         activeFocusOnTab: true
         Keys.onUpPressed: stepped(1)
         Keys.onDownPressed: stepped(-1)
+        // Return ends the editing as any close does: it commits the draft.
+        Keys.onReturnPressed: pickerState.close()
+        Keys.onEnterPressed: pickerState.close()
         Keys.onPressed: (event) => {
             if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
                 part.typed(event.text.charCodeAt(0) - 48)

@@ -463,12 +463,22 @@ private slots:
     }
 
     // A confirmed paranoid submission is sent once the site has been read, even when the form
-    // went meanwhile (a tab switch); with no form left, nothing shows its outcome.
+    // went meanwhile (a tab switch); with no form left, nothing shows its outcome. One whose site
+    // cannot be read is not sent, and a notice says so: no form is left to.
+    void paranoidReplaceOutlivesTheForm_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("the site is read") << true;
+        QTest::newRow("the site cannot be read") << false;
+    }
+
     void paranoidReplaceOutlivesTheForm()
     {
+        QFETCH(bool, readable);
         Bench bench;
         const QDateTime edited = la(6, 2, 17, 30);
-        bench.context.lastUpdated = edited;
+        if (readable)
+            bench.context.lastUpdated = edited;
         auto form = std::make_unique<ScheduleFormController>(bench.context);
         form->setShowingForm(true);
         form->chooseSiteMenuItem(0);
@@ -478,7 +488,15 @@ private slots:
         bench.context.confirmLatest();
         QCOMPARE(bench.context.fetchCount, 1);
         form.reset();
+        const qsizetype shown = bench.context.presented.size();
         bench.context.fetchGate.open();
+        if (!readable) {
+            QVERIFY(bench.context.replaced.isEmpty());
+            QCOMPARE(bench.context.presented.size(), shown + 1);
+            QCOMPARE(bench.context.presented.last().title, u"Couldn't read the site's state"_s);
+            return;
+        }
+        QCOMPARE(bench.context.presented.size(), shown);
         QCOMPARE(bench.context.replaced.size(), 1);
         QCOMPARE(bench.context.replaced.first().baselineLastUpdated, std::optional(edited));
     }

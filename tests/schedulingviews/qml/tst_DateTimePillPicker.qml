@@ -38,8 +38,13 @@ Item {
         }
 
         // The time is typed, not stepped thirty times: each part takes its digits and the hour
-        // hands on to the minutes once it is complete.
-        function test_typedTime() {
+        // hands on to the minutes once it is complete. Escape or Return then commits it.
+        function test_typedTime_data() {
+            return [{ tag: "Escape", key: Qt.Key_Escape }, { tag: "Return", key: Qt.Key_Return },
+                    { tag: "Enter", key: Qt.Key_Enter }];
+        }
+
+        function test_typedTime(data) {
             const picker = openPicker();
             const commits = createTemporaryObject(spyComponent, harness, { target: picker, signalName: "committed" });
             const hour = findChild(picker.popup.contentItem, "hourField");
@@ -55,7 +60,7 @@ Item {
             compare(picker.state.minuteText, "3");
             keyClick("5");
             compare(picker.state.minuteText, "35");
-            keyClick(Qt.Key_Escape);
+            keyClick(data.key);
             tryCompare(picker.state, "open", false);
             compare(commits.count, 1);
             const chosen = commits.signalArguments[0][0];
