@@ -1,15 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PanelFixture.h"
-#include "kit/IconLoader.h"
-#include "kit/KitServices.h"
-#include "platform/AppInfo.h"
+#include "support/KitQuickSetup.h"
 
 #include <QQmlEngine>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest>
-
-#include <memory>
 
 #ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
@@ -18,7 +14,7 @@ Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 
 // The behaviour of the panel's cards and hosts under the pointer and the keyboard (tests in
 // qml/), over a stand-in model with real stores and fake actions, clipboard and browser.
-class PanelQuickSetup : public QObject
+class PanelQuickSetup : public KitQuickSetup
 {
     Q_OBJECT
 
@@ -29,16 +25,6 @@ public slots:
         qmlRegisterUncreatableType<FakeActions>("PanelTest", 1, 0, "FakeActions", "the fixture's");
         qmlRegisterUncreatableType<FakeDesktop>("PanelTest", 1, 0, "FakeDesktop", "the fixture's");
     }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        if (!m_icons)
-            m_icons = std::make_unique<IconLoader>(resourceBundle().directory());
-        new KitServices(*engine, *m_icons);
-    }
-
-private:
-    std::unique_ptr<IconLoader> m_icons;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_PanelQuick, PanelQuickSetup)
