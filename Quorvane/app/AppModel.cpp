@@ -344,10 +344,8 @@ QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)
     // While a store still cannot save, what the explanation asks of the user is not done yet.
     if (!alive || m_loadError || persistenceIssue())
         co_return;
-    const QList<Project> projects = m_projectStore.projects();
-    const auto project = std::find_if(projects.cbegin(), projects.cend(),
-                                      [&](const Project &candidate) { return candidate.id == projectID; });
-    if (project == projects.cend() || project->registryIntent || project->issue != issue
+    const std::optional<Project> project = m_projectStore.project(projectID);
+    if (!project || project->registryIntent || project->issue != issue
         || project->issueRecovery != Project::IssueRecovery::reconcileRegistry)
         co_return;
     (void)m_projectStore.setIssue(std::nullopt, project->mcpName, std::nullopt);

@@ -191,12 +191,9 @@ QCoro::Task<ConnectFlow::RegistrationCheck> ConnectFlow::inspectRegistration(QSt
 
 void ConnectFlow::connectProjectWithId(const QUuid &projectId, bool reauthenticate)
 {
-    const QList<Project> &projects = m_model.projectStore().projects();
-    const auto found = std::find_if(projects.cbegin(), projects.cend(),
-                                    [&projectId](const Project &project) { return project.id == projectId; });
     // Runs on by itself; its outcome shows on the card, in notices and in the activity sheet.
-    if (found != projects.cend())
-        (void)connectProject(*found, reauthenticate, false);
+    if (const std::optional<Project> project = m_model.projectStore().project(projectId))
+        (void)connectProject(*project, reauthenticate, false);
 }
 
 QCoro::Task<> ConnectFlow::connectProject(Project project, bool reauthenticate, bool confirmed)

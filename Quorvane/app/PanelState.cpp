@@ -11,7 +11,6 @@
 
 #include <QPointer>
 
-#include <algorithm>
 
 PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Delay delay, QObject *parent)
     : QObject(parent)
@@ -336,19 +335,9 @@ void PanelState::collapseEmptyAddField()
     adding.setAddError(std::nullopt);
 }
 
-std::optional<Project> PanelState::storedProject(const QUuid &projectId) const
-{
-    const QList<Project> &projects = m_model.projectStore().projects();
-    const auto project = std::find_if(projects.cbegin(), projects.cend(),
-                                      [&projectId](const Project &candidate) { return candidate.id == projectId; });
-    if (project == projects.cend())
-        return std::nullopt;
-    return *project;
-}
-
 std::optional<QString> PanelState::scheduleSite(const QUuid &projectId) const
 {
-    const std::optional<Project> project = storedProject(projectId);
+    const std::optional<Project> project = m_model.projectStore().project(projectId);
     if (!project)
         return std::nullopt;
     return m_model.siteDirectory().resolvedSiteID(project->siteId, project->mcpName);
@@ -357,7 +346,7 @@ std::optional<QString> PanelState::scheduleSite(const QUuid &projectId) const
 void PanelState::openScheduling(const QString &projectId)
 {
     const QUuid id(projectId);
-    const std::optional<Project> project = storedProject(id);
+    const std::optional<Project> project = m_model.projectStore().project(id);
     if (!project)
         return;
     if (const std::optional<QString> site = scheduleSite(id)) {
@@ -383,7 +372,7 @@ void PanelState::openScheduling(const QString &projectId)
 QCoro::Task<> PanelState::connectThenSchedule(QUuid projectId)
 {
     QPointer<PanelState> alive(this);
-    const std::optional<Project> project = storedProject(projectId);
+    const std::optional<Project> project = m_model.projectStore().project(projectId);
     if (!project)
         co_return;
     co_await m_model.connecting().connectProject(*project, false, false);

@@ -244,8 +244,6 @@ signals:
 private:
     void handleTabChange(PanelTab::Tab tab);
     [[nodiscard]] ActivityActions shownActivityActions() const;
-    /// The project as the store holds it now.
-    [[nodiscard]] std::optional<Project> storedProject(const QUuid &projectId) const;
     /// The site the stored project works on, if it has one yet.
     [[nodiscard]] std::optional<QString> scheduleSite(const QUuid &projectId) const;
     QCoro::Task<> connectThenSchedule(QUuid projectId);

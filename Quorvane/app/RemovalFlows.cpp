@@ -77,16 +77,6 @@ void RemovalFlows::setClearAllNotice(const std::optional<QString> &notice)
     Q_EMIT clearAllNoticeChanged();
 }
 
-std::optional<Project> RemovalFlows::project(const QUuid &id) const
-{
-    const QList<Project> &projects = m_model.projectStore().projects();
-    const auto found =
-        std::find_if(projects.cbegin(), projects.cend(), [&](const Project &project) { return project.id == id; });
-    if (found == projects.cend())
-        return std::nullopt;
-    return *found;
-}
-
 bool RemovalFlows::localStoresWritable() const
 {
     return m_model.projectStore().persistenceWritable() && m_model.connectionStore().persistenceWritable()
@@ -147,7 +137,7 @@ QString RemovalFlows::removalDescription(const Project &project) const
 
 QString RemovalFlows::removalDescriptionFor(const QUuid &projectId) const
 {
-    const std::optional<Project> found = project(projectId);
+    const std::optional<Project> found = m_model.projectStore().project(projectId);
     return found ? removalDescription(*found) : QString();
 }
 
@@ -380,7 +370,7 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
 
     // A project that something else already took away counts as removed: registering it again
     // would leave a registration without a project.
-    if (!this->project(id) || !projects.remove(id))
+    if (!projects.project(id) || !projects.remove(id))
         co_return co_await releaseRemovalLease(Outcome::removed, true, cloud.lease, id);
     if (registered) {
         const bool restored = co_await registerAgain(name);
@@ -447,7 +437,7 @@ QCoro::Task<RemovalFlows::GroupStep> RemovalFlows::removeFromGroup(Project proje
         co_return GroupStep::kept;
     }
 
-    if (!this->project(id) || !projects.remove(id))
+    if (!projects.project(id) || !projects.remove(id))
         co_return GroupStep::removed;
     if (registered) {
         const bool restored = co_await registerAgain(name);
@@ -612,13 +602,13 @@ QCoro::Task<> RemovalFlows::removeLocalRegistration(QString name, QString folder
 
 void RemovalFlows::unregister(const QUuid &projectId)
 {
-    if (const std::optional<Project> found = project(projectId))
+    if (const std::optional<Project> found = m_model.projectStore().project(projectId))
         (void)unregisterMCP(*found);
 }
 
 void RemovalFlows::remove(const QUuid &projectId)
 {
-    if (const std::optional<Project> found = project(projectId))
+    if (const std::optional<Project> found = m_model.projectStore().project(projectId))
         (void)removeProject(*found);
 }
 

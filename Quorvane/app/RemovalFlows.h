@@ -107,7 +107,6 @@ private:
     [[nodiscard]] QString clearAllNoticeText() const { return m_clearAllNotice.value_or(QString()); }
     void setClearingAllProjects(bool clearing);
     void setClearAllNotice(const std::optional<QString> &notice);
-    [[nodiscard]] std::optional<Project> project(const QUuid &id) const;
     [[nodiscard]] bool localStoresWritable() const;
     /// The notice shown instead of changing anything while a local store cannot save.
     void presentReadOnlyNotice();

@@ -39,11 +39,8 @@ RenameFlow::RenameFlow(AppModel &model, QObject *parent)
 
 void RenameFlow::rename(const QUuid &projectId, const QString &typed)
 {
-    const QList<Project> &projects = m_model.projectStore().projects();
-    const auto found = std::find_if(projects.cbegin(), projects.cend(),
-                                    [&](const Project &project) { return project.id == projectId; });
-    if (found != projects.cend())
-        (void)renameMCP(*found, typed);
+    if (const std::optional<Project> project = m_model.projectStore().project(projectId))
+        (void)renameMCP(*project, typed);
 }
 
 QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)

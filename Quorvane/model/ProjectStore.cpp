@@ -322,6 +322,12 @@ ProjectStore::adoptUnclaimedConnections(const QList<Connection> &connections)
     return saveProjects(next);
 }
 
+std::optional<Project> ProjectStore::project(const QUuid &id) const
+{
+    const qsizetype index = indexOf(id);
+    return index < 0 ? std::nullopt : std::optional<Project>(m_projects.at(index));
+}
+
 std::optional<Project> ProjectStore::projectForMCPName(const QString &name) const
 {
     for (const Project &project : m_projects) {

@@ -85,6 +85,8 @@ public:
     /// Adds a project for each connection that no project claims.
     [[nodiscard]] SaveResult adoptUnclaimedConnections(const QList<Connection> &connections);
 
+    /// The project with that id.
+    [[nodiscard]] std::optional<Project> project(const QUuid &id) const;
     /// The first project with exactly that server name.
     [[nodiscard]] std::optional<Project> projectForMCPName(const QString &name) const;
     /// The first project title, server name or extra name whose comparison key equals the typed
