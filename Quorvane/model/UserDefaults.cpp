@@ -50,14 +50,12 @@ UserDefaults::UserDefaults(const QString &file, QObject *parent)
     const QString path = file.isEmpty() ? defaultFile() : file;
     const StoreFile::ReadResult read = StoreFile::read(path);
     m_workingFolder = makeWorkingFolder(path);
-    const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));
     if (read.outcome == StoreFile::ReadResult::Outcome::Failed || !m_workingFolder->isValid()
-        || StoreFile::writeAtomically(read.bytes, copy)) {
+        || !workFrom(read.bytes)) {
         m_settings = std::make_unique<QSettings>(QString(), QSettings::IniFormat);
         return;
     }
     m_file = path;
-    m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -115,10 +113,15 @@ void UserDefaults::takeInTheFile()
     if (m_file.isEmpty())
         return;
     const StoreFile::ReadResult read = StoreFile::read(m_file);
-    if (read.outcome == StoreFile::ReadResult::Outcome::Failed)
-        return;
-    const QString copy = m_settings->fileName();
-    if (StoreFile::writeAtomically(read.bytes, copy))
-        return;
+    if (read.outcome != StoreFile::ReadResult::Outcome::Failed)
+        (void)workFrom(read.bytes);
+}
+
+bool UserDefaults::workFrom(const QByteArray &contents)
+{
+    const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));
+    if (StoreFile::writeAtomically(contents, copy))
+        return false;
     m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    return true;
 }

@@ -51,6 +51,9 @@ signals:
 private:
     /// Reads the settings file again into the working copy before a change.
     void takeInTheFile();
+    /// Makes the file's contents the working copy that m_settings reads and writes; false, with
+    /// m_settings as it was, when the copy cannot be written.
+    [[nodiscard]] bool workFrom(const QByteArray &contents);
 
     /// The settings file each write replaces; empty when the choices are kept for this run only.
     QString m_file;
