@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "scheduling/StoreSchedulingContext.h"
+#include "schedulingviews/StoreSchedulingContext.h"
 
 class AppModel;
 

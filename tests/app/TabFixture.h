@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/ModelHarness.h"
-#include "app/PanelState.h"
+#include "shell/PanelState.h"
 #include "backend/BackendClient.h"
 #include "backend/BackendSession.h"
 #include "support/FakeBackend.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
-#include "app/PanelState.h"
+#include "shell/PanelState.h"
 #include "backend/BackendClient.h"
 #include "publishing/CancellationReceiptFile.h"
 #include "support/FakeBackend.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "ScheduleSamples.h"
+#include "scheduling/ScheduleSamples.h"
 #include "backend/BackendClient.h"
 #include "foundation/UuidText.h"
 #include "scheduling/ScheduleStore.h"

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "scheduling/FakeSchedulingContext.h"
-#include "scheduling/PublishHistoryPresenter.h"
+#include "schedulingviews/FakeSchedulingContext.h"
+#include "schedulingviews/PublishHistoryPresenter.h"
 #include "scheduling/ScheduleHarness.h"
-#include "scheduling/SchedulePublishScreen.h"
+#include "schedulingviews/SchedulePublishScreen.h"
 #include "schedulingviews/DateTimePickerState.h"
 #include "support/AnimationClock.h"
 #include "support/ScreenshotWindow.h"
