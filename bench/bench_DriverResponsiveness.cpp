@@ -7,6 +7,7 @@
 // ticks on the calling thread meanwhile; the counter "longest_gap_ms" is the largest interval
 // between two of its ticks, which must stay under one frame (16 ms); "longest_gap_busy_ms" is how
 // much of that gap the thread itself was working.
+#include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
 
 #include "cli/ClaudeDriver.h"
@@ -135,10 +136,5 @@ BENCHMARK(BM_OperationsKeepTheLoopResponsive)->Unit(benchmark::kMillisecond)->It
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,13 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 // The runner's own cost per run, against the least a run with the same plumbing can cost:
-// posix_spawn of /bin/true with standard input from /dev/null and both outputs into pipes, read to
-// their end, then waitpid, with nothing around them.
+// posix_spawn with standard input from /dev/null and both outputs into pipes, read to their end
+// into memory, then waitpid, with nothing around them. Two children: the silent /bin/true, and
+// cat writing tens of kilobytes to standard output and a few lines to standard error (the names
+// it cannot open), as claude's answers do. The runner is measured twice: its result taken by a
+// blocking wait, and awaited from a coroutine on an event loop, as the application awaits it.
+#include "QtBenchmarkMain.h"
+
 #include "cli/ClaudeDriver.h"
 #include "cli/ProcessRunner.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
@@ -15,22 +28,88 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 extern char **environ;
 
 namespace {
 
-bool drained(int fd)
+using Clock = std::chrono::steady_clock;
+
+constexpr qsizetype kOutputBytes = 40 * 1024;
+constexpr int kMissingNames = 4;
+
+/// A program and its arguments, with the exit status and output sizes a good run has.
+struct Child
 {
-    char chunk[4096];
-    const ssize_t count = ::read(fd, chunk, sizeof chunk);
-    return count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN);
+    QString program;
+    QStringList arguments;
+    int exitCode = 0;
+    qsizetype stdoutBytes = 0;
+    /// The length of the standard output decoded.
+    qsizetype stdoutLength = 0;
+};
+
+/// The file cat writes, in a temporary folder for the whole program.
+struct OutputFile
+{
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("output.txt"));
+    QByteArray text;
+
+    OutputFile()
+    {
+        for (int line = 0; text.size() < kOutputBytes; ++line)
+            text += "│ webflow-" + QByteArray::number(line) + "  Status: ✔ Connected  https://mcp.webflow.com/mcp\n";
+        text.truncate(text.lastIndexOf('\n', kOutputBytes) + 1);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("could not write the output file");
+    }
+};
+
+Child silentChild()
+{
+    return {QStringLiteral("/bin/true"), {}, 0, 0, 0};
 }
 
-/// One bare run; false when it did not run to a clean exit.
-bool bareSpawnWithPipes()
+Child writingChild()
 {
-    char program[] = "/bin/true";
-    char *arguments[] = {program, nullptr};
+    static OutputFile file;
+    QStringList arguments{file.path};
+    for (int i = 0; i < kMissingNames; ++i)
+        arguments.append(file.folder.filePath(QStringLiteral("missing-%1").arg(i)));
+    return {QStringLiteral("/bin/cat"), arguments, 1, file.text.size(), QString::fromUtf8(file.text).size()};
+}
+
+Child childFor(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? silentChild() : writingChild();
+}
+
+/// Reads what is there; false at the end of the stream.
+bool readSome(int fd, QByteArray &into)
+{
+    char chunk[65536];
+    const ssize_t count = ::read(fd, chunk, sizeof chunk);
+    if (count > 0) {
+        into.append(chunk, count);
+        return true;
+    }
+    return count < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+/// One bare run; false when it did not end as the child should.
+bool bareSpawnWithPipes(const Child &child)
+{
+    const QByteArray program = QFile::encodeName(child.program);
+    std::vector<QByteArray> texts{program};
+    for (const QString &argument : child.arguments)
+        texts.push_back(QFile::encodeName(argument));
+    std::vector<char *> arguments;
+    for (QByteArray &text : texts)
+        arguments.push_back(text.data());
+    arguments.push_back(nullptr);
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0)
@@ -46,15 +125,17 @@ bool bareSpawnWithPipes()
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program, &actions, nullptr, arguments, environ);
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
+    QByteArray output[2];
     pollfd watches[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
     while (error == 0 && open > 0 && ::poll(watches, 2, -1) > 0) {
-        for (pollfd &watch : watches) {
-            if (watch.fd >= 0 && watch.revents && drained(watch.fd)) {
+        for (int i = 0; i < 2; ++i) {
+            pollfd &watch = watches[i];
+            if (watch.fd >= 0 && watch.revents && !readSome(watch.fd, output[i])) {
                 ::close(watch.fd);
                 watch.fd = -1;
                 --open;
@@ -66,34 +147,60 @@ bool bareSpawnWithPipes()
             ::close(watch.fd);
     }
     int status = 0;
-    return error == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return error == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+        && WEXITSTATUS(status) == child.exitCode && output[0].size() == child.stdoutBytes;
+}
+
+bool ranAsExpected(const ClaudeCLI::RunResult &result, const Child &child)
+{
+    return result.exitCode == child.exitCode && result.stdout.size() == child.stdoutLength;
+}
+
+/// The runner's result through a blocking wait.
+bool runnerResult(ClaudeCLI::ClaudeDriver &driver, const Child &child)
+{
+    return ranAsExpected(ClaudeCLI::run(driver, child.program, child.arguments, std::chrono::seconds(10)).result(), child);
+}
+
+/// The runner awaited on this thread's event loop, as the application's coroutines await it; the
+/// time is taken as the coroutine resumes with the result, before the loop winds down.
+bool awaitedRunner(ClaudeCLI::ClaudeDriver &driver, const Child &child, Clock::time_point &resumed)
+{
+    const auto awaiting = [](ClaudeCLI::ClaudeDriver &driver, const Child &child,
+                             Clock::time_point &resumed) -> QCoro::Task<bool> {
+        const QFuture<ClaudeCLI::RunResult> running = ClaudeCLI::run(driver, child.program, child.arguments,
+                                                                     std::chrono::seconds(10));
+        const ClaudeCLI::RunResult result = co_await running;
+        resumed = Clock::now();
+        co_return ranAsExpected(result, child);
+    };
+    return QCoro::waitFor(awaiting(driver, child, resumed));
 }
 
 void BM_BareSpawnWithPipes(benchmark::State &state)
 {
+    const Child child = childFor(state);
     for (auto _ : state) {
-        if (!bareSpawnWithPipes()) {
+        if (!bareSpawnWithPipes(child)) {
             state.SkipWithError("the bare spawn failed");
             break;
         }
     }
 }
-BENCHMARK(BM_BareSpawnWithPipes)->UseRealTime();
+BENCHMARK(BM_BareSpawnWithPipes)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_RunnerRun(benchmark::State &state)
 {
     ClaudeCLI::ClaudeDriver driver;
-    const QString program = QStringLiteral("/bin/true");
+    const Child child = childFor(state);
     for (auto _ : state) {
-        const ClaudeCLI::RunResult result = ClaudeCLI::run(driver, program, {}, std::chrono::seconds(10)).result();
-        if (result.exitCode != 0) {
+        if (!runnerResult(driver, child)) {
             state.SkipWithError("the run failed");
             break;
         }
-        benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_RunnerRun)->UseRealTime();
+BENCHMARK(BM_RunnerRun)->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_RunnerRunKeyed(benchmark::State &state)
 {
@@ -112,27 +219,29 @@ void BM_RunnerRunKeyed(benchmark::State &state)
 }
 BENCHMARK(BM_RunnerRunKeyed)->UseRealTime();
 
-// The two alternate within each iteration, and which goes first alternates too, so that neither a
-// machine whose load changes over the run nor the order of the pair weighs on one side only;
-// "ratio" is the runner's time over the bare spawn's.
-void BM_RunnerAgainstBareSpawn(benchmark::State &state)
+/// Measures the runner (as `runner` runs it and reports its end) against the bare spawn. The two
+/// alternate within each iteration, and which goes first alternates too, so that neither a machine
+/// whose load changes over the run nor the order of the pair weighs on one side only; "ratio" is
+/// the runner's time over the bare spawn's.
+template <typename Runner>
+void againstBareSpawn(benchmark::State &state, Runner runner)
 {
-    using Clock = std::chrono::steady_clock;
     ClaudeCLI::ClaudeDriver driver;
-    const QString program = QStringLiteral("/bin/true");
+    const Child child = childFor(state);
     Clock::duration bare{};
-    Clock::duration runner{};
+    Clock::duration runs{};
     bool bareFirst = true;
     for (auto _ : state) {
         bool ran = true;
         for (const bool bareTurn : {bareFirst, !bareFirst}) {
             const Clock::time_point start = Clock::now();
             if (bareTurn) {
-                ran = bareSpawnWithPipes() && ran;
+                ran = bareSpawnWithPipes(child) && ran;
                 bare += Clock::now() - start;
             } else {
-                ran = ClaudeCLI::run(driver, program, {}, std::chrono::seconds(10)).result().exitCode == 0 && ran;
-                runner += Clock::now() - start;
+                Clock::time_point end;
+                ran = runner(driver, child, end) && ran;
+                runs += end - start;
             }
         }
         bareFirst = !bareFirst;
@@ -143,11 +252,32 @@ void BM_RunnerAgainstBareSpawn(benchmark::State &state)
     }
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / iterations;
-    state.counters["runner_us"] = std::chrono::duration<double, std::micro>(runner).count() / iterations;
-    state.counters["ratio"] = std::chrono::duration<double>(runner) / std::chrono::duration<double>(bare);
+    state.counters["runner_us"] = std::chrono::duration<double, std::micro>(runs).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(runs) / std::chrono::duration<double>(bare);
 }
-BENCHMARK(BM_RunnerAgainstBareSpawn)->UseRealTime()->MinTime(5);
+
+/// Argument: 0 the silent child, 1 the one that writes output.
+void BM_RunnerAgainstBareSpawn(benchmark::State &state)
+{
+    againstBareSpawn(state, [](ClaudeCLI::ClaudeDriver &driver, const Child &child, Clock::time_point &end) {
+        const bool ran = runnerResult(driver, child);
+        end = Clock::now();
+        return ran;
+    });
+}
+BENCHMARK(BM_RunnerAgainstBareSpawn)->Arg(0)->Arg(1)->UseRealTime()->MinTime(5);
+
+/// Argument: 0 the silent child, 1 the one that writes output.
+void BM_AwaitedRunnerAgainstBareSpawn(benchmark::State &state)
+{
+    againstBareSpawn(state, awaitedRunner);
+}
+BENCHMARK(BM_AwaitedRunnerAgainstBareSpawn)->Arg(0)->Arg(1)->UseRealTime()->MinTime(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return runBenchmarks(argc, argv);
+}

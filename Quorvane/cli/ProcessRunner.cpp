@@ -4,6 +4,8 @@
 
 #include <QPromise>
 
+#include <utility>
+
 #include <sys/wait.h>
 
 namespace ClaudeCLI {
@@ -23,16 +25,53 @@ const QString kNoWorkingDirectory =
 const QString kFolderChanged =
     QStringLiteral("The project folder changed before the CLI could start. Nothing was removed.");
 
-RunResult finishedResult(qint32 exitCode, const QByteArray &out, const QByteArray &err,
-                         const RunOptions &options)
+RunResult finishedResult(qint32 exitCode, QString out, QString err, const RunOptions &options)
 {
-    RunResult result{exitCode, QString::fromUtf8(out), QString::fromUtf8(err)};
+    RunResult result{exitCode, std::move(out), std::move(err)};
     if (options.keepingLines) {
         result.stdout = keepLines(result.stdout, options.keepingLines);
         result.stderr = keepLines(result.stderr, options.keepingLines);
     }
     return result;
 }
+
+/**
+ * @brief One output stream's text, decoded as it arrives rather than all at the end, so that the
+ * decoding happens while the child is still writing or exiting instead of after it.
+ *
+ * The bytes are decoded up to their last ASCII byte: a byte below 0x80 never belongs to a
+ * multi-byte sequence, so the pieces decode exactly as the whole would, invalid bytes included.
+ */
+class StreamText
+{
+public:
+    void append(QByteArrayView bytes)
+    {
+        qsizetype end = bytes.size();
+        while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
+            --end;
+        if (end > 0) {
+            if (m_pending.isEmpty()) {
+                m_text.append(QString::fromUtf8(bytes.first(end)));
+            } else {
+                m_pending.append(bytes.first(end));
+                m_text.append(QString::fromUtf8(m_pending));
+                m_pending.clear();
+            }
+        }
+        m_pending.append(bytes.sliced(end));
+    }
+    [[nodiscard]] QString take()
+    {
+        if (!m_pending.isEmpty())
+            m_text.append(QString::fromUtf8(std::exchange(m_pending, QByteArray())));
+        return std::exchange(m_text, QString());
+    }
+
+private:
+    QString m_text;
+    QByteArray m_pending;
+};
 
 /// One run from its registration to its answer, on the reaper's thread throughout.
 struct Run
@@ -41,8 +80,8 @@ struct Run
     QPromise<RunResult> promise;
     RunOptions options;
     std::optional<QUuid> id;
-    QByteArray out;
-    QByteArray err;
+    StreamText out;
+    StreamText err;
 
     /// The key is given up before the caller hears of the result, so that it can run again at once.
     void deliver(const RunResult &result)
@@ -52,7 +91,7 @@ struct Run
         promise.addResult(result);
         promise.finish();
     }
-    void refuse(const QString &reason) { deliver(finishedResult(kNotStarted, {}, reason.toUtf8(), options)); }
+    void refuse(const QString &reason) { deliver(finishedResult(kNotStarted, {}, reason, options)); }
 };
 
 std::optional<FolderIdentity> currentIdentity(const RunOptions &options, const QString &directory)
@@ -122,11 +161,11 @@ void launch(const std::shared_ptr<Run> &run, const QString &executable, const QS
     watch.onEnded = [run](const ChildOutcome &outcome) {
         switch (outcome.ending) {
         case ChildOutcome::Ending::Exited:
-            return run->deliver(finishedResult(exitCodeOf(outcome.waitStatus), run->out, run->err, run->options));
+            return run->deliver(finishedResult(exitCodeOf(outcome.waitStatus), run->out.take(), run->err.take(), run->options));
         case ChildOutcome::Ending::WaitFailed:
-            return run->deliver(finishedResult(kNotStarted, run->out, outcome.waitError.toUtf8(), run->options));
+            return run->deliver(finishedResult(kNotStarted, run->out.take(), outcome.waitError, run->options));
         case ChildOutcome::Ending::TimedOut:
-            return run->deliver(finishedResult(kTimedOut, run->out, run->err, run->options));
+            return run->deliver(finishedResult(kTimedOut, run->out.take(), run->err.take(), run->options));
         }
     };
     driver.reaper().watch(std::move(watch));

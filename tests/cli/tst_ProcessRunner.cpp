@@ -83,6 +83,11 @@ private slots:
         QTest::newRow("standard input is empty") << QByteArray("cat; echo done") << 5000 << 0 << "done\n" << "";
         QTest::newRow("invalid UTF-8 replaced") << QByteArray("printf 'a\\377b\\303\\251'") << 5000 << 0
                                                 << QStringLiteral("a\uFFFDb\u00E9") << "";
+        // The output is decoded as it arrives: a character or an invalid byte written in two parts
+        // reads as if written at once.
+        QTest::newRow("character split between writes")
+            << QByteArray("printf '\\342\\234'; sleep 0.1; printf '\\224 \\303'; sleep 0.1; printf '\\251\\377'; sleep 0.1; printf '\\251.'")
+            << 5000 << 0 << QStringLiteral("\u2714 \u00E9\uFFFD\uFFFD.") << "";
         QTest::newRow("time limit") << QByteArray("echo started; exec sleep 30") << 1000 << -2 << "started\n" << "";
         // The child exits at once; a grandchild holds the pipes past the limit.
         QTest::newRow("time limit during the drain after the exit")

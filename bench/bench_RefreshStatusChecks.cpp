@@ -1,0 +1,149 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+//
+// A refresh of N connections through the real application model, whose status queries
+// ("claude mcp get") each take a fixed 200 ms in the scripted claude: the model runs a few at a
+// time, so a refresh should take about ceil(N / 4) queries' time. One query through the same
+// driver is measured in the same iterations, the two alternating; "ratio" is the refresh's time
+// over ceil(N / 4) times the query's.
+#include "QtBenchmarkMain.h"
+
+#include "app/AppModel.h"
+#include "cli/StatusQueries.h"
+#include "support/FakeClaude.h"
+#include "support/ManualClock.h"
+#include "support/ManualDelay.h"
+#include "support/MemorySystemLog.h"
+#include "support/RegistryJson.h"
+#include "support/TempHome.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <initializer_list>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kQueryTime = 200ms;
+
+/// A model over a temporary home whose registry holds N connections of this application.
+struct RefreshRig
+{
+    explicit RefreshRig(int connections)
+        : claude(home)
+    {
+        QJsonObject servers;
+        for (int i = 0; i < connections; ++i)
+            servers.insert(QStringLiteral("webflow-bench-%1").arg(i), httpEntry());
+        const QByteArray registry = claudeRegistry(servers);
+        QFile file(home.filePath(QStringLiteral(".claude.json")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(registry) != registry.size())
+            qFatal("could not write the registry");
+        file.close();
+        claude.answer(QStringLiteral("mcp get"), {"Status: ✔ Connected\n", {}, 0, false, std::nullopt, kQueryTime});
+
+        AppModel::Environment environment;
+        environment.systemLog = &systemLog;
+        environment.driver = claude.configuration();
+        environment.driver.registryPath = home.filePath(QStringLiteral(".claude.json"));
+        environment.clock = &clock;
+        environment.pillDelay = time.delay();
+        environment.accountPause = time.delay();
+        environment.schedulePollDelay = time.delay();
+        environment.claudeSearchDelay = time.delay();
+        environment.errorReportDelay = time.delay();
+        environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
+        environment.settingsFile = home.filePath(QStringLiteral("settings.ini"));
+        environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),
+                                          home.filePath(QStringLiteral("autostart")));
+        environment.version = QStringLiteral("2.0.0");
+        model = std::make_unique<AppModel>(std::move(environment));
+    }
+
+    /// One forced refresh to its end, with every connection's status back.
+    bool refreshed()
+    {
+        if (!QCoro::waitFor(model->refresh(true)))
+            return false;
+        for (const Connection &connection : model->connections()) {
+            if (connection.status != ConnectionStatus::connected)
+                return false;
+        }
+        return true;
+    }
+
+    bool queried()
+    {
+        return QCoro::waitFor(ClaudeCLI::serverStatus(model->driver(), QStringLiteral("webflow-bench-0")))
+            == ConnectionStatus::connected;
+    }
+
+    // Declared first so that it goes last, after the model whose waits it ends.
+    ManualDelay time;
+    TempHome home;
+    FakeClaude claude;
+    MemorySystemLog systemLog;
+    ManualClock clock;
+    std::unique_ptr<AppModel> model;
+};
+
+/// Argument: the number of connections.
+void BM_RefreshAgainstQueries(benchmark::State &state)
+{
+    const int connections = int(state.range(0));
+    const int rounds = (connections + AppModel::maxConcurrentStatusChecks - 1) / AppModel::maxConcurrentStatusChecks;
+    RefreshRig rig(connections);
+    // The first refresh also finds claude and reads its environment; later ones within the
+    // environment's freshness (the clock stands still) only read the registry and ask.
+    if (!rig.refreshed() || int(rig.model->connections().size()) != connections)
+        qFatal("the first refresh did not show the connections");
+    Clock::duration refresh{};
+    Clock::duration query{};
+    bool refreshFirst = true;
+    for (auto _ : state) {
+        bool ran = true;
+        for (const bool refreshTurn : {refreshFirst, !refreshFirst}) {
+            const Clock::time_point start = Clock::now();
+            if (refreshTurn) {
+                ran = rig.refreshed() && ran;
+                refresh += Clock::now() - start;
+            } else {
+                ran = rig.queried() && ran;
+                query += Clock::now() - start;
+            }
+        }
+        refreshFirst = !refreshFirst;
+        if (!ran) {
+            state.SkipWithError("a refresh or a query went wrong");
+            break;
+        }
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["refresh_ms"] = std::chrono::duration<double, std::milli>(refresh).count() / iterations;
+    state.counters["query_ms"] = std::chrono::duration<double, std::milli>(query).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(refresh) / (rounds * std::chrono::duration<double>(query));
+    // The scripted claude's count: whether the queries did run a few at a time.
+    state.counters["most_at_once"] = rig.claude.mostAtOnce();
+}
+BENCHMARK(BM_RefreshAgainstQueries)
+    ->Arg(1)->Arg(4)->Arg(8)->Arg(16)
+    ->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The model hands the kit its services, which draw images: a GUI application, offscreen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return runBenchmarks(argc, argv);
+}
