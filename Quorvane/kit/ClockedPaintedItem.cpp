@@ -5,16 +5,29 @@
 #include "foundation/Clock.h"
 #include "foundation/ReferenceSeconds.h"
 
+#include <QQuickWindow>
+
+using namespace std::chrono_literals;
+
 ClockedPaintedItem::ClockedPaintedItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_clock(&Clock::system())
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
-    m_frames.setInterval(1000 / 30);
-    connect(&m_frames, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_frames, &QTimer::timeout, this, &ClockedPaintedItem::nextFrame);
     connect(this, &QQuickItem::visibleChanged, this, &ClockedPaintedItem::updateRunning);
-    updateRunning();
+    connect(this, &QQuickItem::windowChanged, this, &ClockedPaintedItem::followWindow);
+    // Made inside a window's item, the item is in the window before it could hear of it.
+    followWindow(window());
+}
+
+ClockedPaintedItem::~ClockedPaintedItem()
+{
+    // The item's own teardown leaves its window and says so, when this part of it is already gone.
+    disconnect(this, &QQuickItem::windowChanged, this, &ClockedPaintedItem::followWindow);
+    disconnect(this, &QQuickItem::visibleChanged, this, &ClockedPaintedItem::updateRunning);
+    disconnect(m_windowShown);
 }
 
 void ClockedPaintedItem::setClock(const Clock *clock)
@@ -54,10 +67,38 @@ void ClockedPaintedItem::holdFrames(bool held)
     updateRunning();
 }
 
+std::chrono::milliseconds ClockedPaintedItem::frameIntervalAt(double) const
+{
+    return 1000ms / 30;
+}
+
+void ClockedPaintedItem::nextFrame()
+{
+    update();
+    retime();
+}
+
+void ClockedPaintedItem::retime()
+{
+    // Changing the interval of a running timer restarts it, so only a new one is set.
+    if (const std::chrono::milliseconds next = frameIntervalAt(frameTime()); next != m_frames.intervalAsDuration())
+        m_frames.setInterval(next);
+}
+
+void ClockedPaintedItem::followWindow(QQuickWindow *window)
+{
+    disconnect(m_windowShown);
+    // A hidden window draws nothing, so its timer would only wake the process.
+    if (window)
+        m_windowShown = connect(window, &QWindow::visibleChanged, this, &ClockedPaintedItem::updateRunning);
+    updateRunning();
+}
+
 void ClockedPaintedItem::updateRunning()
 {
-    if (isVisible() && !m_held && !m_reduceMotion)
-        m_frames.start();
-    else
+    const QQuickWindow *shownIn = window();
+    if (!isVisible() || !shownIn || !shownIn->isVisible() || m_held || m_reduceMotion)
         m_frames.stop();
+    else if (!m_frames.isActive())
+        m_frames.start(frameIntervalAt(frameTime()));
 }

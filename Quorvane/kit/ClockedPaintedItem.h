@@ -4,16 +4,20 @@
 
 #include "kit/KitPalette.h"
 
+#include <QMetaObject>
 #include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+
+#include <chrono>
 
 class Clock;
 
 /**
  * @brief A painted item whose every frame is a pure function of the clock: it redraws at most
- * 30 times a second while shown, and stands still while motion is reduced or its owner holds it.
- * It never takes clicks, so whatever lies under it stays reachable.
+ * 30 times a second while it and its window are shown, and stands still while motion is reduced
+ * or its owner holds it. A subclass whose picture changes slowly asks for fewer frames. It never
+ * takes clicks, so whatever lies under it stays reachable.
  */
 class ClockedPaintedItem : public QQuickPaintedItem
 {
@@ -27,11 +31,14 @@ class ClockedPaintedItem : public QQuickPaintedItem
 
 public:
     explicit ClockedPaintedItem(QQuickItem *parent = nullptr);
+    ~ClockedPaintedItem() override;
 
     /// Tests hand in a clock they move by hand.
     void setClock(const Clock *clock);
     /// Whether the item is redrawing on its own.
     [[nodiscard]] bool animating() const { return m_frames.isActive(); }
+    /// The time between two frames while it redraws on its own.
+    [[nodiscard]] std::chrono::milliseconds frameInterval() const { return m_frames.intervalAsDuration(); }
 
     [[nodiscard]] KitPalette::Scheme scheme() const { return m_scheme; }
     void setScheme(KitPalette::Scheme scheme);
@@ -47,13 +54,20 @@ protected:
     [[nodiscard]] double frameTime() const;
     /// While held, the last frame stays on screen unchanged.
     void holdFrames(bool held);
+    /// The time the picture at `t` can wait for the next frame; asked after every frame.
+    [[nodiscard]] virtual std::chrono::milliseconds frameIntervalAt(double t) const;
+    /// Asks for the frame interval again, after something the picture depends on changed.
+    void retime();
 
 private:
+    void nextFrame();
     void updateRunning();
+    void followWindow(QQuickWindow *window);
 
     const Clock *m_clock;
     KitPalette::Scheme m_scheme = KitPalette::Scheme::Light;
     bool m_reduceMotion = false;
     bool m_held = false;
     QTimer m_frames;
+    QMetaObject::Connection m_windowShown;
 };

@@ -24,6 +24,10 @@ Window {
         content.active = true;
     }
 
+    // The content lives only while the pill is on screen, so a hidden pill keeps no spinner
+    // turning and holds nothing in memory.
+    onPresentedChanged: content.active = presented
+
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     color: "transparent"
     visible: presented
@@ -33,6 +37,7 @@ Window {
     Loader {
         id: content
         objectName: "content"
+        active: window.presented
         sourceComponent: ConnectingPillContent {
             title: window.title
             connected: window.connected

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvane.Kit
 
 // The modal frame of a dialog over the panel: a dimming scrim and a centred card, optionally
@@ -21,7 +20,6 @@ Item {
     property bool blocking: false
     // The dialog's body, stacked without spacing.
     default property alias content: column.data
-    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool hasCrest: crestSource.toString() !== ""
 
     // A click on the scrim or Escape, when the dialog is dismissible.
@@ -59,19 +57,22 @@ Item {
                 event.accepted = false;
         }
 
+        SoftShadow {
+            objectName: "cardShadow"
+            anchors.fill: material
+            anchors.margins: -blur
+            anchors.topMargin: 8 - blur
+            anchors.bottomMargin: -8 - blur
+            blur: 24
+            radius: material.radius
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
+
         Rectangle {
             id: material
             anchors.fill: parent
             radius: 10
             color: KitPalette.panelBase(KitEnvironment.scheme)
-            layer.enabled: shell.effects
-            layer.effect: DropShadow {
-                color: Qt.rgba(0, 0, 0, 0.3)
-                radius: 24
-                samples: 49
-                verticalOffset: 8
-                transparentBorder: true
-            }
         }
 
         GlassRim {
@@ -100,7 +101,19 @@ Item {
             }
         }
 
+        SoftShadow {
+            visible: shell.hasCrest
+            source: shell.crestSource
+            anchors.fill: crest
+            anchors.margins: -blur
+            anchors.topMargin: 3 - blur
+            anchors.bottomMargin: -3 - blur
+            blur: 6
+            color: Qt.rgba(0, 0, 0, 0.25)
+        }
+
         Image {
+            id: crest
             visible: shell.hasCrest
             source: shell.crestSource
             width: shell.crestSize
@@ -109,14 +122,6 @@ Item {
             fillMode: Image.PreserveAspectFit
             anchors.horizontalCenter: parent.horizontalCenter
             y: -shell.crestSize / 3
-            layer.enabled: shell.effects
-            layer.effect: DropShadow {
-                color: Qt.rgba(0, 0, 0, 0.25)
-                radius: 6
-                samples: 13
-                verticalOffset: 3
-                transparentBorder: true
-            }
         }
     }
 

@@ -135,7 +135,10 @@ void ShimmerField::setTracker(ShimmerTracker *tracker)
 {
     if (m_tracker == tracker)
         return;
+    disconnect(m_pointerMoves);
     m_tracker = tracker;
+    if (tracker)
+        m_pointerMoves = connect(tracker, &ShimmerTracker::pointerChanged, this, &ShimmerField::retime);
     emit trackerChanged();
 }
 
@@ -146,6 +149,12 @@ void ShimmerField::setPaused(bool paused)
     m_paused = paused;
     emit pausedChanged();
     holdFrames(paused);
+}
+
+std::chrono::milliseconds ShimmerField::frameIntervalAt(double t) const
+{
+    const bool swirling = m_tracker && energy(m_tracker->point(), m_tracker->lastMoved(), t) > 0;
+    return swirling ? swirlInterval : driftInterval;
 }
 
 void ShimmerField::paint(QPainter *painter)

@@ -18,7 +18,8 @@
  * the edges and twinkle; right after the pointer moves, those near it brighten, grow and swirl.
  *
  * Every frame is a pure function of the absolute time, the size, the scheme and the tracker, so
- * the field keeps no per-particle state. It takes no pointer events.
+ * the field keeps no per-particle state. It takes no pointer events. The drift is slow, so the
+ * field draws 10 frames a second, and 30 only while the pointer's swirl lasts.
  */
 class ShimmerField : public ClockedPaintedItem
 {
@@ -45,6 +46,12 @@ public:
 
     explicit ShimmerField(QQuickItem *parent = nullptr);
 
+    /// The time between frames while only the drift and the twinkle move: the fastest dot
+    /// moves 2.6 points a second, a quarter of a point a frame.
+    static constexpr std::chrono::milliseconds driftInterval{100};
+    /// The time between frames while the pointer's swirl lasts.
+    static constexpr std::chrono::milliseconds swirlInterval{1000 / 30};
+
     /// The fixed pseudo-random value of key `k` (1…7) for particle `n`, in [0, 1).
     [[nodiscard]] static double hash(int k, int n);
     /// How strongly the pointer acts at time `t`: 1 right after a move, fading to 0 over 0.8 s.
@@ -65,11 +72,15 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    [[nodiscard]] std::chrono::milliseconds frameIntervalAt(double t) const override;
+
 signals:
     void trackerChanged();
     void pausedChanged();
 
 private:
     QPointer<ShimmerTracker> m_tracker;
+    QMetaObject::Connection m_pointerMoves;
     bool m_paused = false;
 };

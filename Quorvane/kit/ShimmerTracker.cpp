@@ -25,9 +25,11 @@ void ShimmerTracker::moved(QPointF point)
 {
     m_point = point;
     m_lastMoved = referenceSeconds(*m_clock);
+    emit pointerChanged();
 }
 
 void ShimmerTracker::left()
 {
     m_lastMoved = referenceSeconds(*m_clock) - 0.8;
+    emit pointerChanged();
 }

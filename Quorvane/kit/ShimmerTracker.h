@@ -12,7 +12,8 @@ class Clock;
 
 /**
  * @brief Where the pointer last moved over a shimmer field, and when. The field's owner writes
- * it from hover events; the field only reads it, so writing redraws nothing by itself.
+ * it from hover events; the field reads it on its own frames, so writing redraws nothing by
+ * itself (a move only quickens the field's frames while the pointer acts).
  */
 class ShimmerTracker : public QObject
 {
@@ -35,6 +36,10 @@ public:
 
     [[nodiscard]] std::optional<QPointF> point() const { return m_point; }
     [[nodiscard]] double lastMoved() const { return m_lastMoved; }
+
+signals:
+    /// The pointer moved or left.
+    void pointerChanged();
 
 private:
     const Clock *m_clock;

@@ -3,7 +3,9 @@
 import QtQuick
 import Quorvane.Kit
 
-// A small indeterminate progress spinner: eight dots fading around a circle.
+// A small indeterminate progress spinner: eight dots fading around a circle. It turns only while
+// it and its window are shown: a hidden window draws nothing, and its turning would only wake the
+// process.
 Item {
     id: spinner
 
@@ -38,7 +40,7 @@ Item {
             to: 360
             duration: 900
             loops: Animation.Infinite
-            running: spinner.visible
+            running: spinner.visible && spinner.Window.visibility !== Window.Hidden
         }
     }
 }

@@ -66,13 +66,15 @@ DialogShell {
         onLogLengthChanged: Qt.callLater(logArea.followEnd)
     }
 
-    // Re-evaluates the time-dependent parts every half second; restarted for a new sheet.
+    // Re-evaluates the time-dependent parts every half second while the overlay's window shows,
+    // and at once when it shows again; restarted for a new sheet.
     Timer {
         id: ticker
         objectName: "ticker"
         interval: 500
         repeat: true
-        running: true
+        running: overlay.Window.visibility !== Window.Hidden
+        triggeredOnStart: true
         onTriggered: look.tick += 1
     }
     readonly property var sheetId: sheet.id

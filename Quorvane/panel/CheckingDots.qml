@@ -9,7 +9,7 @@ Row {
     id: dots
 
     property color color: KitPalette.ink(KitEnvironment.scheme)
-    // Seconds; advanced about 30 times a second while the dots show.
+    // Seconds; advanced about 30 times a second while the dots and their window show.
     property real time: Date.now() / 1000
 
     spacing: 3
@@ -17,7 +17,7 @@ Row {
     Timer {
         interval: 33
         repeat: true
-        running: dots.visible
+        running: dots.visible && dots.Window.visibility !== Window.Hidden
         onTriggered: dots.time = Date.now() / 1000
     }
 

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -11,7 +10,6 @@ Item {
 
     property color marker
     property string text
-    readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: 23
@@ -35,19 +33,20 @@ Item {
             height: 12.075
             anchors.verticalCenter: parent.verticalCenter
 
+            SoftShadow {
+                anchors.fill: dot
+                anchors.margins: -blur
+                blur: 3
+                radius: dot.radius
+                color: KitPalette.faded(pill.marker, PageStatusStyle.markerGlowOpacity(KitEnvironment.scheme))
+            }
             Rectangle {
+                id: dot
                 anchors.centerIn: parent
                 width: 7
                 height: 7
                 radius: 3.5
                 color: pill.marker
-                layer.enabled: pill.effects
-                layer.effect: DropShadow {
-                    color: KitPalette.faded(pill.marker, PageStatusStyle.markerGlowOpacity(KitEnvironment.scheme))
-                    radius: 3
-                    samples: 7
-                    transparentBorder: true
-                }
             }
         }
         KitText {

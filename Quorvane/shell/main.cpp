@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -117,6 +118,9 @@ int main(int argc, char *argv[])
             qCInfo(lcPanel, "refresh started");
     });
 
+    // The first frame of each showing, for the benchmarks that time the panel's coming up: set on
+    // the GUI thread, taken on the render thread, so it outlives the panel's window.
+    std::atomic<bool> awaitingFrame = false;
     QQmlEngine engine;
     model.attach(engine);
     AppearancePortal portal;
@@ -132,9 +136,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "quorvane: the panel could not be made: %s\n", qPrintable(root.errorString()));
         return 1;
     }
-    QObject::connect(panel, &QWindow::visibleChanged, &model, [panel](bool visible) {
+    QObject::connect(panel, &QWindow::visibleChanged, &model, [panel, &awaitingFrame](bool visible) {
+        awaitingFrame = visible;
         qCInfo(lcPanel, "panel %s at %d,%d", visible ? "shown" : "hidden", panel->x(), panel->y());
     });
+    QObject::connect(
+        panel, &QQuickWindow::frameSwapped, panel,
+        [&awaitingFrame] {
+            if (awaitingFrame.exchange(false))
+                qCInfo(lcPanel, "panel frame");
+        },
+        Qt::DirectConnection);
 
     QQmlComponent pillWindow(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectingPillHost.qml")));
     const std::unique_ptr<QObject> pillHost(pillWindow.createWithInitialProperties(

@@ -4,7 +4,10 @@
 #include "kit/ShimmerTracker.h"
 #include "support/ManualClock.h"
 
+#include <QQuickWindow>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -157,33 +160,76 @@ private slots:
 
     void framesRunOnlyWhileWanted_data()
     {
+        QTest::addColumn<bool>("windowShown");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("paused");
         QTest::addColumn<bool>("reduceMotion");
         QTest::addColumn<bool>("animating");
-        QTest::newRow("shown") << true << false << false << true;
-        QTest::newRow("hidden") << false << false << false << false;
-        QTest::newRow("paused by its owner") << true << true << false << false;
-        QTest::newRow("less motion asked for") << true << false << true << false;
-        QTest::newRow("hidden and paused") << false << true << false << false;
+        QTest::newRow("shown") << true << true << false << false << true;
+        QTest::newRow("hidden") << true << false << false << false << false;
+        QTest::newRow("its window hidden") << false << true << false << false << false;
+        QTest::newRow("paused by its owner") << true << true << true << false << false;
+        QTest::newRow("less motion asked for") << true << true << false << true << false;
+        QTest::newRow("hidden and paused") << true << false << true << false << false;
     }
 
     void framesRunOnlyWhileWanted()
     {
+        QFETCH(bool, windowShown);
         QFETCH(bool, visible);
         QFETCH(bool, paused);
         QFETCH(bool, reduceMotion);
         QFETCH(bool, animating);
-        ShimmerField field;
+        QQuickWindow window;
+        ShimmerField field(window.contentItem());
+        window.setVisible(windowShown);
         field.setVisible(visible);
         field.setPaused(paused);
         field.setReduceMotion(reduceMotion);
         QCOMPARE(field.animating(), animating);
-        // Lifting every hold brings the frames back.
+        // Lifting every hold brings the frames back, and hiding the window stops them again.
+        window.show();
         field.setVisible(true);
         field.setPaused(false);
         field.setReduceMotion(false);
         QVERIFY(field.animating());
+        window.hide();
+        QVERIFY(!field.animating());
+    }
+
+    // Outside a window there is nothing to draw on, so there are no frames either.
+    void noFramesOutsideAWindow()
+    {
+        ShimmerField field;
+        QVERIFY(!field.animating());
+    }
+
+    // The drift alone needs few frames; the pointer's swirl needs smooth ones, for as long as it
+    // lasts, and its leaving ends it at once.
+    void frameRateFollowsThePointer()
+    {
+        ManualClock clock(QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC));
+        ShimmerTracker tracker;
+        tracker.setClock(&clock);
+        QQuickWindow window;
+        ShimmerField field(window.contentItem());
+        field.setClock(&clock);
+        field.setTracker(&tracker);
+        window.show();
+        QVERIFY(field.animating());
+        QCOMPARE(field.frameInterval(), ShimmerField::driftInterval);
+        QVERIFY(ShimmerField::driftInterval >= 100ms);
+
+        tracker.moved(QPointF(20, 20));
+        QCOMPARE(field.frameInterval(), ShimmerField::swirlInterval);
+        clock.advance(800);
+        // The next frame finds the swirl spent.
+        QTRY_COMPARE(field.frameInterval(), ShimmerField::driftInterval);
+
+        tracker.moved(QPointF(30, 30));
+        QCOMPARE(field.frameInterval(), ShimmerField::swirlInterval);
+        tracker.left();
+        QCOMPARE(field.frameInterval(), ShimmerField::driftInterval);
     }
 
     void starOutline()
@@ -195,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ShimmerField)
+QTEST_MAIN(tst_ShimmerField)
 #include "tst_ShimmerField.moc"

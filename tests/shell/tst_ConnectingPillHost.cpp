@@ -76,6 +76,23 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
+    // A hidden pill holds no content, so nothing of it (its spinner least of all) runs unseen:
+    // before its first showing, and after each.
+    void hiddenPillHoldsNoContent()
+    {
+        const auto *content = m_window->findChild<QObject *>("content");
+        QVERIFY(content);
+        QVERIFY(!content->property("item").value<QQuickItem *>());
+        m_pill->show("Acme");
+        QVERIFY(shown("label"));
+        m_pill->dismiss();
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!content->property("item").value<QQuickItem *>());
+        m_pill->show("Beta");
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(shown("label")->property("text").toString(), "Connecting Beta");
+    }
+
     void closeControlClosesByHand()
     {
         m_pill->show("Acme");

@@ -4,6 +4,7 @@
 #include "shell/MorphingChevron.h"
 #include "shell/PanelState.h"
 #include "cli/OperationRegistry.h"
+#include "kit/ClockedPaintedItem.h"
 #include "kit/KitEnvironment.h"
 #include "support/ScreenshotWindow.h"
 
@@ -63,6 +64,16 @@ private:
     /// Shows the panel window; false, with the reason in the log, when it cannot be made.
     [[nodiscard]] bool open(KitPalette::Scheme scheme = KitPalette::Scheme::Light, bool prodTest = false)
     {
+        if (!make(scheme, prodTest))
+            return false;
+        m_window->show();
+        m_window->requestActivate();
+        return QTest::qWaitForWindowActive(m_window.get());
+    }
+
+    /// Makes the panel window without showing it, as the application does at start.
+    [[nodiscard]] bool make(KitPalette::Scheme scheme = KitPalette::Scheme::Light, bool prodTest = false)
+    {
         m_state = std::make_unique<PanelState>(model(), m_harness->clock, m_harness->time.delay());
         m_state->setBackendIsProdTest(prodTest);
         m_engine = std::make_unique<QQmlEngine>();
@@ -84,9 +95,39 @@ private:
             qWarning("%s", qPrintable(root.errorString()));
             return false;
         }
-        m_window->show();
-        m_window->requestActivate();
-        return QTest::qWaitForWindowActive(m_window.get());
+        return true;
+    }
+
+    [[nodiscard]] static bool isAnimation(const QObject *object)
+    {
+        for (const QMetaObject *type = object->metaObject(); type; type = type->superClass())
+            if (qstrcmp(type->className(), "QQuickAbstractAnimation") == 0)
+                return true;
+        return false;
+    }
+
+    /// The parts of the window that keep waking the process: running timers and animations, and
+    /// painted items redrawing on their own.
+    [[nodiscard]] QStringList awakeParts() const
+    {
+        QStringList awake;
+        QList<QQuickItem *> pending{m_window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (const auto *painted = qobject_cast<ClockedPaintedItem *>(item); painted && painted->animating())
+                awake.append(QString::fromLatin1(item->metaObject()->className()));
+            for (const QObject *child : item->children()) {
+                if (!child->property("running").toBool())
+                    continue;
+                if (qstrcmp(child->metaObject()->className(), "QQmlTimer") == 0)
+                    awake.append(QStringLiteral("Timer in %1").arg(QString::fromLatin1(item->metaObject()->className())));
+                if (isAnimation(child))
+                    awake.append(QStringLiteral("%1 in %2").arg(QString::fromLatin1(child->metaObject()->className()),
+                                                               QString::fromLatin1(item->metaObject()->className())));
+            }
+            pending.append(item->childItems());
+        }
+        return awake;
     }
 
     /// The item of that name in the window's visual tree (a repeater's rows have no QObject parent).
@@ -194,6 +235,29 @@ private slots:
         QTRY_VERIFY(!model().isRefreshing());
         m_harness.reset();
         qInstallMessageHandler(nullptr);
+    }
+
+    // A hidden panel wakes nothing, before its first showing (while the registry waits for it) as
+    // after a showing: no timer runs, no animation turns, no painted item redraws.
+    void hiddenPanelRunsNothing()
+    {
+        QVERIFY(make());
+        QCoreApplication::processEvents();
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Shown, the background moves (the test's proof that the checks see it).
+        QVERIFY(!awakeParts().isEmpty());
+        // A running activity's sheet keeps its clock and spinner going while it shows.
+        model().activity().open(ActivitySheet::Kind::connectingPublishing, QStringLiteral("Connecting publishing"),
+                                QStringLiteral("Acme"), QStringLiteral("A browser opens."));
+        QTRY_VERIFY(overlay(QStringLiteral("activityLayer")));
+        QTRY_VERIFY(awakeParts().join(u' ').contains(QStringLiteral("Timer")));
+        QVERIFY2(awakeParts().join(u' ').contains(QStringLiteral("Animator")), qPrintable(awakeParts().join(", ")));
+
+        m_window->hide();
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
     }
 
     void tabShortcuts()

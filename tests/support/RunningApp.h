@@ -23,6 +23,8 @@ public:
 
     [[nodiscard]] const QByteArray &log() const { return m_log; }
     [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
+    /// The process id while it runs, for reading its state under /proc.
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
     /// Whether the process has ended by itself, and how.
     [[nodiscard]] bool hasEnded() const { return m_ended; }
     [[nodiscard]] int exitCode() const { return m_process.exitCode(); }

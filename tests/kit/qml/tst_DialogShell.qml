@@ -64,6 +64,25 @@ Item {
             compare(harness.dismissals, 0);
         }
 
+        // The card casts a soft shadow, deepest just below it and gone well away from it, drawn
+        // without a shader (this test draws in the software renderer, which has none).
+        function test_cardCastsAShadow() {
+            const shell = createTemporaryObject(shellComponent, harness);
+            const card = findChild(shell, "card");
+            waitForRendering(shell);
+            const image = grabImage(harness);
+            const centre = card.mapToItem(harness, card.width / 2, card.height / 2);
+            const below = card.mapToItem(harness, card.width / 2, card.height + 6);
+            const above = card.mapToItem(harness, card.width / 2, -6);
+            const scrim = image.pixel(2, 2);
+            const underneath = image.pixel(below.x, below.y);
+            const over = image.pixel(above.x, above.y);
+            verify(underneath.r < scrim.r - 0.02, "below " + underneath + " scrim " + scrim);
+            // Cast downwards: lighter above the card than below it.
+            verify(over.r > underneath.r, "above " + over + " below " + underneath);
+            verify(image.pixel(centre.x, centre.y).r > scrim.r);
+        }
+
         function test_buttonsShareTheRow() {
             const shell = createTemporaryObject(shellComponent, harness);
             const card = findChild(shell, "card");

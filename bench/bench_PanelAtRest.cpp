@@ -1,0 +1,369 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+//
+// What the application costs the machine while its panel is up or put away and nothing happens,
+// each against a bare Qt Quick window of the same Qt (bare_quick_window, built beside it) started
+// in the same run: the time from start to the panel's first frame and from a toggle to the next,
+// the CPU ticks and wakeups over a window of idle time with the panel shown and hidden, and the
+// resident memory then. The real binary runs in a temporary home with the fake claude and a
+// registry of six Webflow servers, offscreen ("on_x:0") or on a private Xvfb ("on_x:1").
+//
+// The idle window is 30 s unless `--window_seconds=N` says otherwise.
+#include "RealisticRegistry.h"
+
+#include "support/FakeClaude.h"
+#include "support/RunningApp.h"
+#include "support/TempHome.h"
+#include "support/XScreen.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// What /proc says of a process and its threads.
+struct ProcessSample
+{
+    /// User and system CPU time, in clock ticks, of every thread.
+    qint64 ticks = 0;
+    /// Times a thread gave the CPU up to wait, summed over the threads: each is a sleep ended by a wakeup.
+    qint64 waits = 0;
+    /// Resident memory, in kB.
+    qint64 residentKb = 0;
+};
+
+qint64 statusField(const QByteArray &status, const QByteArray &name)
+{
+    const qsizetype at = status.indexOf(name + ':');
+    if (at < 0)
+        return 0;
+    const qsizetype end = status.indexOf('\n', at);
+    return status.mid(at + name.size() + 1, end - at - name.size() - 1).trimmed().split(' ').value(0).toLongLong();
+}
+
+QByteArray readProc(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ProcessSample sample(qint64 pid)
+{
+    ProcessSample result;
+    const QString root = QStringLiteral("/proc/%1").arg(pid);
+    // Fields 14 and 15 of stat, counted after the command's closing parenthesis (which may hold spaces).
+    const QByteArray stat = readProc(root + QStringLiteral("/stat"));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    result.ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    result.residentKb = statusField(readProc(root + QStringLiteral("/status")), "VmRSS");
+    const QStringList threads = QDir(root + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads)
+        result.waits += statusField(readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
+                                    "voluntary_ctxt_switches");
+    return result;
+}
+
+/// Runs the event loop until `done` holds or the time is up, without sleeping between checks,
+/// so that the moment a line arrives is the moment it is seen.
+template<typename Done>
+bool waitUntil(Done done, std::chrono::milliseconds limit = 60s)
+{
+    const QDeadlineTimer deadline(limit);
+    QTimer wake;
+    wake.start(50ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+/// Lets the event loop run for that long, reading the children's output meanwhile.
+void idleFor(std::chrono::milliseconds span)
+{
+    const QDeadlineTimer deadline(span);
+    (void)waitUntil([&deadline] { return deadline.hasExpired(); }, span + 1s);
+}
+
+/// The bare window as a child: it says "frame" after each showing's first frame.
+class BareWindow
+{
+public:
+    explicit BareWindow(const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        QObject::connect(&m_process, &QProcess::readyReadStandardError, &m_process,
+                         [this] { m_log += m_process.readAllStandardError(); });
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bare_quick_window"), QStringList());
+    }
+    ~BareWindow()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    BareWindow(const BareWindow &) = delete;
+    BareWindow &operator=(const BareWindow &) = delete;
+
+    [[nodiscard]] qsizetype frames() const { return m_log.count("frame"); }
+    [[nodiscard]] qint64 processId() const { return m_process.processId(); }
+    void toggle() { m_process.write("toggle\n"); }
+    [[nodiscard]] const QByteArray &log() const { return m_log; }
+
+private:
+    QProcess m_process;
+    QByteArray m_log;
+};
+
+void togglePanel()
+{
+    const QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/bench"), QStringLiteral("studio.velliscor.tsvn"),
+                                                           QStringLiteral("toggle"));
+    QDBusConnection::sessionBus().send(signal);
+}
+
+/// One run's world: a temporary home with the fake claude and a registry, and the display.
+class Stage
+{
+public:
+    explicit Stage(bool onX)
+        : m_claude(m_home)
+    {
+        QFile registry(m_home.filePath(QStringLiteral(".claude.json")));
+        if (registry.open(QIODevice::WriteOnly))
+            registry.write(RealisticRegistry::generate(256 * 1024));
+        if (onX) {
+            m_screen = std::make_unique<XScreen>();
+            if (!m_screen->isUp())
+                return;
+            m_environment = m_screen->environment();
+            // On X the scene graph draws with GL, as on a desktop, not with the tests' software renderer.
+            m_environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+        } else {
+            m_environment = QProcessEnvironment::systemEnvironment();
+            m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        m_environment.insert(QStringLiteral("SHELL"), m_claude.configuration().loginShell);
+        m_ready = true;
+    }
+
+    [[nodiscard]] bool ready() const { return m_ready; }
+    [[nodiscard]] const QProcessEnvironment &environment() const { return m_environment; }
+
+private:
+    TempHome m_home;
+    FakeClaude m_claude;
+    std::unique_ptr<XScreen> m_screen;
+    QProcessEnvironment m_environment;
+    bool m_ready = false;
+};
+
+/// Waits for `done` as waitUntil does; when it never comes, the run is skipped with that reason.
+template<typename Done>
+bool reached(benchmark::State &state, Done done, const char *failure)
+{
+    if (waitUntil(done))
+        return true;
+    state.SkipWithError(failure);
+    return false;
+}
+
+/// One time of the panel's and the bare window's, in milliseconds, and their ratio.
+void againstBare(benchmark::State &state, double panel, double bare)
+{
+    state.counters["panel_ms"] = panel;
+    state.counters["bare_ms"] = bare;
+    state.counters["ratio"] = panel / bare;
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+bool setUp(benchmark::State &state, const Stage &stage)
+{
+    if (!QDBusConnection::sessionBus().isConnected()) {
+        state.SkipWithError("needs a session bus: run under scripts/with-test-session");
+        return false;
+    }
+    if (!stage.ready()) {
+        state.SkipWithError("needs Xvfb and xdotool");
+        return false;
+    }
+    return true;
+}
+
+/// Both windows have drawn their first frame, and the first showing's work (the registry,
+/// claude's checks) is over.
+bool firstShowingDone(benchmark::State &state, const RunningApp &app, const BareWindow &bare)
+{
+    if (!reached(state, [&] { return app.log().contains("panel frame") && bare.frames() == 1; }, "a window never drew"))
+        return false;
+    idleFor(3s);
+    return true;
+}
+
+/// Both windows have been shown and put away again.
+bool shownThenHidden(benchmark::State &state, const RunningApp &app, BareWindow &bare)
+{
+    if (!firstShowingDone(state, app, bare))
+        return false;
+    togglePanel();
+    bare.toggle();
+    if (!reached(state, [&] { return app.hidings() == 1; }, "the panel never hid"))
+        return false;
+    idleFor(1s);
+    return true;
+}
+
+// From the start of the process to the first frame of the panel, and of the bare window.
+void BM_StartToFirstFrame(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Stage stage(state.range(0) != 0);
+        if (!setUp(state, stage))
+            return;
+        // One after the other, so that neither start competes with the other for the CPU.
+        QElapsedTimer clock;
+        double panel = 0;
+        {
+            clock.start();
+            const RunningApp app(stage.environment());
+            if (!reached(state, [&app] { return app.log().contains("panel frame"); }, "the panel never drew"))
+                return;
+            panel = milliseconds(clock);
+        }
+        clock.start();
+        const BareWindow bare(stage.environment());
+        if (!reached(state, [&bare] { return bare.frames() == 1; }, "the bare window never drew"))
+            return;
+        againstBare(state, panel, milliseconds(clock));
+    }
+}
+
+// From the toggle that brings the hidden panel back to its first frame, and the same for the bare window.
+void BM_ToggleToFrame(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Stage stage(state.range(0) != 0);
+        if (!setUp(state, stage))
+            return;
+        RunningApp app(stage.environment());
+        BareWindow bare(stage.environment());
+        if (!shownThenHidden(state, app, bare))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        togglePanel();
+        if (!reached(state, [&] { return app.log().count("panel frame") == 2; }, "the panel never drew again"))
+            return;
+        const double panel = milliseconds(clock);
+        clock.start();
+        bare.toggle();
+        if (!reached(state, [&] { return bare.frames() == 2; }, "the bare window never drew again"))
+            return;
+        againstBare(state, panel, milliseconds(clock));
+    }
+}
+
+// CPU ticks and wakeups over the idle window, and the resident memory after it, with the panel
+// and the bare window both shown (range 1 = 1) or both put away after their first showing.
+void BM_AtRest(benchmark::State &state)
+{
+    const bool shown = state.range(1) != 0;
+    const std::chrono::seconds window(state.range(2));
+    for (auto _ : state) {
+        const Stage stage(state.range(0) != 0);
+        if (!setUp(state, stage))
+            return;
+        RunningApp app(stage.environment());
+        BareWindow bare(stage.environment());
+        if (shown ? !firstShowingDone(state, app, bare) : !shownThenHidden(state, app, bare))
+            return;
+        const ProcessSample panelBefore = sample(app.processId());
+        const ProcessSample bareBefore = sample(bare.processId());
+        idleFor(window);
+        const ProcessSample panelAfter = sample(app.processId());
+        const ProcessSample bareAfter = sample(bare.processId());
+        const double seconds = double(window.count());
+        state.counters["panel_ticks"] = double(panelAfter.ticks - panelBefore.ticks);
+        state.counters["bare_ticks"] = double(bareAfter.ticks - bareBefore.ticks);
+        state.counters["panel_wakeups_per_s"] = double(panelAfter.waits - panelBefore.waits) / seconds;
+        state.counters["bare_wakeups_per_s"] = double(bareAfter.waits - bareBefore.waits) / seconds;
+        state.counters["panel_rss_MB"] = double(panelAfter.residentKb) / 1024;
+        state.counters["bare_rss_MB"] = double(bareAfter.residentKb) / 1024;
+        state.counters["rss_ratio"] = double(panelAfter.residentKb) / double(std::max<qint64>(1, bareAfter.residentKb));
+    }
+}
+
+double smallest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double largest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+/// Every measure once per run, five runs, reported as their mean, median, spread, least and most.
+void repeated(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark->ComputeStatistics("min", smallest)->ComputeStatistics("max", largest);
+}
+
+/// `--window_seconds=N` from the command line, taken out before Google Benchmark reads the rest.
+int windowSeconds(int &argc, char **argv)
+{
+    int seconds = 30;
+    const QByteArray flag = "--window_seconds=";
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!argument.startsWith(flag))
+            continue;
+        seconds = std::max(1, argument.mid(flag.size()).toInt());
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+        break;
+    }
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const int window = windowSeconds(argc, argv);
+    for (const int onX : {0, 1}) {
+        repeated(benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)->ArgName("on_x")->Arg(onX));
+        repeated(benchmark::RegisterBenchmark("BM_ToggleToFrame", BM_ToggleToFrame)->ArgName("on_x")->Arg(onX));
+        for (const int shown : {1, 0})
+            repeated(benchmark::RegisterBenchmark("BM_AtRest", BM_AtRest)
+                         ->ArgNames({"on_x", "shown", "window_s"})
+                         ->Args({onX, shown, window}));
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

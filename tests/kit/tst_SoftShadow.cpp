@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "kit/SoftShadow.h"
+
+#include <QTest>
+
+// The shadow's picture: dense under the shape, half as dense at its edge, gone at the item's own
+// edge; the same for every pixel ratio.
+class tst_SoftShadow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fadesFromTheShapeOutwards_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1×") << 1.0;
+        QTest::newRow("2×") << 2.0;
+    }
+
+    // A 100 × 60 point card with a 24 point shadow, as the dialogs cast it.
+    void fadesFromTheShapeOutwards()
+    {
+        QFETCH(qreal, ratio);
+        const qreal blur = 24;
+        const QSize pixels = (QSizeF(100 + 2 * blur, 60 + 2 * blur) * ratio).toSize();
+        const QImage shadow = SoftShadow::render(pixels, ratio, blur, 10, QColor(0, 0, 0, 200), QImage());
+        QCOMPARE(shadow.size(), pixels);
+        const auto alphaAt = [&](qreal x, qreal y) { return qAlpha(shadow.pixel(int(x * ratio), int(y * ratio))); };
+        const qreal middle = (60 + 2 * blur) / 2;
+        // Under the middle of the card, far from its edges, the blur changes nothing.
+        QVERIFY2(qAbs(alphaAt(blur + 50, middle) - 200) <= 2, qPrintable(QString::number(alphaAt(blur + 50, middle))));
+        // At the card's edge, about half.
+        QVERIFY2(qAbs(alphaAt(blur, middle) - 100) <= 12, qPrintable(QString::number(alphaAt(blur, middle))));
+        // At the item's edge, nothing, so no hard line shows.
+        QCOMPARE(alphaAt(0, middle), 0);
+        QCOMPARE(alphaAt(blur + 50, 0), 0);
+        // Steadily fading outwards.
+        QVERIFY(alphaAt(blur - 4, middle) > alphaAt(blur - 10, middle));
+        QVERIFY(alphaAt(blur - 10, middle) > alphaAt(blur - 18, middle));
+        // The same on both sides.
+        QCOMPARE(alphaAt(blur - 8, middle), alphaAt(blur + 100 + 8 - 1.0 / ratio, middle));
+    }
+
+    // Without a blur the shape stays sharp.
+    void noBlurKeepsTheShape()
+    {
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setPixel(10, 10, qRgba(0, 0, 0, 255));
+        const QImage before = image;
+        SoftShadow::blurImage(image, 0.2);
+        QCOMPARE(image, before);
+        SoftShadow::blurImage(image, 3);
+        QVERIFY(qAlpha(image.pixel(10, 10)) < 255);
+        QVERIFY(qAlpha(image.pixel(12, 10)) > 0);
+        QCOMPARE(qAlpha(image.pixel(12, 10)), qAlpha(image.pixel(8, 10)));
+        QCOMPARE(qAlpha(image.pixel(10, 12)), qAlpha(image.pixel(10, 8)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SoftShadow)
+#include "tst_SoftShadow.moc"
