@@ -214,7 +214,7 @@ void project(Writer &out, int index)
     out.close('}');
 }
 
-QByteArray registryWith(int projects, const QString &extraServer = {})
+QByteArray registryWith(int projects, const QString &extraServer = {}, int managedServers = kManagedServers)
 {
     Writer out;
     out.beginObject();
@@ -235,7 +235,7 @@ QByteArray registryWith(int projects, const QString &extraServer = {})
     out.beginObject();
     if (!extraServer.isEmpty())
         httpServer(out, extraServer, QStringLiteral("https://mcp.webflow.com/mcp"));
-    for (int i = 0; i < kManagedServers; ++i)
+    for (int i = 0; i < managedServers; ++i)
         httpServer(out, QStringLiteral("webflow-client-%1").arg(i), QStringLiteral("https://mcp.webflow.com/mcp"));
     httpServer(out, QStringLiteral("quorvane-beta-webflow-x"), QStringLiteral("https://mcp.webflow.com/mcp"));
     npxServer(out, QStringLiteral("filesystem"), QStringLiteral("@modelcontextprotocol/server-filesystem"));
@@ -259,6 +259,11 @@ int projectsFor(qsizetype targetSize)
 QByteArray generate(qsizetype targetSize)
 {
     return registryWith(projectsFor(targetSize));
+}
+
+QByteArray withManagedServers(qsizetype targetSize, int managedServers)
+{
+    return registryWith(projectsFor(targetSize), {}, managedServers);
 }
 
 QByteArray withUserServer(const QByteArray &registry, const QString &name)

@@ -19,6 +19,10 @@ inline constexpr int kManagedServers = 6;
 /// A registry of about the given size in bytes.
 [[nodiscard]] QByteArray generate(qsizetype targetSize);
 
+/// A registry of about the given size that holds this many user-scope servers of this application
+/// instead of the usual six.
+[[nodiscard]] QByteArray withManagedServers(qsizetype targetSize, int managedServers);
+
 /// The same registry with one more user-scope server of this application, added first.
 [[nodiscard]] QByteArray withUserServer(const QByteArray &registry, const QString &name);
 

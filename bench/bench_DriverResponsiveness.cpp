@@ -7,8 +7,10 @@
 // ticks on the calling thread meanwhile; the counter "longest_gap_ms" is the largest interval
 // between two of its ticks, which must stay under one frame (16 ms); "longest_gap_busy_ms" is how
 // much of that gap the thread itself was working.
+#include "GapMeter.h"
 #include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
+#include "ScopeCheckStream.h"
 
 #include "cli/ClaudeDriver.h"
 #include "cli/Registration.h"
@@ -20,48 +22,14 @@
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <ctime>
 
 namespace {
 
 constexpr qsizetype kTargetSize = 20 * 1024 * 1024;
 const QString kName = QStringLiteral("webflow-bench");
-
-QByteArray line(const QJsonObject &event)
-{
-    return QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
-}
-
-/// Claude's stream for a scope check whose sites tool lists one site.
-QByteArray scopeCheckStream()
-{
-    const QString tool = QStringLiteral("mcp__") + kName + QStringLiteral("__data_sites_tool");
-    const QJsonObject use{{QStringLiteral("type"), QStringLiteral("tool_use")}, {QStringLiteral("id"), QStringLiteral("t1")},
-                          {QStringLiteral("name"), tool}, {QStringLiteral("input"), QJsonObject()}};
-    const QJsonObject result{{QStringLiteral("type"), QStringLiteral("tool_result")},
-                             {QStringLiteral("tool_use_id"), QStringLiteral("t1")},
-                             {QStringLiteral("content"), QStringLiteral(R"([{"id": "s1", "displayName": "Acme", "slug": "acme"}])")}};
-    const QJsonObject assistant{{QStringLiteral("content"), QJsonArray{use}}};
-    const QJsonObject user{{QStringLiteral("content"), QJsonArray{result}}};
-    return line({{QStringLiteral("type"), QStringLiteral("assistant")}, {QStringLiteral("message"), assistant}})
-        + line({{QStringLiteral("type"), QStringLiteral("user")}, {QStringLiteral("message"), user}});
-}
-
-qint64 threadCpuTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 /// One round of what the application does with a connection; false when a step went wrong.
 QCoro::Task<bool> round(ClaudeCLI::ClaudeDriver &driver)
@@ -87,42 +55,26 @@ void BM_OperationsKeepTheLoopResponsive(benchmark::State &state)
     FakeClaude claude(home);
     claude.answer(QStringLiteral("mcp add"), {"Added HTTP MCP server\n", {}, 0, false, with});
     claude.answer(QStringLiteral("mcp remove"), {"Removed MCP server\n", {}, 0, false, without});
-    claude.answer(QStringLiteral("-p"), {scopeCheckStream(), {}, 0, false, std::nullopt});
+    claude.answer(QStringLiteral("-p"), {scopeCheckStream(kName), {}, 0, false, std::nullopt});
     ClaudeCLI::ClaudeDriver driver(claude.configuration());
     // Discovery runs once per driver; the rounds measure the operations themselves.
     if (!QCoro::waitFor(driver.discovery().findBinary()))
         qFatal("the fake claude was not found");
 
-    // The longest gap, and how much of it this thread spent working: on a loaded machine a gap can
-    // also be time the thread waited for a processor.
+    GapMeter meter;
     qint64 longestGap = 0;
     qint64 longestGapBusy = 0;
-    QElapsedTimer sinceTick;
-    qint64 busyAtTick = 0;
-    const auto tick = [&] {
-        const qint64 gap = sinceTick.nsecsElapsed();
-        const qint64 busy = threadCpuTime() - busyAtTick;
-        if (gap > longestGap) {
-            longestGap = gap;
-            longestGapBusy = busy;
-        }
-        sinceTick.start();
-        busyAtTick = threadCpuTime();
-    };
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, tick);
     for (auto _ : state) {
-        sinceTick.start();
-        busyAtTick = threadCpuTime();
-        ticker.start();
+        meter.start();
         const bool done = QCoro::waitFor(round(driver));
-        tick();
-        ticker.stop();
+        meter.stop();
         if (!done) {
             state.SkipWithError("a step of the round failed");
             break;
+        }
+        if (meter.longestGap() > longestGap) {
+            longestGap = meter.longestGap();
+            longestGapBusy = meter.longestGapBusy();
         }
     }
     state.counters["longest_gap_ms"] = double(longestGap) / 1e6;

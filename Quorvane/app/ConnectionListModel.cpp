@@ -13,9 +13,19 @@ void ConnectionListModel::update(const QList<Connection> &connections, const QLi
     QList<Row> next;
     next.reserve(connections.size());
     for (const Connection &connection : connections) {
+        Row row;
+        row.name = connection.name;
+        row.url = connection.url;
+        row.status = connection.status;
+        row.busy = busy.contains(connection.name);
         const auto found = byServer.constFind(connection.name);
-        next.append({connection, found == byServer.cend() ? std::nullopt : std::optional<Project>(*found),
-                     busy.contains(connection.name)});
+        if (found != byServer.cend()) {
+            row.hasProject = true;
+            row.projectId = found->id.toString(QUuid::WithoutBraces).toUpper();
+            row.projectTitle = found->title;
+            row.siteId = found->siteId.value_or(QString());
+        }
+        next.append(row);
     }
     replaceRows(m_rows, next);
 }
@@ -28,21 +38,21 @@ QVariant ConnectionListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return row.connection.name;
+        return row.name;
     case UrlRole:
-        return row.connection.url.value_or(QString());
+        return row.url.value_or(QString());
     case StatusRole:
-        return rawText(row.connection.status);
+        return rawText(row.status);
     case BusyRole:
         return row.busy;
     case HasProjectRole:
-        return row.project.has_value();
+        return row.hasProject;
     case ProjectIdRole:
-        return row.project ? row.project->id.toString(QUuid::WithoutBraces).toUpper() : QString();
+        return row.projectId;
     case ProjectTitleRole:
-        return row.project ? row.project->title : QString();
+        return row.projectTitle;
     case SiteIdRole:
-        return row.project ? row.project->siteId.value_or(QString()) : QString();
+        return row.siteId;
     default:
         return {};
     }

@@ -31,14 +31,20 @@ public:
     };
     Q_ENUM(Role)
 
-    /// One listed connection.
+    /// One listed connection, as its roles show it: a change elsewhere in the connection or its
+    /// project (an issue, a pending registry change, a recorded scope) is no change of the row.
     struct Row
     {
-        Connection connection;
-        std::optional<Project> project;
+        QString name;
+        std::optional<QString> url;
+        ConnectionStatus status = ConnectionStatus::unknown;
         bool busy = false;
+        bool hasProject = false;
+        QString projectId;
+        QString projectTitle;
+        QString siteId;
 
-        [[nodiscard]] const QString &id() const { return connection.name; }
+        [[nodiscard]] const QString &id() const { return name; }
         friend bool operator==(const Row &, const Row &) = default;
     };
 

@@ -25,7 +25,6 @@ Row {
         model: 3
         Rectangle {
             required property int index
-            anchors.verticalCenter: parent.verticalCenter
             width: 3
             height: 3
             radius: 1.5

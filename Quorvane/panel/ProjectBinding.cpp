@@ -169,7 +169,26 @@ void ProjectBinding::update()
     }
     // While QML is still setting the inputs one by one, the view has nothing to read yet.
     if (m_complete)
-        emit changed();
+        announce();
+}
+
+void ProjectBinding::announce()
+{
+    // Every store change and every other row's status reaches every card; only a card whose own
+    // face changed makes its view read again, so a change costs the list what it changed.
+    QVariantList shown;
+    const QMetaObject *meta = metaObject();
+    const int changedSignal = meta->indexOfSignal("changed()");
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.notifySignalIndex() == changedSignal)
+            shown.append(property.read(this));
+    }
+    if (m_announced && shown == m_shown)
+        return;
+    m_shown = std::move(shown);
+    m_announced = true;
+    emit changed();
 }
 
 std::optional<ConnectionStatus> ProjectBinding::connectionStatus() const

@@ -121,8 +121,12 @@ signals:
     /// Something the view shows may have changed.
     void changed();
 
+protected:
+    /// Tells the view, when a property it reads through `changed` has a new value.
+    void announce();
+
 protected slots:
-    /// Reads the project again and tells the view.
+    /// Reads the project again and tells the view what changed.
     void update();
 
 private slots:
@@ -148,4 +152,7 @@ private:
     QPointer<ProjectActions> m_actions;
     QPointer<Desktop> m_desktop;
     bool m_complete = false;
+    /// What the view was last told, property by property, and whether it was ever told.
+    QVariantList m_shown;
+    bool m_announced = false;
 };

@@ -35,7 +35,7 @@ ProjectCardController::ProjectCardController(QObject *parent)
     connect(&m_copyReset, &QTimer::timeout, this, [this] {
         m_copied = false;
         emit copiedChanged();
-        emit changed();
+        announce();
     });
 }
 
@@ -161,7 +161,7 @@ void ProjectCardController::copy()
     if (!m_copied) {
         m_copied = true;
         emit copiedChanged();
-        emit changed();
+        announce();
     }
 }
 

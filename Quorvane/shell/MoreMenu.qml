@@ -53,12 +53,15 @@ Item {
         onClicked: more.toggle()
     }
 
-    // The titles measured apart, so every row can take the menu's width.
+    // The titles measured apart, so every row can take the menu's width. Rows exist only while the
+    // menu shows: the entries change with every refresh and every busy mark, and rows rebuilt for a
+    // closed menu would cost each of those changes a frame.
     Column {
         id: measure
         visible: false
         Repeater {
-            model: commands.entries
+            objectName: "moreMenuMeasuredRows"
+            model: menu.visible ? commands.entries : []
             Row {
                 required property var modelData
                 spacing: 16
@@ -99,7 +102,8 @@ Item {
             Accessible.role: Accessible.PopupMenu
             Accessible.name: "More actions"
             Repeater {
-                model: commands.entries
+                objectName: "moreMenuRows"
+                model: menu.visible ? commands.entries : []
                 delegate: Loader {
                     required property var modelData
                     width: column.width

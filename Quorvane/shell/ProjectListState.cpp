@@ -34,7 +34,11 @@ void ProjectListState::setSearchText(const QString &text)
     if (m_searchText == text)
         return;
     m_searchText = text;
+    const ProjectListRules::Sections before = m_sections;
     update();
+    // The no-match line quotes the term, also when the sections stay as they were.
+    if (m_sections == before)
+        emit sectionsChanged();
     emit searchTextChanged();
 }
 
@@ -110,7 +114,8 @@ void ProjectListState::update()
         sections.orphans ? orphanSites : QStringList(),
         [&model](const QString &siteId) { return model.siteDisplayName(siteId); }, access.pendingRevocationSiteIDs(),
         access.available(), localSaving));
-    // The search term may change without the sections changing; the line quotes it.
+    if (sections == m_sections)
+        return;
     m_sections = sections;
     emit sectionsChanged();
 }

@@ -142,6 +142,38 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
+    // What a row does not show is no news to its views: each change of a row makes every card
+    // and the More menu read the list again.
+    void anUnshownChangeIsNotAnnounced_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("project's issue") << "issue";
+        QTest::newRow("project's registry intent") << "intent";
+        QTest::newRow("connection's recorded scope") << "scope";
+    }
+
+    void anUnshownChangeIsNotAnnounced()
+    {
+        QFETCH(QString, change);
+        ConnectionListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList names{"webflow-acme", "webflow-beta"};
+        const Project acme = projectFor(QStringLiteral("webflow-acme"), QStringLiteral("Acme"));
+        model.update(connectionsNamed(names), {acme}, {});
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QList<Connection> connections = connectionsNamed(names);
+        Project changedProject = acme;
+        if (change == u"issue")
+            changedProject.issue = QStringLiteral("Couldn't verify the site scope.");
+        else if (change == u"intent")
+            changedProject.registryIntent = Project::RegistryIntent{Project::RegistryIntent::Unregister{acme.mcpName}};
+        else
+            connections[0].meta = ConnectionMeta{QList<SiteRef>{}, std::nullopt, std::nullopt, std::nullopt};
+        model.update(connections, {changedProject}, {});
+        QCOMPARE(changed.size(), 0);
+    }
+
     void unrecognizedEntriesAreKeyedByNameAndFolderAndShownSafely()
     {
         UnrecognizedListModel model;

@@ -3,8 +3,10 @@
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using Action = CardMenu::Action;
 using Failure = LocalStore::SaveFailure;
 
@@ -242,6 +244,41 @@ private slots:
         QVERIFY(!card->mcpPill().enabled);
         card->pressStatusPill();
         QCOMPARE(fixture.desktop()->copies(), QStringList());
+    }
+
+    // Every store change and every connection's status reaches every card; a card's view is told
+    // only of what changes its own face, so a list of many cards redraws the one that changed.
+    void toldOnlyOfItsOwnChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("told");
+        for (const char *change : {"issue", "status", "busy", "checking"}) {
+            QTest::addRow("another project's %s", change) << QString::fromLatin1(change) << u"webflow-beta"_s << false;
+            QTest::addRow("its own %s", change) << QString::fromLatin1(change) << u"webflow-acme"_s << true;
+        }
+    }
+
+    void toldOnlyOfItsOwnChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, server);
+        PanelFixture fixture;
+        auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
+        (void)fixture.addProject("Beta", "webflow-beta");
+        fixture.setConnection("webflow-acme", "connected");
+        fixture.setConnection("webflow-beta", "connected");
+        QSignalSpy told(card.get(), &ProjectBinding::changed);
+
+        if (change == u"issue")
+            QVERIFY(!fixture.projectStore()->setIssue(u"Couldn't verify the site scope."_s, server));
+        else if (change == u"status")
+            fixture.setConnection(server, "needsAuth");
+        else if (change == u"busy")
+            fixture.setProperty("busy", QStringList{server});
+        else
+            fixture.setProperty("statusChecksInFlight", QStringList{server});
+        QTEST(!told.isEmpty(), "told");
     }
 
     // A site bound to the project names the copied sentence; without one the title does.

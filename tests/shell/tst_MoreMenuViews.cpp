@@ -19,6 +19,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -283,6 +284,28 @@ private slots:
         QVERIFY(find("more")->property("opened").toBool());
         click(find("moreButton"));
         QTRY_VERIFY(!find("more")->property("opened").toBool());
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // While the menu is closed, a refresh (which changes the Refresh entry twice) makes none of
+    // its rows: they are made when the menu opens, with the entries of that moment.
+    void closedMenuMakesNoRows()
+    {
+        show(KitPalette::Scheme::Light, false);
+        auto *rows = m_scene->findChild<QQuickItem *>(u"moreMenuRows"_s);
+        auto *measured = m_scene->findChild<QQuickItem *>(u"moreMenuMeasuredRows"_s);
+        QVERIFY(rows && measured);
+        QSignalSpy madeRows(rows, SIGNAL(itemAdded(int, QQuickItem *)));
+        QSignalSpy madeMeasures(measured, SIGNAL(itemAdded(int, QQuickItem *)));
+        QSignalSpy entries(find("more")->property("commands").value<MoreMenuCommands *>(),
+                           &MoreMenuCommands::entriesChanged);
+        QVERIFY(m_harness->refreshed());
+        QCOMPARE_GE(entries.count(), 2);
+        QCOMPARE(madeRows.count(), 0);
+        QCOMPARE(madeMeasures.count(), 0);
+
+        openMenu();
+        QCOMPARE(titles(menuRows()).at(1), u"Refresh Connections"_s);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 

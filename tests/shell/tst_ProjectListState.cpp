@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QSignalSpy>
 
 namespace {
 
@@ -138,6 +139,32 @@ private slots:
         made(model, QStringLiteral("Acme"));
         QVERIFY(!list.showsHowTo());
         model.setBusy(QStringLiteral("webflow-stdio"), false);
+    }
+
+    // The sections are announced when they or the quoted search term change, not on every busy
+    // mark and refresh: each announcement makes the list lay its sections out again.
+    void sectionsAnnouncedWhenTheyChange()
+    {
+        ModelHarness harness;
+        AppModel &model = *harness.model;
+        QVERIFY(harness.refreshed());
+        made(model, QStringLiteral("Acme"));
+        ProjectListState list;
+        list.setModel(&model);
+        QSignalSpy announced(&list, &ProjectListState::sectionsChanged);
+
+        model.setBusy(QStringLiteral("webflow-acme"), true);
+        model.setBusy(QStringLiteral("webflow-acme"), false);
+        QVERIFY(harness.refreshed());
+        QCOMPARE(announced.count(), 0);
+
+        list.setSearchText(QStringLiteral("Nope"));
+        QCOMPARE(announced.count(), 1);
+        QVERIFY(list.showsNoMatches());
+        // The same sections with another term to quote.
+        list.setSearchText(QStringLiteral("Nah"));
+        QCOMPARE(announced.count(), 2);
+        QCOMPARE(list.noMatchesText(), QStringLiteral("No matches for \u201CNah\u201D"));
     }
 
     // The question shows the folder safely; confirming removes the registration in the folder
