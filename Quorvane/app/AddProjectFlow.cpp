@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AddProjectFlow.h"
 
-#include "app/AppModel.h"
+#include "app/ModelState.h"
 #include "app/ServerRegistration.h"
 #include "foundation/DisplayText.h"
+#include "model/ConnectionStore.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
 
 #include <QPointer>
 
@@ -18,9 +21,10 @@ constexpr qsizetype kShownTitleLength = 120;
 
 } // namespace
 
-AddProjectFlow::AddProjectFlow(AppModel &model, QObject *parent)
+AddProjectFlow::AddProjectFlow(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
 {
 }
 
@@ -70,9 +74,9 @@ void AddProjectFlow::submit()
 
 std::optional<QString> AddProjectFlow::refusal(const QString &name) const
 {
-    const ProjectStore &projects = m_model.projectStore();
-    if (!projects.persistenceWritable() || !m_model.connectionStore().persistenceWritable()
-        || !m_model.siteDirectory().persistenceWritable()) {
+    const ProjectStore &projects = m_services.projectStore;
+    if (!projects.persistenceWritable() || !m_services.connectionStore.persistenceWritable()
+        || !m_services.siteDirectory.persistenceWritable()) {
         return projects.persistenceIssue().isEmpty()
             ? QStringLiteral("Projects are read-only until local persistence is available.")
             : projects.persistenceIssue();
@@ -98,7 +102,7 @@ QCoro::Task<> AddProjectFlow::addProject()
         setAddError(refused);
         co_return;
     }
-    ProjectStore &projects = m_model.projectStore();
+    ProjectStore &projects = m_services.projectStore;
     const std::variant<Project, LocalStore::SaveFailure> created = projects.createProject(title);
     if (const auto *failure = std::get_if<LocalStore::SaveFailure>(&created)) {
         if (!projects.persistenceIssue().isEmpty())
@@ -112,18 +116,18 @@ QCoro::Task<> AddProjectFlow::addProject()
 
     // Claude's lists as of the last refresh decide: a name it already holds is not registered again.
     const auto named = [&name](const auto &entry) { return entry.name == name; };
-    const bool listed = std::any_of(m_model.connections().cbegin(), m_model.connections().cend(), named)
-        || std::any_of(m_model.unrecognized().cbegin(), m_model.unrecognized().cend(), named);
+    const bool listed = std::any_of(m_state.connections().cbegin(), m_state.connections().cend(), named)
+        || std::any_of(m_state.unrecognized().cbegin(), m_state.unrecognized().cend(), named);
     QPointer<AddProjectFlow> alive(this);
     if (!listed) {
         // Built before the await: GCC 12 destroys a lambda made inside a co_await expression twice.
         std::function<void(bool)> marking = [this](bool running) { setIsAdding(running); };
         const QString failurePrefix = QStringLiteral("Not registered yet: ");
-        (void)co_await registerAndRecord(m_model, name, failurePrefix, std::move(marking));
+        (void)co_await registerAndRecord(*this, m_services, name, failurePrefix, std::move(marking));
         if (!alive)
             co_return;
     }
     setAddName(QString());
     setAddError(std::nullopt);
-    co_await m_model.refresh(true);
+    co_await m_state.refresh(true);
 }

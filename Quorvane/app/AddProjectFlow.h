@@ -2,13 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
-class AppModel;
+class ModelState;
 
 /**
  * @brief The panel's add field: turns the typed name into a saved project with its own server
@@ -28,7 +30,7 @@ class AddProjectFlow final : public QObject
     Q_PROPERTY(bool isAdding READ isAdding NOTIFY isAddingChanged)
 
 public:
-    explicit AddProjectFlow(AppModel &model, QObject *parent = nullptr);
+    explicit AddProjectFlow(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     [[nodiscard]] bool showingAdd() const { return m_showingAdd; }
     void setShowingAdd(bool showing);
@@ -62,7 +64,8 @@ private:
     /// Why the typed name cannot become a project now; nothing when it can. Runs before any await.
     [[nodiscard]] std::optional<QString> refusal(const QString &name) const;
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
     bool m_showingAdd = false;
     QString m_addName;
     std::optional<QString> m_addError;

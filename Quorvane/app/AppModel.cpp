@@ -100,17 +100,22 @@ AppModel::AppModel(Environment environment, QObject *parent)
                       std::move(environment.publishAccess))
     , m_account(std::move(environment.backend), accountEnvironment(environment, m_baseFolder, m_clock, m_errorLog))
     , m_activity(m_driver, m_clock)
-    , m_authorizer(*this)
-    , m_cloud(*this, std::move(environment.panelActivator))
-    , m_publishing(*this)
-    , m_renamer(*this)
-    , m_removal(*this)
-    , m_adding(*this)
-    , m_connecting(*this)
-    , m_claudeSignIn(*this)
-    , m_projectActions(*this)
     , m_defaults(environment.settingsFile)
-    , m_schedulingContext(*this)
+    , m_services{m_errorLog, m_clock, m_driver, m_connectionStore, m_projectStore,
+                 m_siteDirectory, m_scheduleStore, m_publishAccess, m_pageStatus, m_account,
+                 m_activity, m_confirms, m_connectingPill, m_defaults}
+    , m_authorizer(m_services, *this)
+    // The cloud side and publishing call on each other; the cloud side uses its reference only
+    // once both stand.
+    , m_cloud(m_services, *this, m_publishing, std::move(environment.panelActivator))
+    , m_publishing(m_services, m_authorizer, m_cloud)
+    , m_renamer(m_services, *this)
+    , m_removal(m_services, *this)
+    , m_adding(m_services, *this)
+    , m_connecting(m_services, *this, m_authorizer)
+    , m_claudeSignIn(m_services, *this)
+    , m_projectActions(*this)
+    , m_schedulingContext(m_services, m_authorizer, m_publishing, m_cloud)
     , m_claudeSearchDelay(environment.claudeSearchDelay ? std::move(environment.claudeSearchDelay)
                                                         : ContinuousClock::delay())
     , m_loginItem(environment.loginItem ? std::move(*environment.loginItem) : LoginItem::application())
@@ -205,20 +210,6 @@ void AppModel::followPersistenceIssues()
     connect(&m_scheduleStore, &ScheduleStore::persistenceIssueChanged, this, recheck);
     connect(&m_publishAccess, &PublishAccessStore::persistenceIssueChanged, this, recheck);
     connect(&m_account, &AccountModel::persistenceIssueChanged, this, recheck);
-}
-
-std::optional<QString> AppModel::persistenceIssue() const
-{
-    for (const QString *issue : {&m_connectionStore.persistenceIssue(), &m_projectStore.persistenceIssue(),
-                                 &m_siteDirectory.persistenceIssue()}) {
-        if (!issue->isEmpty())
-            return *issue;
-    }
-    if (m_scheduleStore.persistenceIssue())
-        return m_scheduleStore.persistenceIssue();
-    if (m_publishAccess.persistenceIssue())
-        return m_publishAccess.persistenceIssue();
-    return m_account.persistenceIssue();
 }
 
 QStringList AppModel::statusCheckNames() const
@@ -379,7 +370,7 @@ void AppModel::reconcile(const QList<Connection> &fromRegistry, const QSet<QStri
         }
     }
     (void)m_siteDirectory.reconcile(m_connections, m_publishAccess.trackedSiteIDs(), projectSites,
-                                    projectSiteTitles());
+                                    m_projectStore.siteTitles());
     // A name an interrupted rename or removal mentions belongs to that project, not to a new one.
     QList<Connection> unclaimed;
     for (const Connection &connection : std::as_const(m_connections)) {
@@ -450,16 +441,6 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
             }
         }
     }
-}
-
-QHash<QString, QString> AppModel::projectSiteTitles() const
-{
-    QHash<QString, QString> titles;
-    for (const Project &project : m_projectStore.projects()) {
-        if (project.siteId && !titles.contains(*project.siteId))
-            titles.insert(*project.siteId, project.title);
-    }
-    return titles;
 }
 
 QStringList AppModel::knownSiteIDs() const

@@ -15,6 +15,8 @@
 #include "app/ConnectFlow.h"
 #include "app/ConnectingPill.h"
 #include "app/ConnectionListModel.h"
+#include "app/FlowServices.h"
+#include "app/ModelState.h"
 #include "app/PublishingFlows.h"
 #include "app/RemovalFlows.h"
 #include "app/RenameFlow.h"
@@ -67,7 +69,7 @@ class SessionStorage;
  * and the backend are left to the bootstrap on the panel's first showing. Tests build their own
  * with their own parts.
  */
-class AppModel : public QObject
+class AppModel : public QObject, public ModelState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -244,18 +246,18 @@ public:
     /// The persistence problem the panel shows and the changing flows check first: the first of
     /// the connection store's, the project store's, the site directory's, the schedule store's,
     /// the publishing access store's and the account's. Page Status keeps nothing worth guarding.
-    [[nodiscard]] std::optional<QString> persistenceIssue() const;
+    [[nodiscard]] std::optional<QString> persistenceIssue() const { return m_services.persistenceIssue(); }
     [[nodiscard]] QString persistenceIssueText() const { return persistenceIssue().value_or(QString()); }
 
     /// The managed servers as of the last good registry read, in the reader's order.
-    [[nodiscard]] const QList<Connection> &connections() const { return m_connections; }
-    [[nodiscard]] const QList<UnrecognizedServer> &unrecognized() const { return m_unrecognized; }
+    [[nodiscard]] const QList<Connection> &connections() const override { return m_connections; }
+    [[nodiscard]] const QList<UnrecognizedServer> &unrecognized() const override { return m_unrecognized; }
     [[nodiscard]] const ConnectionListModel &connectionRows() const { return m_connectionRows; }
     [[nodiscard]] const UnrecognizedListModel &unrecognizedRows() const { return m_unrecognizedRows; }
     // The one way each list changes, so the views' rows always follow; flows that learn of one
     // connection between refreshes change it through these too.
-    void setConnections(QList<Connection> connections);
-    void setUnrecognized(QList<UnrecognizedServer> servers);
+    void setConnections(QList<Connection> connections) override;
+    void setUnrecognized(QList<UnrecognizedServer> servers) override;
 
     /// The detected claude installation.
     [[nodiscard]] const CLIEnvironment &environment() const { return m_environment; }
@@ -279,7 +281,7 @@ public:
      * changing nothing, when another refresh is under way and `force` is not set; a forced one
      * supersedes it, and the older one's late answers are dropped.
      */
-    QCoro::Task<bool> refresh(bool force);
+    QCoro::Task<bool> refresh(bool force) override;
     /**
      * What a project's registry-review explanation offers: a forced refresh, after which the
      * explanation has done its work once the registry was read, every store saves again and the
@@ -290,7 +292,7 @@ public:
     QCoro::Task<> refreshEnvironment(bool force);
     /// Records that a flow has first-hand evidence of a connection's state, so that a status check
     /// already running cannot overwrite what the flow found.
-    void noteEvidence(const QString &name);
+    void noteEvidence(const QString &name) override;
     /**
      * Finishes locally, or explains on the project, every rename, unregister or removal that was
      * interrupted between recording its intent and settling it, by what the registry now holds.
@@ -298,10 +300,6 @@ public:
      * whose removal is still running is left to that removal.
      */
     void recoverInterruptedOperations(const QSet<QString> &registryNames);
-
-    /// For every project bound to a site, that site's id mapped to the project's title; the first
-    /// project in order wins a shared site.
-    [[nodiscard]] QHash<QString, QString> projectSiteTitles() const;
 
     /// The sites that hold publishing state of any kind while no project claims them (by its site,
     /// or by the directory record that lists its server), in the order of their shown names.
@@ -321,11 +319,11 @@ public:
     Q_INVOKABLE void dismissWhatsNew();
 
     /// Whether the claude tool itself is signed in, as last asked.
-    [[nodiscard]] const ClaudeCLI::AuthStatus &claudeAuth() const { return m_claudeAuth; }
+    [[nodiscard]] const ClaudeCLI::AuthStatus &claudeAuth() const override { return m_claudeAuth; }
     [[nodiscard]] QString claudeAuthState() const;
     [[nodiscard]] QString claudeAuthEmail() const { return m_claudeAuth.email.value_or(QString()); }
     /// What a flow learnt of the sign-in; it outdates every check still on its way.
-    void setClaudeAuth(const ClaudeCLI::AuthStatus &status);
+    void setClaudeAuth(const ClaudeCLI::AuthStatus &status) override;
     /// Asks claude whether it is signed in. Checks may overlap; only the answer to the one asked
     /// last is kept.
     QCoro::Task<> refreshClaudeAuth();
@@ -341,14 +339,14 @@ public:
     [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
     /// How many refreshes have started; a resumed refresh that sees a newer number gives way.
     [[nodiscard]] quint64 refreshGeneration() const { return m_refreshGeneration; }
-    [[nodiscard]] const QSet<QString> &busy() const { return m_busy; }
+    [[nodiscard]] const QSet<QString> &busy() const override { return m_busy; }
     /// Marks a connection as worked on by a flow, or no longer.
-    void setBusy(const QString &name, bool busy);
+    void setBusy(const QString &name, bool busy) override;
     [[nodiscard]] QStringList busyNames() const;
     [[nodiscard]] bool didBootstrap() const { return m_didBootstrap; }
     [[nodiscard]] bool showingIntro() const { return m_showingIntro; }
     void setShowingIntro(bool showing);
-    [[nodiscard]] bool panelIsOpen() const { return m_panelIsOpen; }
+    [[nodiscard]] bool panelIsOpen() const override { return m_panelIsOpen; }
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
     /// Turns the login item around from what the desktop now says, whatever the toggle showed, so
     /// the toggle follows a change made in the desktop's settings.
@@ -438,6 +436,9 @@ private:
     AccountModel m_account;
     ActivityCenter m_activity;
     ConfirmQueue m_confirms;
+    UserDefaults m_defaults;
+    // What every flow is built from; after every service it names.
+    FlowServices m_services;
     AuthorizeFlow m_authorizer;
     CloudSide m_cloud;
     PublishingFlows m_publishing;
@@ -447,13 +448,12 @@ private:
     ConnectFlow m_connecting;
     ClaudeSignIn m_claudeSignIn;
     AppProjectActions m_projectActions;
-    UserDefaults m_defaults;
 
     QList<Connection> m_connections;
     QList<UnrecognizedServer> m_unrecognized;
     ConnectionListModel m_connectionRows;
     UnrecognizedListModel m_unrecognizedRows;
-    // After every store and flow it reads, and after the defaults it follows.
+    // After every flow it reads.
     AppSchedulingContext m_schedulingContext;
     CLIEnvironment m_environment;
     QDateTime m_environmentCheckedAt;

@@ -2,25 +2,39 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppSchedulingContext.h"
 
-#include "app/AppModel.h"
+#include "account/AccountModel.h"
+#include "app/AuthorizeFlow.h"
+#include "app/CloudSide.h"
+#include "app/ConfirmQueue.h"
+#include "app/PublishingFlows.h"
+#include "foundation/Clock.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
+#include "model/UserDefaults.h"
+#include "publishing/PublishAccessStore.h"
+#include "scheduling/ScheduleStore.h"
 
-AppSchedulingContext::AppSchedulingContext(AppModel &model, QObject *parent)
-    : StoreSchedulingContext(model.scheduleStore(), model.clock(), parent)
-    , m_model(model)
+AppSchedulingContext::AppSchedulingContext(FlowServices services, AuthorizeFlow &authorizer,
+                                           PublishingFlows &publishing, CloudSide &cloud, QObject *parent)
+    : StoreSchedulingContext(services.scheduleStore, services.clock, parent)
+    , m_services(services)
+    , m_authorizer(authorizer)
+    , m_publishing(publishing)
+    , m_cloud(cloud)
 {
     // The form's site menu, its targets and the screen's banners read all of these.
-    connect(&model.projectStore(), &ProjectStore::projectsChanged, this, &SchedulingContext::changed);
-    connect(&model.siteDirectory(), &SiteDirectory::sitesChanged, this, &SchedulingContext::changed);
-    PublishAccessStore &access = model.publishAccess();
+    connect(&services.projectStore, &ProjectStore::projectsChanged, this, &SchedulingContext::changed);
+    connect(&services.siteDirectory, &SiteDirectory::sitesChanged, this, &SchedulingContext::changed);
+    PublishAccessStore &access = services.publishAccess;
     for (const auto signal : {&PublishAccessStore::connectedSiteIDsChanged, &PublishAccessStore::recoveryRequiredSiteIDsChanged,
                               &PublishAccessStore::oauthRecoveryAttemptsChanged, &PublishAccessStore::domainsChanged,
                               &PublishAccessStore::availableChanged, &PublishAccessStore::isCheckingChanged,
                               &PublishAccessStore::hasLoadedOnceChanged})
         connect(&access, signal, this, &SchedulingContext::changed);
-    connect(&model.account(), &AccountModel::cloudSessionStateChanged, this, &SchedulingContext::changed);
-    connect(&model.account(), &AccountModel::profileChanged, this, &SchedulingContext::changed);
+    connect(&services.account, &AccountModel::cloudSessionStateChanged, this, &SchedulingContext::changed);
+    connect(&services.account, &AccountModel::profileChanged, this, &SchedulingContext::changed);
     // The tab's empty state and the screen's note read the same default; either may hide the note.
-    connect(&model.defaults(), &UserDefaults::valueChanged, this, [this](const QString &key) {
+    connect(&services.defaults, &UserDefaults::valueChanged, this, [this](const QString &key) {
         if (key == dismissedCloudBannerKey)
             Q_EMIT changed();
     });
@@ -28,74 +42,74 @@ AppSchedulingContext::AppSchedulingContext(AppModel &model, QObject *parent)
 
 QList<ProjectSite> AppSchedulingContext::projects() const
 {
-    const ScopeVerification &scope = m_model.authorizer().scope();
+    const ScopeVerification &scope = m_authorizer.scope();
     QList<ProjectSite> entries;
-    for (const Project &project : m_model.projectStore().projects())
+    for (const Project &project : m_services.projectStore.projects())
         entries.append({project, scope.siteRecord(project)});
     return entries;
 }
 
 std::optional<SiteRecord> AppSchedulingContext::site(const QString &siteID) const
 {
-    return m_model.siteDirectory().site(siteID);
+    return m_services.siteDirectory.site(siteID);
 }
 
 bool AppSchedulingContext::hasPublishingAccess(const QString &siteID) const
 {
-    return m_model.publishAccess().hasPublishingAccess(siteID);
+    return m_services.publishAccess.hasPublishingAccess(siteID);
 }
 
 bool AppSchedulingContext::publishingAccessSettled() const
 {
-    return m_model.publishAccess().isSettled();
+    return m_services.publishAccess.isSettled();
 }
 
 bool AppSchedulingContext::hasOAuthRecoveryAttempts() const
 {
-    const PublishAccessStore &access = m_model.publishAccess();
+    const PublishAccessStore &access = m_services.publishAccess;
     return access.available() && !access.oauthRecoveryAttempts().isEmpty();
 }
 
 QList<PublishDomain> AppSchedulingContext::publishDomains(const QString &siteID) const
 {
-    return m_model.publishAccess().domains().value(siteID);
+    return m_services.publishAccess.domains().value(siteID);
 }
 
 AccountModel::SessionKind AppSchedulingContext::cloudSession() const
 {
-    return m_model.account().sessionKind();
+    return m_services.account.sessionKind();
 }
 
 bool AppSchedulingContext::hasAccountProfile() const
 {
-    return m_model.account().hasProfile();
+    return m_services.account.hasProfile();
 }
 
 bool AppSchedulingContext::cloudBannerDismissed() const
 {
-    return m_model.defaults().boolValue(dismissedCloudBannerKey, false);
+    return m_services.defaults.boolValue(dismissedCloudBannerKey, false);
 }
 
 void AppSchedulingContext::dismissCloudBanner()
 {
-    m_model.defaults().setBool(dismissedCloudBannerKey, true);
+    m_services.defaults.setBool(dismissedCloudBannerKey, true);
 }
 
 QCoro::Task<std::optional<QDateTime>> AppSchedulingContext::fetchSiteLastUpdated(QString siteID)
 {
-    return m_model.publishAccess().fetchSiteLastUpdated(std::move(siteID));
+    return m_services.publishAccess.fetchSiteLastUpdated(std::move(siteID));
 }
 
 void AppSchedulingContext::present(ConfirmRequest request)
 {
-    m_model.confirms().present(std::move(request));
+    m_services.confirms.present(std::move(request));
 }
 
 bool AppSchedulingContext::refuseWhileRevocationPending(const std::optional<QString> &siteID, const QString &label,
                                                         const std::optional<QString> &mcpName)
 {
-    return m_model.publishing().refuseWhileRevocationPending(siteID.value_or(QString()), label,
-                                                             mcpName.value_or(QString()));
+    return m_publishing.refuseWhileRevocationPending(siteID.value_or(QString()), label,
+                                                     mcpName.value_or(QString()));
 }
 
 void AppSchedulingContext::connectPublishing(PublishConnectRequest request)
@@ -104,20 +118,20 @@ void AppSchedulingContext::connectPublishing(PublishConnectRequest request)
                                                  std::move(request.label), std::move(request.mcpName),
                                                  std::move(request.onConnected)};
     // The connect runs on by itself; the flows drop what it finds once they are gone.
-    m_model.publishing().connectPublishing(std::move(params), false);
+    m_publishing.connectPublishing(std::move(params), false);
 }
 
 void AppSchedulingContext::offerWebflowConnectionReset()
 {
-    m_model.publishing().offerWebflowConnectionReset();
+    m_publishing.offerWebflowConnectionReset();
 }
 
 QCoro::Task<> AppSchedulingContext::verifyScope(QString mcpName)
 {
-    return m_model.authorizer().scope().verifyScope(std::move(mcpName));
+    return m_authorizer.scope().verifyScope(std::move(mcpName));
 }
 
 void AppSchedulingContext::requestSignIn(const QString &reason, std::function<void()> onSuccess)
 {
-    m_model.cloud().requestSignIn(reason, std::move(onSuccess));
+    m_cloud.requestSignIn(reason, std::move(onSuccess));
 }

@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "schedulingviews/StoreSchedulingContext.h"
 
-class AppModel;
+class AuthorizeFlow;
+class CloudSide;
+class PublishingFlows;
 
 /**
  * @brief The scheduling screen's surroundings in the running application: the model's projects
@@ -22,8 +25,10 @@ public:
     /// The user default that remembers the cloud note was hidden for good.
     static inline const QString dismissedCloudBannerKey = QStringLiteral("dismissedCloudBanner");
 
-    /// @p model must outlive the context; it is read only after construction.
-    explicit AppSchedulingContext(AppModel &model, QObject *parent = nullptr);
+    /// The services and the flows must outlive the context; the flows are used only after
+    /// construction.
+    AppSchedulingContext(FlowServices services, AuthorizeFlow &authorizer, PublishingFlows &publishing,
+                         CloudSide &cloud, QObject *parent = nullptr);
 
     [[nodiscard]] QList<ProjectSite> projects() const override;
     [[nodiscard]] std::optional<SiteRecord> site(const QString &siteID) const override;
@@ -46,5 +51,8 @@ public:
     void requestSignIn(const QString &reason, std::function<void()> onSuccess) override;
 
 private:
-    AppModel &m_model;
+    FlowServices m_services;
+    AuthorizeFlow &m_authorizer;
+    PublishingFlows &m_publishing;
+    CloudSide &m_cloud;
 };

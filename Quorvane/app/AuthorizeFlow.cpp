@@ -2,10 +2,19 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AuthorizeFlow.h"
 
-#include "app/AppModel.h"
+#include "app/ActivityCenter.h"
+#include "app/ConfirmQueue.h"
+#include "app/ConnectingPill.h"
+#include "app/ModelState.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/ScopeCheck.h"
 #include "cli/TerminalRunner.h"
+#include "foundation/Clock.h"
 #include "foundation/ServerNames.h"
+#include "model/ConnectionStore.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -37,28 +46,29 @@ QString batchSummary(const QString &verb, qsizetype done, qsizetype attention, q
 
 } // namespace
 
-AuthorizeFlow::AuthorizeFlow(AppModel &model, QObject *parent)
+AuthorizeFlow::AuthorizeFlow(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
-    , m_scope(model)
+    , m_services(services)
+    , m_state(state)
+    , m_scope(services, state)
 {
 }
 
 QCoro::Task<> AuthorizeFlow::authorize(QString name)
 {
-    if (!m_model.projectStore().persistenceWritable() || !m_model.connectionStore().persistenceWritable()
-        || !m_model.siteDirectory().persistenceWritable()) {
-        m_model.confirms().present(ConfirmRequest::notice(
+    if (!m_services.projectStore.persistenceWritable() || !m_services.connectionStore.persistenceWritable()
+        || !m_services.siteDirectory.persistenceWritable()) {
+        m_services.confirms.present(ConfirmRequest::notice(
             QStringLiteral("Local data is read-only"),
-            m_model.persistenceIssue().value_or(
+            m_services.persistenceIssue().value_or(
                 QStringLiteral("Restore local persistence before replacing an authorization.")),
             QStringLiteral("cloud-off")));
         co_return;
     }
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     activity.dropRetryOfOtherSubject(name);
-    m_model.connectingPill().dismiss();
-    m_model.connectingPill().setSuppressed(false);
+    m_services.connectingPill.dismiss();
+    m_services.connectingPill.setSuppressed(false);
     const QUuid id = activity.open(ActivitySheet::Kind::authorizing,
                                    QStringLiteral("Authorizing ") + ClaudeCLI::displayName(name), name, kAuthorizingNote);
     activity.setSubject(id, name);
@@ -75,25 +85,25 @@ QCoro::Task<> AuthorizeFlow::authorize(QString name)
 
 QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid activityId)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     const auto log = [&activity, activityId](const QString &text) { activity.appendActivityLog(text, activityId); };
-    m_model.setBusy(name, true);
-    const std::optional<Project> project = m_model.projectStore().projectForMCPName(name);
-    m_model.connectingPill().show(project ? project->title : name);
+    m_state.setBusy(name, true);
+    const std::optional<Project> project = m_services.projectStore.projectForMCPName(name);
+    m_services.connectingPill.show(project ? project->title : name);
 
     // The intent goes first: from now on the connection has no verified sites until a check of
     // this grant records them, and a check still running on the old grant sees the new stamp.
-    ConnectionStore &store = m_model.connectionStore();
+    ConnectionStore &store = m_services.connectionStore;
     QMap<QString, ConnectionMeta> entries = store.connections();
     ConnectionMeta intent = entries.value(name);
     intent.sites.reset();
     intent.verifiedAt.reset();
-    intent.addedAt = ReferenceSeconds::Instant(m_model.clock().now());
+    intent.addedAt = ReferenceSeconds::Instant(m_services.clock.now());
     entries.insert(name, intent);
     if (store.save(entries)) {
         log(QStringLiteral("Could not save the authorization intent. Nothing was changed.\n"));
         endAuthorization(name);
-        dropQueuedCancellations(name);
+        m_scope.dropQueuedCancellations(name);
         co_return Outcome::failure;
     }
     m_scope.recordVerifiedScope(name);
@@ -109,20 +119,20 @@ QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid act
             Qt::QueuedConnection);
     };
     QPointer<AuthorizeFlow> alive(this);
-    const ClaudeCLI::TerminalRunResult login = co_await ClaudeCLI::loginArguments(m_model.driver(), name, onOutput);
+    const ClaudeCLI::TerminalRunResult login = co_await ClaudeCLI::loginArguments(m_services.driver, name, onOutput);
     if (!alive)
         co_return Outcome::failure;
     log(u'\n' + (login.ok ? QStringLiteral("✓") : QStringLiteral("✕")) + u' ' + login.message + u'\n');
 
-    co_await m_model.refresh(true);
+    co_await m_state.refresh(true);
     if (!alive)
         co_return Outcome::failure;
     if (!login.ok) {
-        m_model.errorLog().record(QStringLiteral("authorize"),
-                                  QStringLiteral("Provider authorization did not complete successfully."),
-                                  m_model.clock().now());
+        m_services.errorLog.record(QStringLiteral("authorize"),
+                                   QStringLiteral("Provider authorization did not complete successfully."),
+                                   m_services.clock.now());
         endAuthorization(name);
-        dropQueuedCancellations(name);
+        m_scope.dropQueuedCancellations(name);
         co_return Outcome::failure;
     }
 
@@ -131,24 +141,24 @@ QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid act
     if (!alive)
         co_return outcome;
     endAuthorization(name);
-    dropQueuedCancellations(name);
+    m_scope.dropQueuedCancellations(name);
     co_return outcome;
 }
 
 void AuthorizeFlow::endAuthorization(const QString &name)
 {
-    m_model.setBusy(name, false);
-    m_model.connectingPill().dismiss();
+    m_state.setBusy(name, false);
+    m_services.connectingPill.dismiss();
     updateScopeIssue(name);
 }
 
 void AuthorizeFlow::updateScopeIssue(const QString &name)
 {
-    const std::optional<ConnectionMeta> meta = m_model.connectionStore().meta(name);
+    const std::optional<ConnectionMeta> meta = m_services.connectionStore.meta(name);
     if (!meta || !meta->sites)
         return;
     constexpr auto connect = Project::IssueRecovery::connectMCP;
-    ProjectStore &projects = m_model.projectStore();
+    ProjectStore &projects = m_services.projectStore;
     // The issue is the user's only word on it; a store that cannot save reports that itself.
     const qsizetype count = meta->sites->size();
     if (count == 0)
@@ -162,18 +172,12 @@ void AuthorizeFlow::updateScopeIssue(const QString &name)
                                 name, connect);
 }
 
-void AuthorizeFlow::dropQueuedCancellations(const QString &name)
-{
-    m_model.driver().logins().discardQueuedCancellation(name);
-    m_model.driver().runs().discardQueuedCancellation(ClaudeCLI::kScopeCheckKeyPrefix + name);
-}
-
 void AuthorizeFlow::moveProject(const Project &project)
 {
     if (!project.pendingSiteId)
         return;
     const auto siteName = [this](const QString &siteId) {
-        const std::optional<SiteRecord> record = m_model.siteDirectory().site(siteId);
+        const std::optional<SiteRecord> record = m_services.siteDirectory.site(siteId);
         return record ? record->customName.value_or(record->name) : siteId;
     };
     const QString pendingName = project.pendingSiteName.value_or(siteName(*project.pendingSiteId));
@@ -191,14 +195,14 @@ void AuthorizeFlow::moveProject(const Project &project)
     request.action = [alive = QPointer<AuthorizeFlow>(this), projectId = project.id] {
         // The store refuses when the pending site went meanwhile or it cannot save; nothing to show.
         if (alive)
-            (void)alive->m_model.projectStore().acceptPendingSite(projectId);
+            (void)alive->m_services.projectStore.acceptPendingSite(projectId);
     };
-    m_model.confirms().present(std::move(request));
+    m_services.confirms.present(std::move(request));
 }
 
 void AuthorizeFlow::moveProjectWithId(const QUuid &projectId)
 {
-    for (const Project &project : m_model.projectStore().projects()) {
+    for (const Project &project : m_services.projectStore.projects()) {
         if (project.id == projectId) {
             moveProject(project);
             return;
@@ -209,7 +213,7 @@ void AuthorizeFlow::moveProjectWithId(const QUuid &projectId)
 QStringList AuthorizeFlow::connectionsNeedingAuth() const
 {
     QStringList names;
-    for (const Connection &connection : m_model.connections()) {
+    for (const Connection &connection : m_state.connections()) {
         if (connection.status == ConnectionStatus::needsAuth)
             names.append(connection.name);
     }
@@ -218,7 +222,7 @@ QStringList AuthorizeFlow::connectionsNeedingAuth() const
 
 void AuthorizeFlow::connectAll()
 {
-    m_model.connectingPill().dismiss();
+    m_services.connectingPill.dismiss();
     const BatchStep step = [this](QString name, QUuid activityId) -> QCoro::Task<Outcome> {
         QPointer<AuthorizeFlow> alive(this);
         const Outcome outcome = co_await performAuthorization(name, activityId);
@@ -229,7 +233,7 @@ void AuthorizeFlow::connectAll()
         if (!alive)
             co_return outcome;
         // A cancel during the cleanup found no run to stop; it must not stop the next one.
-        dropQueuedCancellations(name);
+        m_scope.dropQueuedCancellations(name);
         co_return outcome;
     };
     // The task runs on by itself; the batch checks its own liveness after every wait.
@@ -242,7 +246,7 @@ QCoro::Task<> AuthorizeFlow::runBatch(ActivitySheet::Kind kind, QString title, Q
 {
     if (names.isEmpty() || m_isBatchRunning)
         co_return;
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     const qsizetype total = names.size();
     const QUuid id = activity.open(kind, title + u' ' + QString::number(total) + QStringLiteral(" connections"),
                                    std::nullopt, note);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "app/ScopeVerification.h"
 #include "model/ActivitySheet.h"
 #include "model/Project.h"
@@ -14,7 +15,7 @@
 
 #include <functional>
 
-class AppModel;
+class ModelState;
 
 /**
  * @brief Authorizing a connection in the browser through claude's login, checking which sites the
@@ -33,7 +34,7 @@ public:
     /// One connection's work inside a batch, given the name and the batch's activity id.
     using BatchStep = std::function<QCoro::Task<ActivitySheet::Outcome>(QString name, QUuid activityId)>;
 
-    explicit AuthorizeFlow(AppModel &model, QObject *parent = nullptr);
+    explicit AuthorizeFlow(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     [[nodiscard]] ScopeVerification &scope() { return m_scope; }
 
@@ -47,9 +48,6 @@ public:
     void endAuthorization(const QString &name);
     /// Sets or clears the project's issue by how many sites the recorded scope reaches.
     void updateScopeIssue(const QString &name);
-    /// Forgets the cancellations that a cancel queued for the connection's login and scope check
-    /// while neither ran, so they cannot stop the next authorization.
-    void dropQueuedCancellations(const QString &name);
 
     /// Asks to move a project to the site its connection now verifies.
     void moveProject(const Project &project);
@@ -72,7 +70,8 @@ private:
     [[nodiscard]] ScopeVerification *scopeObject() { return &m_scope; }
     void setBatchRunning(bool running);
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
     ScopeVerification m_scope;
     bool m_isBatchRunning = false;
 };

@@ -2,17 +2,22 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/ClaudeSignIn.h"
 
-#include "app/AppModel.h"
+#include "app/ActivityCenter.h"
+#include "app/ModelState.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/OperationRegistry.h"
 #include "cli/StatusQueries.h"
 #include "cli/TerminalRunner.h"
+#include "foundation/Clock.h"
+#include "model/ErrorLog.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-ClaudeSignIn::ClaudeSignIn(AppModel &model, QObject *parent)
+ClaudeSignIn::ClaudeSignIn(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
 {
 }
 
@@ -25,12 +30,12 @@ void ClaudeSignIn::start()
 QCoro::Task<> ClaudeSignIn::signInToClaude()
 {
     const QString subject = ClaudeCLI::claudeAuthKey();
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     activity.dropRetryOfOtherSubject(subject);
     const QUuid id = activity.open(
         ActivitySheet::Kind::authorizing, QStringLiteral("Signing in to Claude"), subject,
         QStringLiteral("A browser window will open. Sign in with the Anthropic account you use for Claude Code."));
-    m_model.setBusy(subject, true);
+    m_state.setBusy(subject, true);
 
     // The driver hands output over on its own thread; each piece reaches the log on this one.
     ClaudeCLI::OutputHandler onOutput = [center = QPointer<ActivityCenter>(&activity), id](const QString &piece) {
@@ -49,13 +54,13 @@ QCoro::Task<> ClaudeSignIn::signInToClaude()
     // itself: claude's own status says whether the user is signed in.
     const QStringList arguments = {QStringLiteral("auth"), QStringLiteral("login")};
     const ClaudeCLI::TerminalRunResult login =
-        co_await ClaudeCLI::ptyRun(m_model.driver(), subject, arguments, std::move(onOutput), std::move(options));
+        co_await ClaudeCLI::ptyRun(m_services.driver, subject, arguments, std::move(onOutput), std::move(options));
     if (!alive)
         co_return;
-    const ClaudeCLI::AuthStatus status = co_await ClaudeCLI::authStatus(m_model.driver(), m_limits.status);
+    const ClaudeCLI::AuthStatus status = co_await ClaudeCLI::authStatus(m_services.driver, m_limits.status);
     if (!alive)
         co_return;
-    m_model.setClaudeAuth(status);
+    m_state.setClaudeAuth(status);
 
     using State = ClaudeCLI::AuthStatus::State;
     ActivitySheet::Outcome outcome = ActivitySheet::Outcome::failure;
@@ -71,18 +76,19 @@ QCoro::Task<> ClaudeSignIn::signInToClaude()
                                    id);
         outcome = ActivitySheet::Outcome::warning;
     } else {
-        m_model.errorLog().record(QStringLiteral("auth-login"),
-                                  QStringLiteral("Claude sign-in did not complete successfully."), m_model.clock().now());
+        m_services.errorLog.record(QStringLiteral("auth-login"),
+                                   QStringLiteral("Claude sign-in did not complete successfully."),
+                                   m_services.clock.now());
         activity.appendActivityLog(QStringLiteral("\n✕ Still signed out. Check the browser window, or try again.\n"),
                                    id);
     }
     activity.finishActivity(id, outcome);
     activity.resumePendingRetry();
-    m_model.setBusy(subject, false);
+    m_state.setBusy(subject, false);
     // A Cancel or Retry that reached the driver after the run had ended waits there for the next
     // run with this key; it belongs to this sign-in, not the next one. Claiming the free key takes
     // the waiting cancellation with it.
-    ClaudeCLI::LoginOperationRegistry &logins = m_model.driver().logins();
+    ClaudeCLI::LoginOperationRegistry &logins = m_services.driver.logins();
     if (const std::optional<QUuid> claimed = logins.registerKey(subject))
         logins.unregisterKey(subject, *claimed);
 }

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 
 #include <chrono>
 
-class AppModel;
+class ModelState;
 
 /**
  * @brief Signs the claude command line itself in to an Anthropic account: its login runs under a
@@ -27,7 +29,7 @@ public:
         std::chrono::milliseconds status{15000};
     };
 
-    explicit ClaudeSignIn(AppModel &model, QObject *parent = nullptr);
+    explicit ClaudeSignIn(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     void setLimits(Limits limits) { m_limits = limits; }
 
@@ -37,6 +39,7 @@ public:
     Q_INVOKABLE void start();
 
 private:
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
     Limits m_limits;
 };

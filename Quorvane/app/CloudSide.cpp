@@ -2,9 +2,19 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/CloudSide.h"
 
-#include "app/AppModel.h"
+#include "account/AccountModel.h"
+#include "app/ActivityCenter.h"
+#include "app/ConfirmQueue.h"
+#include "app/ModelState.h"
+#include "app/PublishingFlows.h"
 #include "backend/BackendClient.h"
+#include "foundation/Clock.h"
+#include "model/ErrorLog.h"
+#include "model/PageStatusStore.h"
+#include "model/SiteDirectory.h"
 #include "platform/UserNotifications.h"
+#include "publishing/PublishAccessStore.h"
+#include "scheduling/ScheduleStore.h"
 
 #include <QTimer>
 
@@ -32,14 +42,17 @@ ConfirmRequest noticeRequest(OAuthCancellationNotice::Kind kind, std::function<v
 
 } // namespace
 
-CloudSide::CloudSide(AppModel &model, std::function<void()> panelActivator, QObject *parent)
+CloudSide::CloudSide(FlowServices services, ModelState &state, PublishingFlows &publishing,
+                     std::function<void()> panelActivator, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
+    , m_publishing(publishing)
     , m_panelActivator(std::move(panelActivator))
 {
-    connect(&m_model.publishAccess(), &PublishAccessStore::unresolvedCancellationRecorded, this,
+    connect(&m_services.publishAccess, &PublishAccessStore::unresolvedCancellationRecorded, this,
             &CloudSide::handleCancellationReceipt);
-    connect(&m_model.confirms(), &ConfirmQueue::confirmChanged, this, &CloudSide::followConfirm);
+    connect(&m_services.confirms, &ConfirmQueue::confirmChanged, this, &CloudSide::followConfirm);
 }
 
 // --- Identity ------------------------------------------------------------------------------------
@@ -73,9 +86,9 @@ void CloudSide::applyCloudAuthChange(const std::optional<QUuid> &userID)
     }
     const qint64 generation = m_cloudAuthGeneration;
     // Each store ignores a bind to the user it already holds, apart from taking the generation.
-    m_model.scheduleStore().bindAccount(userID);
-    m_model.publishAccess().bindAccount(userID, generation);
-    m_model.pageStatus().bindAccount(userID, generation);
+    m_services.scheduleStore.bindAccount(userID);
+    m_services.publishAccess.bindAccount(userID, generation);
+    m_services.pageStatus.bindAccount(userID, generation);
     const QList<NotificationRouter::Target> waiting = m_notificationTargets.updateIdentity(userID);
     for (const NotificationRouter::Target &target : waiting) {
         setScheduleFocusEventID(target.eventID);
@@ -92,8 +105,8 @@ void CloudSide::tearDownPreviousIdentity()
 {
     // What ends here is no occasion to show a notice held for the account that is leaving.
     m_tearingDown = true;
-    m_model.publishing().tearDownConnect(); // cancels the store's connects too
-    m_model.activity().dismissSheet(ActivitySheet::Kind::connectingPublishing);
+    m_publishing.tearDownConnect(); // cancels the store's connects too
+    m_services.activity.dismissSheet(ActivitySheet::Kind::connectingPublishing);
     if (m_displayedNotice)
         closeDisplayedNotice();
     m_tearingDown = false;
@@ -113,12 +126,12 @@ void CloudSide::startCloudBootstrap()
 
 QCoro::Task<> CloudSide::cloudBootstrap()
 {
-    AccountModel &account = m_model.account();
+    AccountModel &account = m_services.account;
     BackendClient *client = account.client();
     if (!client)
         co_return;
-    m_model.scheduleStore().attachClient(client);
-    m_model.publishAccess().setClient(client);
+    m_services.scheduleStore.attachClient(client);
+    m_services.publishAccess.setClient(client);
     startCloudAuthWatch(*client);
 
     const QPointer<CloudSide> self(this);
@@ -151,10 +164,10 @@ void CloudSide::startCloudAuthWatch(BackendClient &client)
     m_cloudAuthWatch = connect(&client, &BackendClient::authChanged, this,
                                [this](BackendClient::AuthEvent event, const std::optional<BackendSession> &session) {
                                    if (session) {
-                                       m_model.account().applyAuthSession(session);
+                                       m_services.account.applyAuthSession(session);
                                        applyCloudAuthChange(session->user.id);
                                    } else if (event == BackendClient::AuthEvent::SignedOut) {
-                                       m_model.account().applyAuthSession(std::nullopt);
+                                       m_services.account.applyAuthSession(std::nullopt);
                                        applyCloudAuthChange(std::nullopt);
                                    }
                                });
@@ -197,8 +210,8 @@ QCoro::Task<> CloudSide::refreshCloudState(QUuid userID, qint64 generation, std:
     const auto stillWanted = [&] {
         return self && !(task && task->cancelled) && isCurrent(userID, generation);
     };
-    ScheduleStore &schedule = m_model.scheduleStore();
-    PublishAccessStore &publishing = m_model.publishAccess();
+    ScheduleStore &schedule = m_services.scheduleStore;
+    PublishAccessStore &publishing = m_services.publishAccess;
     // Four independent requests: started together, the refresh takes as long as the slowest.
     QCoro::Task<bool> queueRead = schedule.refreshQueue();
     QCoro::Task<bool> grantRead = publishing.refresh();
@@ -221,9 +234,9 @@ QCoro::Task<> CloudSide::refreshCloudState(QUuid userID, qint64 generation, std:
 
 void CloudSide::syncPublishingFlags()
 {
-    const PublishAccessStore &publishing = m_model.publishAccess();
+    const PublishAccessStore &publishing = m_services.publishAccess;
     // Only a trusted grant read may take the flag away from sites it does not list.
-    (void)m_model.siteDirectory().syncPublishingConnected(publishing.connectedSiteIDs(), publishing.available());
+    (void)m_services.siteDirectory.syncPublishingConnected(publishing.connectedSiteIDs(), publishing.available());
 }
 
 void CloudSide::handleCancellationReceipt(const QUuid &ownerID)
@@ -240,7 +253,7 @@ QCoro::Task<> CloudSide::refreshAfterReceipt(QUuid ownerID, qint64 generation, s
     const QPointer<CloudSide> self(this);
     // Only the latest receipt's refresh applies what it read.
     const auto stillWanted = [&] { return self && !task->cancelled && isCurrent(ownerID, generation); };
-    PublishAccessStore &publishing = m_model.publishAccess();
+    PublishAccessStore &publishing = m_services.publishAccess;
     const bool granted = co_await publishing.refresh();
     if (!granted || !stillWanted())
         co_return;
@@ -264,7 +277,7 @@ void CloudSide::listenForTaps(UserNotifications &notifications)
 void CloudSide::handleNotificationTap(const NotificationRouter::Target &target)
 {
     const NotificationTargetQueue::Offer offer =
-        m_notificationTargets.offerTap(target, m_model.errorLog().recorder(), m_model.clock().now());
+        m_notificationTargets.offerTap(target, m_services.errorLog.recorder(), m_services.clock.now());
     switch (offer.which) {
     case NotificationTargetQueue::Offer::Case::Route:
         setScheduleFocusEventID(target.eventID);
@@ -292,7 +305,7 @@ void CloudSide::requestScheduleFocus()
     // The panel reports that it is open only once its window shows. Until then a second request
     // (several waiting taps routed at once) must not call the activator again: should it toggle
     // rather than open, it would close the panel the first call opened.
-    if (!m_model.panelIsOpen() && !m_panelActivationPending && m_panelActivator) {
+    if (!m_state.panelIsOpen() && !m_panelActivationPending && m_panelActivator) {
         m_panelActivationPending = true;
         QTimer::singleShot(0, this, [this] { m_panelActivationPending = false; });
         m_panelActivator();
@@ -318,7 +331,7 @@ void CloudSide::settleOAuthCancellationNotice(const QUuid &ownerID, const std::o
         presentOAuthCancellationNotice(*notice);
         return;
     }
-    if (m_model.publishAccess().hasUnresolvedCancellations(ownerID))
+    if (m_services.publishAccess.hasUnresolvedCancellations(ownerID))
         return;
     // Every receipt of the owner is settled: nothing is left to tell them.
     if (m_queuedNotice && m_queuedNotice->ownerID == ownerID)
@@ -333,8 +346,8 @@ void CloudSide::presentOAuthCancellationNotice(const OAuthCancellationNotice &no
         return;
     if (m_displayedNotice == notice)
         return;
-    if (m_model.publishing().publishConnectOperationID() || m_model.activity().sheet()
-        || m_model.confirms().current()) {
+    if (m_publishing.publishConnectOperationID() || m_services.activity.sheet()
+        || m_services.confirms.current()) {
         m_queuedNotice = notice;
         return;
     }
@@ -347,7 +360,7 @@ void CloudSide::presentOAuthCancellationNotice(const OAuthCancellationNotice &no
                 self->reviewOAuthCancellationNotice(notice);
         });
     m_displayedNoticeRequest = request.id;
-    m_model.confirms().present(std::move(request));
+    m_services.confirms.present(std::move(request));
 }
 
 void CloudSide::presentQueuedOAuthCancellationNotice()
@@ -366,7 +379,7 @@ void CloudSide::closeDisplayedNotice()
     m_displayedNotice.reset();
     // Withdrawn, not dismissed: closing it is no occasion to show what waits.
     m_closingNotice = true;
-    m_model.confirms().withdraw(request);
+    m_services.confirms.withdraw(request);
     m_closingNotice = false;
 }
 
@@ -374,7 +387,7 @@ void CloudSide::followConfirm()
 {
     if (m_closingNotice)
         return;
-    const std::optional<ConfirmRequest> shown = m_model.confirms().current();
+    const std::optional<ConfirmRequest> shown = m_services.confirms.current();
     if (m_displayedNotice && (!shown || shown->id != m_displayedNoticeRequest)) {
         m_displayedNotice.reset();
         m_displayedNoticeRequest = QUuid();
@@ -396,7 +409,7 @@ QCoro::Task<> CloudSide::review(OAuthCancellationNotice notice)
         co_return;
     const QPointer<CloudSide> self(this);
     const qint64 generation = m_cloudAuthGeneration;
-    PublishAccessStore &publishing = m_model.publishAccess();
+    PublishAccessStore &publishing = m_services.publishAccess;
     const bool granted = co_await publishing.refresh();
     if (!self || !granted || !isCurrent(notice.ownerID, generation))
         co_return;
@@ -430,7 +443,7 @@ void CloudSide::requestAccountSignIn(const QString &reason, bool thenBootstrap)
 
 void CloudSide::requestSignIn(const QString &reason, std::function<void()> onSuccess)
 {
-    AccountModel &account = m_model.account();
+    AccountModel &account = m_services.account;
     // A cached profile without a live session means a sign-in half done is stale: start afresh.
     if (account.hasProfile() && account.sessionKind() != AccountModel::SessionKind::Authenticated)
         account.resetSignIn();
@@ -440,7 +453,7 @@ void CloudSide::requestSignIn(const QString &reason, std::function<void()> onSuc
     request.reason = reason;
     if (account.hasProfile())
         request.suggestedEmail = account.profileEmail();
-    request.createdAt = m_model.clock().now();
+    request.createdAt = m_services.clock.now();
     request.onSuccess = std::move(onSuccess);
     setSignIn(std::move(request));
 }
@@ -460,11 +473,11 @@ void CloudSide::finishSignIn(const QUuid &requestID)
 
 void CloudSide::completePendingSignIn()
 {
-    if (!m_signIn || m_model.account().sessionKind() != AccountModel::SessionKind::Authenticated)
+    if (!m_signIn || m_services.account.sessionKind() != AccountModel::SessionKind::Authenticated)
         return;
     const SignInRequest request = *std::exchange(m_signIn, std::nullopt);
     Q_EMIT signInChanged();
-    const bool fresh = request.createdAt.msecsTo(m_model.clock().now()) < signInFreshSeconds * 1000;
+    const bool fresh = request.createdAt.msecsTo(m_services.clock.now()) < signInFreshSeconds * 1000;
     if (fresh && request.onSuccess)
         request.onSuccess();
 }
@@ -485,11 +498,11 @@ void CloudSide::setSignIn(std::optional<SignInRequest> request)
 QCoro::Task<> CloudSide::signOut()
 {
     const QPointer<CloudSide> self(this);
-    const bool revoked = co_await m_model.account().signOut();
+    const bool revoked = co_await m_services.account.signOut();
     if (!self || revoked)
         co_return;
     // The identity itself follows the client's sign-out event through the watch.
-    m_model.confirms().present(
+    m_services.confirms.present(
         ConfirmRequest::notice(signedOutLocallyTitle, signedOutLocallyMessage, QStringLiteral("cloud-off")));
 }
 

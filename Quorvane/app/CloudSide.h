@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "model/SignInRequest.h"
 #include "publishing/OAuthCancellationNotice.h"
 #include "scheduling/NotificationRouter.h"
@@ -18,8 +19,9 @@
 #include <memory>
 #include <optional>
 
-class AppModel;
 class BackendClient;
+class ModelState;
+class PublishingFlows;
 class UserNotifications;
 
 /**
@@ -82,7 +84,8 @@ public:
         "and out again once you're back online.");
 
     /// `panelActivator` brings the panel up without ever closing it; empty: nothing to bring up.
-    CloudSide(AppModel &model, std::function<void()> panelActivator, QObject *parent = nullptr);
+    CloudSide(FlowServices services, ModelState &state, PublishingFlows &publishing,
+              std::function<void()> panelActivator, QObject *parent = nullptr);
 
     // --- Identity ------------------------------------------------------------------------------
 
@@ -212,7 +215,9 @@ private:
     QCoro::Task<> refreshAfterReceipt(QUuid ownerID, qint64 generation, std::shared_ptr<TaskHandle> task);
     QCoro::Task<> review(OAuthCancellationNotice notice);
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
+    PublishingFlows &m_publishing;
     std::function<void()> m_panelActivator;
     std::function<void()> m_applicationActivator;
     qint64 m_cloudAuthGeneration = 0;

@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/ConnectFlow.h"
 
-#include "app/AppModel.h"
+#include "app/AuthorizeFlow.h"
+#include "app/ConfirmQueue.h"
+#include "app/ModelState.h"
 #include "app/ServerRegistration.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/RegistryReader.h"
 #include "cli/StatusQueries.h"
 #include "foundation/DisplayText.h"
 #include "foundation/ServerNames.h"
+#include "model/ConnectionStore.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -34,9 +40,11 @@ bool isDoubtful(ConnectionStatus status)
 
 } // namespace
 
-ConnectFlow::ConnectFlow(AppModel &model, QObject *parent)
+ConnectFlow::ConnectFlow(FlowServices services, ModelState &state, AuthorizeFlow &authorizer, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
+    , m_authorizer(authorizer)
 {
 }
 
@@ -91,37 +99,37 @@ QString ConnectFlow::attentionMessage(UnrecognizedServer::Reason reason)
 
 void ConnectFlow::notice(const QString &title, const QString &message, const QString &icon)
 {
-    m_model.confirms().present(ConfirmRequest::notice(title, message, icon));
+    m_services.confirms.present(ConfirmRequest::notice(title, message, icon));
 }
 
 void ConnectFlow::removeRows(const QString &name)
 {
-    QList<Connection> connections = m_model.connections();
+    QList<Connection> connections = m_state.connections();
     connections.removeIf([&name](const Connection &connection) { return connection.name == name; });
-    m_model.setConnections(std::move(connections));
+    m_state.setConnections(std::move(connections));
 }
 
 QCoro::Task<ConnectFlow::RegistrationCheck> ConnectFlow::inspectRegistration(QString name)
 {
     using Kind = RegistrationCheck::Kind;
-    if (m_model.busy().contains(name))
+    if (m_state.busy().contains(name))
         co_return RegistrationCheck{};
-    m_model.setBusy(name, true);
+    m_state.setBusy(name, true);
     // A live check of this name that started earlier must not overwrite what this one finds.
-    m_model.noteEvidence(name);
+    m_state.noteEvidence(name);
 
     QPointer<ConnectFlow> alive(this);
-    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(m_model.driver());
+    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(m_services.driver);
     if (!alive)
         co_return RegistrationCheck{};
     const auto setStatus = [this, &name](ConnectionStatus status) {
-        QList<Connection> connections = m_model.connections();
+        QList<Connection> connections = m_state.connections();
         const auto found = std::find_if(connections.begin(), connections.end(),
                                         [&name](const Connection &connection) { return connection.name == name; });
         if (found == connections.end())
             return;
         found->status = status;
-        m_model.setConnections(std::move(connections));
+        m_state.setConnections(std::move(connections));
     };
     if (read.error) {
         setStatus(ConnectionStatus::unknown);
@@ -130,10 +138,10 @@ QCoro::Task<ConnectFlow::RegistrationCheck> ConnectFlow::inspectRegistration(QSt
                    + QStringLiteral(" is already registered, so it did not add or authorize anything. Try again in a "
                                     "moment."),
                QStringLiteral("cloud-off"));
-        m_model.setBusy(name, false);
+        m_state.setBusy(name, false);
         co_return RegistrationCheck{};
     }
-    m_model.setUnrecognized(read.unrecognized);
+    m_state.setUnrecognized(read.unrecognized);
 
     const auto unmanaged = std::find_if(read.unrecognized.cbegin(), read.unrecognized.cend(),
                                         [&name](const UnrecognizedServer &entry) { return entry.name == name; });
@@ -142,67 +150,67 @@ QCoro::Task<ConnectFlow::RegistrationCheck> ConnectFlow::inspectRegistration(QSt
         notice(QStringLiteral("This MCP registration needs attention"), attentionMessage(unmanaged->reason),
                UnrecognizedServer::isOwnedElsewhere(unmanaged->reason) ? QStringLiteral("cloud-off")
                                                                        : QStringLiteral("warning-triangle"));
-        m_model.setBusy(name, false);
+        m_state.setBusy(name, false);
         co_return RegistrationCheck{};
     }
     const auto managed = std::find_if(read.servers.cbegin(), read.servers.cend(),
                                       [&name](const ClaudeCLI::RegisteredServer &server) { return server.name == name; });
     if (managed == read.servers.cend()) {
         removeRows(name);
-        m_model.setBusy(name, false);
+        m_state.setBusy(name, false);
         co_return RegistrationCheck{Kind::notRegistered, ConnectionStatus::unknown};
     }
 
-    QList<Connection> connections = m_model.connections();
+    QList<Connection> connections = m_state.connections();
     const auto row = std::find_if(connections.begin(), connections.end(),
                                   [&name](const Connection &connection) { return connection.name == name; });
     if (row != connections.end()) {
         row->url = managed->url;
         row->status = ConnectionStatus::checking;
     } else {
-        connections.append({name, managed->url, ConnectionStatus::checking, m_model.connectionStore().meta(name)});
+        connections.append({name, managed->url, ConnectionStatus::checking, m_services.connectionStore.meta(name)});
     }
-    m_model.setConnections(std::move(connections));
+    m_state.setConnections(std::move(connections));
 
-    ConnectionStatus status = co_await ClaudeCLI::serverStatus(m_model.driver(), name);
+    ConnectionStatus status = co_await ClaudeCLI::serverStatus(m_services.driver, name);
     if (!alive)
         co_return RegistrationCheck{};
     if (isDoubtful(status)) {
-        status = co_await ClaudeCLI::serverStatus(m_model.driver(), name);
+        status = co_await ClaudeCLI::serverStatus(m_services.driver, name);
         if (!alive)
             co_return RegistrationCheck{};
     }
     if (status == ConnectionStatus::missing) {
         // Claude says it has no such server: believe it only when the file agrees.
-        const ClaudeCLI::RegistryRead again = co_await ClaudeCLI::readRegistry(m_model.driver());
+        const ClaudeCLI::RegistryRead again = co_await ClaudeCLI::readRegistry(m_services.driver);
         if (!alive)
             co_return RegistrationCheck{};
         if (!again.error && !listsName(again, name)) {
             removeRows(name);
-            m_model.setBusy(name, false);
+            m_state.setBusy(name, false);
             co_return RegistrationCheck{Kind::notRegistered, ConnectionStatus::unknown};
         }
         status = ConnectionStatus::unknown;
     }
     setStatus(status);
-    m_model.setBusy(name, false);
+    m_state.setBusy(name, false);
     co_return RegistrationCheck{Kind::live, status};
 }
 
 void ConnectFlow::connectProjectWithId(const QUuid &projectId, bool reauthenticate)
 {
     // Runs on by itself; its outcome shows on the card, in notices and in the activity sheet.
-    if (const std::optional<Project> project = m_model.projectStore().project(projectId))
+    if (const std::optional<Project> project = m_services.projectStore.project(projectId))
         (void)connectProject(*project, reauthenticate, false);
 }
 
 QCoro::Task<> ConnectFlow::connectProject(Project project, bool reauthenticate, bool confirmed)
 {
-    if (!m_model.projectStore().persistenceWritable() || !m_model.connectionStore().persistenceWritable()
-        || !m_model.siteDirectory().persistenceWritable()) {
+    if (!m_services.projectStore.persistenceWritable() || !m_services.connectionStore.persistenceWritable()
+        || !m_services.siteDirectory.persistenceWritable()) {
         // Nothing shows when the project store itself is the read-only one.
-        (void)m_model.projectStore().setIssue(
-            m_model.persistenceIssue().value_or(
+        (void)m_services.projectStore.setIssue(
+            m_services.persistenceIssue().value_or(
                 QStringLiteral("Local persistence is read-only, so the connection was not changed.")),
             project.mcpName, Project::IssueRecovery::reconcileRegistry);
         co_return;
@@ -221,7 +229,7 @@ QCoro::Task<> ConnectFlow::connectProject(Project project, bool reauthenticate, 
         break;
     }
     if (confirmed) {
-        co_await m_model.authorizer().authorize(project.mcpName);
+        co_await m_authorizer.authorize(project.mcpName);
         co_return;
     }
     if (check.status == ConnectionStatus::connected && !reauthenticate)
@@ -242,7 +250,7 @@ void ConnectFlow::askToReauthenticate(const Project &project, ConnectionStatus s
         if (flow)
             (void)flow->connectProject(project, true, true);
     };
-    m_model.confirms().present(std::move(question));
+    m_services.confirms.present(std::move(question));
 }
 
 QCoro::Task<> ConnectFlow::registerThenAuthorize(Project project)
@@ -250,15 +258,16 @@ QCoro::Task<> ConnectFlow::registerThenAuthorize(Project project)
     const QString name = project.mcpName;
     QPointer<ConnectFlow> alive(this);
     // Built before the await: GCC 12 destroys a lambda made inside a co_await expression twice.
-    std::function<void(bool)> marking = [this, name](bool running) { m_model.setBusy(name, running); };
+    std::function<void(bool)> marking = [this, name](bool running) { m_state.setBusy(name, running); };
     const QString failurePrefix = QStringLiteral("Couldn't register: ");
-    const ServerRegistration registration = co_await registerAndRecord(m_model, name, failurePrefix, std::move(marking));
+    const ServerRegistration registration =
+        co_await registerAndRecord(*this, m_services, name, failurePrefix, std::move(marking));
     if (!alive)
         co_return;
     if (registration == ServerRegistration::recorded)
-        (void)m_model.projectStore().setIssue(std::nullopt, name);
-    co_await m_model.refresh(true);
+        (void)m_services.projectStore.setIssue(std::nullopt, name);
+    co_await m_state.refresh(true);
     if (!alive || registration != ServerRegistration::recorded)
         co_return;
-    co_await m_model.authorizer().authorize(name);
+    co_await m_authorizer.authorize(name);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "model/ConnectionStatus.h"
 #include "model/Project.h"
 #include "model/UnrecognizedServer.h"
@@ -11,7 +12,8 @@
 #include <QString>
 #include <QUuid>
 
-class AppModel;
+class AuthorizeFlow;
+class ModelState;
 
 /**
  * @brief A project card's Connect and Re-authenticate: asks Claude's registry about the project's
@@ -40,7 +42,7 @@ public:
         friend bool operator==(const RegistrationCheck &, const RegistrationCheck &) = default;
     };
 
-    explicit ConnectFlow(AppModel &model, QObject *parent = nullptr);
+    ConnectFlow(FlowServices services, ModelState &state, AuthorizeFlow &authorizer, QObject *parent = nullptr);
 
     /**
      * Reads ~/.claude.json again for this name, brings the unmanaged entries up to date, refuses
@@ -72,5 +74,7 @@ private:
     void notice(const QString &title, const QString &message, const QString &icon);
     void removeRows(const QString &name);
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
+    AuthorizeFlow &m_authorizer;
 };

@@ -2,7 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/PublishingFlows.h"
 
-#include "app/AppModel.h"
+#include "account/AccountModel.h"
+#include "app/ActivityCenter.h"
+#include "app/AuthorizeFlow.h"
+#include "app/CloudSide.h"
+#include "app/ConfirmQueue.h"
+#include "app/ConnectingPill.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
+#include "publishing/PublishAccessStore.h"
 
 #include <QPointer>
 
@@ -38,20 +47,22 @@ std::optional<QString> unlessEmpty(const QString &text)
 
 } // namespace
 
-PublishingFlows::PublishingFlows(AppModel &model, QObject *parent)
+PublishingFlows::PublishingFlows(FlowServices services, AuthorizeFlow &authorizer, CloudSide &cloud, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_authorizer(authorizer)
+    , m_cloud(cloud)
 {
 }
 
 std::optional<PublishingFlows::AppCloudAuthSnapshot> PublishingFlows::currentCloudAuth() const
 {
-    return m_model.cloud().currentCloudAuth();
+    return m_cloud.currentCloudAuth();
 }
 
 bool PublishingFlows::isCurrentCloudAuth(const AppCloudAuthSnapshot &snapshot) const
 {
-    return m_model.cloud().isCurrentCloudAuth(snapshot);
+    return m_cloud.isCurrentCloudAuth(snapshot);
 }
 
 // --- Connect -------------------------------------------------------------------------------------
@@ -79,7 +90,7 @@ void PublishingFlows::retryPublishingConnect()
 QCoro::Task<> PublishingFlows::connectPublishing(PublishConnectParams params, bool preconfirmed)
 {
     QPointer<PublishingFlows> alive(this);
-    const AccountModel::CloudSessionState session = co_await m_model.account().refreshSession();
+    const AccountModel::CloudSessionState session = co_await m_services.account.refreshSession();
     if (!alive)
         co_return;
 
@@ -92,14 +103,14 @@ QCoro::Task<> PublishingFlows::connectPublishing(PublishConnectParams params, bo
                            "connection and try again."),
             QStringLiteral("Try Again"), cloudOffIcon, connectAgain(params, preconfirmed));
         retry.cancelLabel = QStringLiteral("Not Now");
-        m_model.confirms().present(std::move(retry));
+        m_services.confirms.present(std::move(retry));
         co_return;
     }
     case AccountModel::SessionKind::SignedOut:
     case AccountModel::SessionKind::ReauthenticationRequired:
         // The reason follows what this machine remembers, not how the session ended.
-        m_model.cloud().requestSignIn(m_model.account().hasProfile() ? signInAgainReason : signInReason,
-                                      connectAgain(params, preconfirmed));
+        m_cloud.requestSignIn(m_services.account.hasProfile() ? signInAgainReason : signInReason,
+                              connectAgain(params, preconfirmed));
         co_return;
     case AccountModel::SessionKind::Authenticated:
         break;
@@ -108,7 +119,7 @@ QCoro::Task<> PublishingFlows::connectPublishing(PublishConnectParams params, bo
     // Bind the model to the session's account before anything is read for it.
     const std::optional<AppCloudAuthSnapshot> applied = currentCloudAuth();
     if (!applied || applied->userID != session.userID)
-        m_model.cloud().applyCloudAuthChange(session.userID);
+        m_cloud.applyCloudAuthChange(session.userID);
     const std::optional<AppCloudAuthSnapshot> snapshot = currentCloudAuth();
     if (!snapshot)
         co_return;
@@ -136,7 +147,7 @@ QCoro::Task<> PublishingFlows::runPublishConnect(QUuid operationID, AppCloudAuth
                                                  std::shared_ptr<ConnectTask> task)
 {
     QPointer<PublishingFlows> alive(this);
-    PublishAccessStore &store = m_model.publishAccess();
+    PublishAccessStore &store = m_services.publishAccess;
     const bool read = co_await store.refresh();
     if (!alive)
         co_return;
@@ -144,7 +155,7 @@ QCoro::Task<> PublishingFlows::runPublishConnect(QUuid operationID, AppCloudAuth
     if (isCurrentPublishConnect(operationID, snapshot, *task)) {
         if (!read) {
             // Without a trustworthy state, opening Webflow could replace a live grant unasked.
-            m_model.confirms().present(notice(
+            m_services.confirms.present(notice(
                 QStringLiteral("Couldn't check publishing access"),
                 QStringLiteral("Quorvane couldn't safely determine whether this site already has publishing access, "
                                "so it did not open Webflow authorization. Sign in, check your connection, and try "
@@ -154,7 +165,7 @@ QCoro::Task<> PublishingFlows::runPublishConnect(QUuid operationID, AppCloudAuth
         } else if (params.siteID && store.available() && store.pendingRevocationSiteIDs().contains(*params.siteID)) {
             refuseWhileRevocationPending(*params.siteID, params.label, params.mcpName.value_or(QString()));
         } else if (params.siteID && !preconfirmed && store.hasPublishingAccess(params.siteID)) {
-            m_model.confirms().present(question(
+            m_services.confirms.present(question(
                 QStringLiteral("Re-authorize publishing for ") + params.label + u'?',
                 QStringLiteral("Publishing access for this site is already live. Re-authorization replaces the "
                                "current Webflow grant and refreshes its site and domain access."),
@@ -174,16 +185,16 @@ QCoro::Task<> PublishingFlows::performPublishConnect(PublishConnectParams params
     if (!isCurrentPublishConnect(operationID, snapshot, *task))
         co_return;
     QPointer<PublishingFlows> alive(this);
-    ConnectingPill &pill = m_model.connectingPill();
+    ConnectingPill &pill = m_services.connectingPill;
     pill.dismiss();
     pill.setSuppressed(false);
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     const QUuid sheet = activity.open(ActivitySheet::Kind::connectingPublishing,
                                       QStringLiteral("Connecting publishing for ") + params.label, params.label,
                                       connectNote);
     m_connectSheet = sheet;
 
-    PublishAccessStore &store = m_model.publishAccess();
+    PublishAccessStore &store = m_services.publishAccess;
     const std::optional<QString> landed = co_await store.connect(params.siteID, params.siteName, params.label,
                                                                  operationID);
     if (!alive)
@@ -208,12 +219,12 @@ QCoro::Task<> PublishingFlows::performPublishConnect(PublishConnectParams params
     const QString name = store.siteNames().contains(*landed) ? store.siteNames().value(*landed)
                                                              : params.siteName.value_or(params.label);
     // A read-only directory or project store skips its write; the grant stays on the backend.
-    (void)m_model.siteDirectory().markPublishingConnected(*landed, name);
+    (void)m_services.siteDirectory.markPublishingConnected(*landed, name);
     if (params.mcpName) {
         if (!current())
             co_return;
-        if (const std::optional<Project> project = m_model.projectStore().projectForMCPName(*params.mcpName))
-            (void)m_model.projectStore().setSiteId(project->id, *landed);
+        if (const std::optional<Project> project = m_services.projectStore.projectForMCPName(*params.mcpName))
+            (void)m_services.projectStore.setSiteId(project->id, *landed);
     }
     if (!current())
         co_return;
@@ -226,7 +237,7 @@ QCoro::Task<> PublishingFlows::performPublishConnect(PublishConnectParams params
 
 void PublishingFlows::endReplacedSheet(const std::optional<QUuid> &sheet)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     if (sheet && activity.sheet() && activity.sheet()->id == *sheet
         && activity.sheet()->outcome == ActivitySheet::Outcome::running)
         activity.finishActivity(*sheet, ActivitySheet::Outcome::failure);
@@ -239,7 +250,7 @@ void PublishingFlows::finishPublishConnect(const QUuid &operationID)
     m_publishConnectTask.reset();
     setOperation(std::nullopt, std::nullopt);
     // A notice of a cancelled connect held back while this one ran may show now.
-    m_model.cloud().presentQueuedOAuthCancellationNotice();
+    m_cloud.presentQueuedOAuthCancellationNotice();
 }
 
 void PublishingFlows::cancelConnectTask()
@@ -264,7 +275,7 @@ void PublishingFlows::setOperation(const std::optional<QUuid> &operationID,
 
 void PublishingFlows::tearDownConnect()
 {
-    m_model.publishAccess().cancelAllConnects();
+    m_services.publishAccess.cancelAllConnects();
     cancelConnectTask();
     setOperation(std::nullopt, std::nullopt);
     // An outcome of the previous account finds nothing awaiting it.
@@ -283,7 +294,7 @@ void PublishingFlows::cancelConnectFor(const QUuid &activityId)
 
 void PublishingFlows::cancelPublishConnectOperation(const QUuid &operationID, const std::optional<QUuid> &activityId)
 {
-    PublishAccessStore &store = m_model.publishAccess();
+    PublishAccessStore &store = m_services.publishAccess;
     if (!m_auth) {
         (void)store.cancelConnect(operationID);
         return;
@@ -312,19 +323,19 @@ QCoro::Task<> PublishingFlows::disconnectPublishing(QString siteID, std::optiona
     if (!snapshot)
         co_return;
     QPointer<PublishingFlows> alive(this);
-    const PublishAccessStore::DisconnectOutcome outcome = co_await m_model.publishAccess().disconnect(siteID);
+    const PublishAccessStore::DisconnectOutcome outcome = co_await m_services.publishAccess.disconnect(siteID);
     if (!alive || !isCurrentCloudAuth(*snapshot))
         co_return;
 
     // The project concerned: the one named, else the first whose site is this one.
-    const QList<Project> &projects = m_model.projectStore().projects();
+    const QList<Project> &projects = m_services.projectStore.projects();
     std::optional<Project> project;
     if (mcpName)
-        project = m_model.projectStore().projectForMCPName(*mcpName);
+        project = m_services.projectStore.projectForMCPName(*mcpName);
     if (!project) {
         // A project's site is the record it works on, else the site it is bound to.
         const auto onSite = [&](const Project &candidate) {
-            const std::optional<SiteRecord> record = m_model.authorizer().scope().siteRecord(candidate);
+            const std::optional<SiteRecord> record = m_authorizer.scope().siteRecord(candidate);
             const std::optional<QString> resolved = record ? std::optional<QString>(record->id) : candidate.siteId;
             return resolved == siteID;
         };
@@ -334,26 +345,28 @@ QCoro::Task<> PublishingFlows::disconnectPublishing(QString siteID, std::optiona
     }
 
     using Kind = PublishAccessStore::DisconnectOutcome::Kind;
-    ProjectStore &projectStore = m_model.projectStore();
+    ProjectStore &projectStore = m_services.projectStore;
     switch (outcome.kind) {
     case Kind::RevocationPending:
-        (void)m_model.siteDirectory().setPublishingConnectedAt(std::nullopt, siteID);
+        (void)m_services.siteDirectory.setPublishingConnectedAt(std::nullopt, siteID);
         if (!project)
-            m_model.confirms().present(notice(QStringLiteral("Publishing disabled; cleanup pending"), outcome.message));
+            m_services.confirms.present(
+                notice(QStringLiteral("Publishing disabled; cleanup pending"), outcome.message));
         else if (isCurrentCloudAuth(*snapshot))
             (void)projectStore.setIssue(revocationPendingIssue + outcome.message, project->mcpName,
                                         Project::IssueRecovery::retryPublishingDisconnect);
         break;
     case Kind::Failed:
         if (!project)
-            m_model.confirms().present(notice(QStringLiteral("Couldn't confirm publishing disconnect"), outcome.message));
+            m_services.confirms.present(
+                notice(QStringLiteral("Couldn't confirm publishing disconnect"), outcome.message));
         else
             (void)projectStore.setIssue(disconnectFailedIssue + outcome.message, project->mcpName,
                                         Project::IssueRecovery::retryPublishingDisconnect);
         break;
     case Kind::Disconnected:
     case Kind::AlreadyDisconnected:
-        (void)m_model.siteDirectory().setPublishingConnectedAt(std::nullopt, siteID);
+        (void)m_services.siteDirectory.setPublishingConnectedAt(std::nullopt, siteID);
         // Only the issue this flow wrote goes; an issue about the site itself stays.
         if (project && project->issueRecovery == Project::IssueRecovery::retryPublishingDisconnect
             && isCurrentCloudAuth(*snapshot))
@@ -364,10 +377,10 @@ QCoro::Task<> PublishingFlows::disconnectPublishing(QString siteID, std::optiona
 
 bool PublishingFlows::refuseWhileRevocationPending(const QString &siteID, const QString &name, const QString &mcpName)
 {
-    const PublishAccessStore &store = m_model.publishAccess();
+    const PublishAccessStore &store = m_services.publishAccess;
     if (siteID.isEmpty() || !store.available() || !store.pendingRevocationSiteIDs().contains(siteID))
         return false;
-    m_model.confirms().present(question(
+    m_services.confirms.present(question(
         QStringLiteral("Publishing disconnect is still finishing"),
         QStringLiteral("Publishing is already disabled for ") + name
             + QStringLiteral(". Finish revocation cleanup before connecting it again."),
@@ -383,14 +396,14 @@ bool PublishingFlows::refuseWhileRevocationPending(const QString &siteID, const 
 
 void PublishingFlows::offerWebflowConnectionReset()
 {
-    if (m_model.publishAccess().oauthRecoveryAttempts().isEmpty())
+    if (m_services.publishAccess.oauthRecoveryAttempts().isEmpty())
         return;
     resetWebflowConnection(m_params);
 }
 
 void PublishingFlows::resetWebflowConnection(std::optional<PublishConnectParams> params)
 {
-    const QString provider = m_model.publishAccess().recoveryProviderLabel();
+    const QString provider = m_services.publishAccess.recoveryProviderLabel();
     ConfirmRequest reset = question(
         QStringLiteral("Reset the Webflow connection"),
         QStringLiteral("Webflow may have created an authorization for ") + provider
@@ -404,7 +417,7 @@ void PublishingFlows::resetWebflowConnection(std::optional<PublishConnectParams>
                 alive->completeWebflowConnectionReset(params);
         });
     reset.isDestructive = true;
-    m_model.confirms().present(std::move(reset));
+    m_services.confirms.present(std::move(reset));
 }
 
 QCoro::Task<> PublishingFlows::completeWebflowConnectionReset(std::optional<PublishConnectParams> params)
@@ -413,11 +426,11 @@ QCoro::Task<> PublishingFlows::completeWebflowConnectionReset(std::optional<Publ
     if (!snapshot)
         co_return;
     QPointer<PublishingFlows> alive(this);
-    const bool acknowledged = co_await m_model.publishAccess().acknowledgeRecoveryAttempts();
+    const bool acknowledged = co_await m_services.publishAccess.acknowledgeRecoveryAttempts();
     if (!alive || !isCurrentCloudAuth(*snapshot))
         co_return;
     if (!acknowledged) {
-        m_model.confirms().present(
+        m_services.confirms.present(
             notice(QStringLiteral("Couldn't reset publishing access"),
                    QStringLiteral("Quorvane could not record the Webflow reset safely. Check your connection and try "
                                   "again.")));
@@ -425,7 +438,7 @@ QCoro::Task<> PublishingFlows::completeWebflowConnectionReset(std::optional<Publ
         // From the beginning, session check and re-authorization question included.
         co_await connectPublishing(std::move(*params), false);
     } else {
-        m_model.confirms().present(
+        m_services.confirms.present(
             notice(QStringLiteral("Ready to reconnect"),
                    QStringLiteral("The uncertain authorization was cleared. Connect publishing again for each needed "
                                   "site to create and validate fresh credentials."),
@@ -449,7 +462,7 @@ void PublishingFlows::reviewPublishConnectCancellation(OAuthCancellationOutcome 
     }
     const bool needsReview = outcome == OAuthCancellationOutcome::ReconciliationRequired;
     const QString message = needsReview ? needsReviewMessage : cancelledReview;
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     if (activityId && activity.sheet() && activity.sheet()->id == *activityId) {
         activity.appendActivityLog(u'\n' + message + u'\n', *activityId);
         // No operation is behind the sheet any more: it never stays running.
@@ -460,14 +473,14 @@ void PublishingFlows::reviewPublishConnectCancellation(OAuthCancellationOutcome 
         return;
     }
     if (needsReview)
-        m_model.confirms().present(notice(QStringLiteral("Publishing authorization needs review"), message));
+        m_services.confirms.present(notice(QStringLiteral("Publishing authorization needs review"), message));
 }
 
 // --- Error report --------------------------------------------------------------------------------
 
 void PublishingFlows::sendErrorReport(std::optional<QString> logTail)
 {
-    const std::optional<AccountProfile> &profile = m_model.account().profile();
-    m_model.errorLog().sendReport(profile ? std::optional<QString>(profile->email) : std::nullopt, std::nullopt,
-                                  std::move(logTail));
+    const std::optional<AccountProfile> &profile = m_services.account.profile();
+    m_services.errorLog.sendReport(profile ? std::optional<QString>(profile->email) : std::nullopt, std::nullopt,
+                                   std::move(logTail));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CloudSide.h"
+#include "app/FlowServices.h"
 #include "publishing/OAuthConnectContext.h"
 
 #include <QCoro/QCoroTask>
@@ -15,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-class AppModel;
+class AuthorizeFlow;
 struct ConfirmRequest;
 
 /**
@@ -76,7 +77,7 @@ public:
         QStringLiteral("Publishing is disabled while revocation cleanup is pending. ");
     static inline const QString disconnectFailedIssue = QStringLiteral("Couldn't confirm publishing disconnect. ");
 
-    explicit PublishingFlows(AppModel &model, QObject *parent = nullptr);
+    PublishingFlows(FlowServices services, AuthorizeFlow &authorizer, CloudSide &cloud, QObject *parent = nullptr);
 
     // --- Connect ---------------------------------------------------------------------------------
 
@@ -163,7 +164,9 @@ private:
     [[nodiscard]] bool isCurrentCloudAuth(const AppCloudAuthSnapshot &snapshot) const;
     [[nodiscard]] std::optional<AppCloudAuthSnapshot> currentCloudAuth() const;
 
-    AppModel &m_model;
+    FlowServices m_services;
+    AuthorizeFlow &m_authorizer;
+    CloudSide &m_cloud;
     std::shared_ptr<ConnectTask> m_publishConnectTask;
     std::optional<QUuid> m_operationID;
     std::optional<AppCloudAuthSnapshot> m_auth;

@@ -2,14 +2,24 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/RemovalFlows.h"
 
-#include "app/AppModel.h"
+#include "account/AccountModel.h"
+#include "app/ActivityCenter.h"
+#include "app/ConfirmQueue.h"
+#include "app/ModelState.h"
 #include "app/RegistryNames.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/LocalScopeRemoval.h"
 #include "cli/Registration.h"
 #include "cli/RegistryReader.h"
+#include "foundation/Clock.h"
 #include "foundation/Redaction.h"
 #include "foundation/ReferenceSeconds.h"
 #include "foundation/ServerNames.h"
+#include "model/ConnectionStore.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
+#include "scheduling/ScheduleStore.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -45,9 +55,10 @@ bool cancelledOrAbsent(const CancellationOutcome &outcome)
 
 } // namespace
 
-RemovalFlows::RemovalFlows(AppModel &model, QObject *parent)
+RemovalFlows::RemovalFlows(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
 {
 }
 
@@ -79,21 +90,21 @@ void RemovalFlows::setClearAllNotice(const std::optional<QString> &notice)
 
 bool RemovalFlows::localStoresWritable() const
 {
-    return m_model.projectStore().persistenceWritable() && m_model.connectionStore().persistenceWritable()
-        && m_model.siteDirectory().persistenceWritable();
+    return m_services.projectStore.persistenceWritable() && m_services.connectionStore.persistenceWritable()
+        && m_services.siteDirectory.persistenceWritable();
 }
 
 void RemovalFlows::presentReadOnlyNotice()
 {
-    m_model.confirms().present(ConfirmRequest::notice(
+    m_services.confirms.present(ConfirmRequest::notice(
         QStringLiteral("Local data is read-only"),
-        m_model.persistenceIssue().value_or(QStringLiteral("Restore local persistence before removing projects.")),
+        m_services.persistenceIssue().value_or(QStringLiteral("Restore local persistence before removing projects.")),
         QStringLiteral("cloud-off")));
 }
 
 std::optional<CloudAuthSnapshot> RemovalFlows::removalIdentity() const
 {
-    const ScheduleStore &schedules = m_model.scheduleStore();
+    const ScheduleStore &schedules = m_services.scheduleStore;
     if (!schedules.boundUserID())
         return std::nullopt;
     return CloudAuthSnapshot{*schedules.boundUserID(), schedules.identityEpoch()};
@@ -105,7 +116,7 @@ std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) cons
     // record: another record listing the connection is no reason to cancel that site's publish.
     if (project.siteId)
         return project.siteId;
-    if (const std::optional<SiteRecord> listing = m_model.siteDirectory().siteListing(project.mcpName))
+    if (const std::optional<SiteRecord> listing = m_services.siteDirectory.siteListing(project.mcpName))
         return listing->id;
     return std::nullopt;
 }
@@ -115,7 +126,7 @@ bool RemovalFlows::sharesSite(const Project &project) const
     const std::optional<QString> site = resolvedSiteID(project);
     if (!site)
         return false;
-    const QList<Project> &projects = m_model.projectStore().projects();
+    const QList<Project> &projects = m_services.projectStore.projects();
     return std::any_of(projects.cbegin(), projects.cend(), [&](const Project &other) {
         return other.id != project.id && resolvedSiteID(other) == site;
     });
@@ -137,7 +148,7 @@ QString RemovalFlows::removalDescription(const Project &project) const
 
 QString RemovalFlows::removalDescriptionFor(const QUuid &projectId) const
 {
-    const std::optional<Project> found = m_model.projectStore().project(projectId);
+    const std::optional<Project> found = m_services.projectStore.project(projectId);
     return found ? removalDescription(*found) : QString();
 }
 
@@ -153,7 +164,7 @@ QMap<QString, QList<Project>> RemovalFlows::removalGroups(const QList<Project> &
 
 void RemovalFlows::reportRemovalFailure(const QString &name, const QString &message)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     if (m_batchRunning && m_batchRunning() && activity.sheet()) {
         activity.appendActivityLog(QStringLiteral("✕ ") + couldNotRemove(name) + QStringLiteral(": ") + message
                                        + QLatin1Char('\n'),
@@ -169,9 +180,10 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
 {
     if (!localStoresWritable())
         co_return;
-    AppModel &model = m_model;
-    ProjectStore &projects = model.projectStore();
-    ConnectionStore &metadata = model.connectionStore();
+    const FlowServices services = m_services;
+    ModelState &state = m_state;
+    ProjectStore &projects = services.projectStore;
+    ConnectionStore &metadata = services.connectionStore;
     const QString name = project.mcpName;
     // A hand-edited project can carry any name; one outside the rules never reaches claude.
     if (!ClaudeCLI::isSafeServerName(name)) {
@@ -189,7 +201,7 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
         co_return;
     }
     QPointer<RemovalFlows> self(this);
-    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(model.driver(), name);
+    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
         co_return;
     if (!removal.ok && earlier) {
@@ -200,38 +212,39 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
     (void)projects.clearRegistryIntent(project.id);
     if (!removal.ok)
         (void)projects.setIssue(QStringLiteral("Couldn't unregister the MCP connection. ") + removal.message, name);
-    co_await model.refresh(true);
+    co_await state.refresh(true);
 }
 
 QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
 {
-    AppModel &model = m_model;
+    const FlowServices services = m_services;
+    ModelState &state = m_state;
     // Entries of ~/.claude.json can be named anything; only a name within the rules is ever
     // handed to the command line.
     if (!ClaudeCLI::isSafeServerName(name)) {
         const QString refusal = refusalToPass(name);
-        model.errorLog().record(QStringLiteral("remove"), refusal, model.clock().now());
+        services.errorLog.record(QStringLiteral("remove"), refusal, services.clock.now());
         reportRemovalFailure(name, refusal);
         co_return false;
     }
     if (!localStoresWritable()) {
-        model.activity().openError(couldNotRemove(name), QStringLiteral("Local persistence is read-only."),
-                                   redactSecrets(model.persistenceIssue().value_or(
-                                       QStringLiteral("Restore local persistence, then try again."))));
+        services.activity.openError(couldNotRemove(name), QStringLiteral("Local persistence is read-only."),
+                                    redactSecrets(services.persistenceIssue().value_or(
+                                        QStringLiteral("Restore local persistence, then try again."))));
         co_return false;
     }
-    ConnectionStore &metadata = model.connectionStore();
+    ConnectionStore &metadata = services.connectionStore;
     const std::optional<ConnectionMeta> earlier = metadata.meta(name);
     if (metadata.removeMeta(name))
         co_return false; // the connection store has said why
-    model.setBusy(name, true);
+    state.setBusy(name, true);
     QPointer<RemovalFlows> self(this);
-    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(model.driver(), name);
+    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
         co_return false;
-    model.setBusy(name, false);
+    state.setBusy(name, false);
     if (!removal.ok) {
-        model.errorLog().record(QStringLiteral("remove"), removal.message, model.clock().now());
+        services.errorLog.record(QStringLiteral("remove"), removal.message, services.clock.now());
         if (earlier) {
             QMap<QString, ConnectionMeta> restored = metadata.connections();
             restored.insert(name, *earlier);
@@ -239,22 +252,22 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
         }
         reportRemovalFailure(name, removal.message);
     }
-    co_await model.refresh(true);
+    co_await state.refresh(true);
     co_return removal.ok;
 }
 
 QCoro::Task<bool> RemovalFlows::registerAgain(QString name)
 {
-    AppModel &model = m_model;
+    const FlowServices services = m_services;
     QPointer<RemovalFlows> self(this);
-    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(model.driver(), name);
+    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(services.driver, name);
     if (!self || !added.ok)
         co_return false;
     ConnectionMeta fresh;
-    fresh.addedAt = ReferenceSeconds::Instant(model.clock().now());
-    QMap<QString, ConnectionMeta> connections = model.connectionStore().connections();
+    fresh.addedAt = ReferenceSeconds::Instant(services.clock.now());
+    QMap<QString, ConnectionMeta> connections = services.connectionStore.connections();
     connections.insert(name, fresh);
-    (void)model.connectionStore().save(connections);
+    (void)services.connectionStore.save(connections);
     co_return true;
 }
 
@@ -265,7 +278,7 @@ QCoro::Task<Outcome> RemovalFlows::releaseRemovalLease(Outcome outcome, bool com
 {
     QPointer<RemovalFlows> self(this);
     if (lease)
-        co_await m_model.scheduleStore().finishProjectRemoval(*lease, committed);
+        co_await m_services.scheduleStore.finishProjectRemoval(*lease, committed);
     if (self)
         m_projectRemovalsInFlight.remove(projectId);
     co_return outcome;
@@ -281,8 +294,8 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     if (m_projectRemovalsInFlight.contains(project.id))
         co_return Outcome::keptCancelFailed;
     m_projectRemovalsInFlight.insert(project.id);
-    AppModel &model = m_model;
-    ProjectStore &projects = model.projectStore();
+    const FlowServices services = m_services;
+    ProjectStore &projects = services.projectStore;
     const QString name = project.mcpName;
     const QUuid id = project.id;
     const auto explain = [&projects, name](const QString &issue,
@@ -298,13 +311,13 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     if (!sharesSite(project) && !start) {
         // No account to ask the cloud with. A build without a backend has no schedules at all;
         // signed out, only a publish this computer knows of can still be waiting in the cloud.
-        if (model.account().client() && model.scheduleStore().knowsScheduleFor(site, name)) {
+        if (services.account.client() && services.scheduleStore.knowsScheduleFor(site, name)) {
             explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
                                    "project and its connection were kept. Sign in first, then try again."));
             co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
         }
     } else if (!sharesSite(project)) {
-        cloud = co_await model.scheduleStore().cancelProjectSchedule(site, name);
+        cloud = co_await services.scheduleStore.cancelProjectSchedule(site, name);
         if (!self)
             co_return Outcome::keptCancelFailed;
         if (removalIdentity() != start) {
@@ -329,7 +342,7 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     }
     const bool cancelled = cloud.outcome.which() == CancellationOutcome::Case::Cancelled;
 
-    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(model.driver());
+    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(services.driver);
     if (!self)
         co_return Outcome::keptUnregisterFailed;
     if (read.error) {
@@ -363,7 +376,7 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
                                                "again."));
             co_return co_await releaseRemovalLease(Outcome::keptUnregisterFailed, false, cloud.lease, id);
         }
-    } else if (model.connectionStore().removeMeta(name)) {
+    } else if (services.connectionStore.removeMeta(name)) {
         explain(kMetadataKept + QStringLiteral(" to finish removal."), Project::IssueRecovery::reconcileRegistry);
         co_return co_await releaseRemovalLease(Outcome::keptPersistenceFailed, false, cloud.lease, id);
     }
@@ -389,12 +402,12 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
 QCoro::Task<RemovalFlows::GroupStep> RemovalFlows::removeFromGroup(Project project,
                                                                    std::optional<CloudAuthSnapshot> start)
 {
-    AppModel &model = m_model;
-    ProjectStore &projects = model.projectStore();
+    const FlowServices services = m_services;
+    ProjectStore &projects = services.projectStore;
     const QString name = project.mcpName;
     const QUuid id = project.id;
     QPointer<RemovalFlows> self(this);
-    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(model.driver());
+    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(services.driver);
     if (!self)
         co_return GroupStep::kept;
     if (read.error) {
@@ -432,7 +445,7 @@ QCoro::Task<RemovalFlows::GroupStep> RemovalFlows::removeFromGroup(Project proje
                                     name);
             co_return GroupStep::kept;
         }
-    } else if (model.connectionStore().removeMeta(name)) {
+    } else if (services.connectionStore.removeMeta(name)) {
         (void)projects.setIssue(kMetadataKept + QStringLiteral("."), name, Project::IssueRecovery::reconcileRegistry);
         co_return GroupStep::kept;
     }
@@ -469,10 +482,10 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
         co_return;
     }
 
-    AppModel &model = m_model;
-    ScheduleStore &schedules = model.scheduleStore();
+    const FlowServices services = m_services;
+    ScheduleStore &schedules = services.scheduleStore;
     const std::optional<CloudAuthSnapshot> start = removalIdentity();
-    const QMap<QString, QList<Project>> groups = removalGroups(model.projectStore().projects());
+    const QMap<QString, QList<Project>> groups = removalGroups(services.projectStore.projects());
     int cloudKept = 0;
     int publishingKept = 0;
     int unregisterKept = 0;
@@ -492,7 +505,7 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
         const qsizetype size = members.size();
         ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
         // A build without a backend has no schedules to cancel.
-        if (model.account().client()) {
+        if (services.account.client()) {
             cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
             if (!self)
                 co_return;
@@ -519,7 +532,7 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
                 ? QStringLiteral("A publish is running right now, so this project was kept.")
                 : QStringLiteral("Couldn't confirm cancellation, so this project was kept.");
             for (const Project &member : members)
-                (void)model.projectStore().setIssue(issue, member.mcpName);
+                (void)services.projectStore.setIssue(issue, member.mcpName);
             continue;
         }
         bool committed = true;
@@ -569,9 +582,10 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
 
 QCoro::Task<> RemovalFlows::removeLocalRegistration(QString name, QString folder)
 {
-    AppModel &model = m_model;
-    ClaudeCLI::ClaudeDriver &driver = model.driver();
-    model.setBusy(name, true);
+    const FlowServices services = m_services;
+    ModelState &state = m_state;
+    ClaudeCLI::ClaudeDriver &driver = services.driver;
+    state.setBusy(name, true);
     QPointer<RemovalFlows> self(this);
     // The probe and the runner the driver would choose, named here so the removal is bound to
     // the folder the entry was listed with. Named locals: the compiler mishandles temporaries of
@@ -588,27 +602,27 @@ QCoro::Task<> RemovalFlows::removeLocalRegistration(QString name, QString folder
     const ClaudeCLI::LocalRemovalResult result = co_await std::move(removing);
     if (!self)
         co_return;
-    model.setBusy(name, false);
+    state.setBusy(name, false);
     if (!result.removed) {
-        model.errorLog().record(QStringLiteral("remove-local"), result.message, model.clock().now());
-        model.activity().openError(couldNotRemove(name), QStringLiteral("The CLI reported an error."),
-                                   redactSecrets(result.message));
+        services.errorLog.record(QStringLiteral("remove-local"), result.message, services.clock.now());
+        services.activity.openError(couldNotRemove(name), QStringLiteral("The CLI reported an error."),
+                                    redactSecrets(result.message));
         co_return;
     }
-    co_await model.refresh(true);
+    co_await state.refresh(true);
 }
 
 // --- Starters for the views -------------------------------------------------------------------
 
 void RemovalFlows::unregister(const QUuid &projectId)
 {
-    if (const std::optional<Project> found = m_model.projectStore().project(projectId))
+    if (const std::optional<Project> found = m_services.projectStore.project(projectId))
         (void)unregisterMCP(*found);
 }
 
 void RemovalFlows::remove(const QUuid &projectId)
 {
-    if (const std::optional<Project> found = m_model.projectStore().project(projectId))
+    if (const std::optional<Project> found = m_services.projectStore.project(projectId))
         (void)removeProject(*found);
 }
 
@@ -620,7 +634,7 @@ void RemovalFlows::removeAll()
 void RemovalFlows::confirmRemoveAll()
 {
     ConfirmRequest request;
-    request.title = QStringLiteral("Remove all ") + QString::number(m_model.projectStore().projects().size())
+    request.title = QStringLiteral("Remove all ") + QString::number(m_services.projectStore.projects().size())
         + QStringLiteral(" projects?");
     request.message = QStringLiteral("Unregisters every connection from Claude Code and cancels their scheduled "
                                      "publishes. Nothing on the Webflow sites themselves is touched.");
@@ -632,7 +646,7 @@ void RemovalFlows::confirmRemoveAll()
         if (self)
             (void)self->removeAllProjects();
     };
-    m_model.confirms().present(std::move(request));
+    m_services.confirms.present(std::move(request));
 }
 
 void RemovalFlows::removeUnrecognized(const QString &name)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "model/CloudAuthSnapshot.h"
 #include "model/Project.h"
 #include "scheduling/ProjectCancellationLease.h"
@@ -17,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class AppModel;
+class ModelState;
 
 /**
  * @brief Taking registrations and projects away: unregistering a project's connection, removing a
@@ -50,7 +51,7 @@ public:
     };
     Q_ENUM(RemovalOutcome)
 
-    explicit RemovalFlows(AppModel &model, QObject *parent = nullptr);
+    explicit RemovalFlows(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     /// Unregisters the project's connection from Claude Code while the project stays; failures
     /// show as the project's issue. `project` is a copy: the store's list may change meanwhile.
@@ -126,7 +127,8 @@ private:
                                                     std::optional<ProjectCancellationLease> lease, QUuid projectId);
     QCoro::Task<GroupStep> removeFromGroup(Project project, std::optional<CloudAuthSnapshot> start);
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
     std::function<bool()> m_batchRunning;
     bool m_isClearingAllProjects = false;
     std::optional<QString> m_clearAllNotice;

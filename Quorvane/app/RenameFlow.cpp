@@ -2,11 +2,17 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/RenameFlow.h"
 
-#include "app/AppModel.h"
+#include "app/ModelState.h"
 #include "app/RegistryNames.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/Registration.h"
 #include "cli/RegistryReader.h"
+#include "foundation/Clock.h"
 #include "foundation/ReferenceSeconds.h"
+#include "model/ConnectionStore.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -31,25 +37,27 @@ bool managesName(const ClaudeCLI::RegistryRead &read, const QString &name)
 
 } // namespace
 
-RenameFlow::RenameFlow(AppModel &model, QObject *parent)
+RenameFlow::RenameFlow(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
 {
 }
 
 void RenameFlow::rename(const QUuid &projectId, const QString &typed)
 {
-    if (const std::optional<Project> project = m_model.projectStore().project(projectId))
+    if (const std::optional<Project> project = m_services.projectStore.project(projectId))
         (void)renameMCP(*project, typed);
 }
 
 QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
 {
-    AppModel &model = m_model;
-    ProjectStore &projects = model.projectStore();
-    ConnectionStore &metadata = model.connectionStore();
+    const FlowServices services = m_services;
+    ModelState &state = m_state;
+    ProjectStore &projects = services.projectStore;
+    ConnectionStore &metadata = services.connectionStore;
     if (!projects.persistenceWritable() || !metadata.persistenceWritable()
-        || !model.siteDirectory().persistenceWritable())
+        || !services.siteDirectory.persistenceWritable())
         co_return;
     const QString oldName = project.mcpName;
     // Spaces around a typed name would otherwise become hyphens of the server name.
@@ -71,15 +79,15 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
     if (const std::optional<ConnectionMeta> stored = metadata.meta(oldName)) {
         previous = *stored;
     } else {
-        previous.addedAt = ReferenceSeconds::Instant(model.clock().now());
+        previous.addedAt = ReferenceSeconds::Instant(services.clock.now());
     }
 
-    model.setBusy(oldName, true);
+    state.setBusy(oldName, true);
     QPointer<RenameFlow> self(this);
-    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(model.driver());
+    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(services.driver);
     if (!self)
         co_return;
-    const auto end = [&model, oldName] { model.setBusy(oldName, false); };
+    const auto end = [&state, oldName] { state.setBusy(oldName, false); };
     if (read.error) {
         explain(QStringLiteral("Rename not applied: Claude's registry could not be read safely. Try again."));
         end();
@@ -108,8 +116,8 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         end();
         co_return;
     }
-    const auto refreshAndEnd = [&model, end, self]() -> QCoro::Task<> {
-        co_await model.refresh(true);
+    const auto refreshAndEnd = [&state, end, self]() -> QCoro::Task<> {
+        co_await state.refresh(true);
         if (self)
             end();
     };
@@ -118,25 +126,25 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
 
     // The old registration goes first, so this flow never has both names registered at once.
     if (oldRegistered) {
-        const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(model.driver(), oldName);
+        const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, oldName);
         if (!self)
             co_return;
         if (!removal.ok) {
             explain(QStringLiteral("Rename not applied: the old registration couldn't be removed. ") + removal.message);
             clearIntent();
-            model.errorLog().record(QStringLiteral("rename"), removal.message, model.clock().now());
+            services.errorLog.record(QStringLiteral("rename"), removal.message, services.clock.now());
             co_await refreshAndEnd();
             co_return;
         }
     }
 
-    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(model.driver(), newName);
+    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(services.driver, newName);
     if (!self)
         co_return;
     bool addedAfterAll = added.ok;
     if (!added.ok) {
         // The command can fail after it wrote the registry (a time limit, a crash on exit).
-        const ClaudeCLI::RegistryRead again = co_await ClaudeCLI::readRegistry(model.driver());
+        const ClaudeCLI::RegistryRead again = co_await ClaudeCLI::readRegistry(services.driver);
         if (!self)
             co_return;
         addedAfterAll = !again.error && managesName(again, newName);
@@ -144,7 +152,7 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
     if (!addedAfterAll) {
         QString message = QStringLiteral("Rename not applied: ") + added.message;
         if (oldRegistered) {
-            const ClaudeCLI::RegistryChange restored = co_await ClaudeCLI::addServer(model.driver(), oldName);
+            const ClaudeCLI::RegistryChange restored = co_await ClaudeCLI::addServer(services.driver, oldName);
             if (!self)
                 co_return;
             if (restored.ok) {
@@ -157,17 +165,17 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
             clearIntent();
         }
         explain(message);
-        model.errorLog().record(QStringLiteral("add"), added.message, model.clock().now());
+        services.errorLog.record(QStringLiteral("add"), added.message, services.clock.now());
         co_await refreshAndEnd();
         co_return;
     }
 
     // Puts the registry back as it was; true when every step of that succeeded.
-    const auto undoRegistry = [&model, oldName, newName, oldRegistered, self]() -> QCoro::Task<bool> {
-        const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(model.driver(), newName);
+    const auto undoRegistry = [&services, oldName, newName, oldRegistered, self]() -> QCoro::Task<bool> {
+        const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, newName);
         if (!self || !oldRegistered)
             co_return removal.ok;
-        const ClaudeCLI::RegistryChange restored = co_await ClaudeCLI::addServer(model.driver(), oldName);
+        const ClaudeCLI::RegistryChange restored = co_await ClaudeCLI::addServer(services.driver, oldName);
         co_return removal.ok && restored.ok;
     };
 

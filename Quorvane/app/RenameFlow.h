@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "model/Project.h"
 
 #include <QCoro/QCoroTask>
@@ -9,7 +10,7 @@
 #include <QString>
 #include <QUuid>
 
-class AppModel;
+class ModelState;
 
 /**
  * @brief Giving a project's MCP connection a new server name as one recorded transaction: the old
@@ -25,7 +26,7 @@ class RenameFlow final : public QObject
     Q_OBJECT
 
 public:
-    explicit RenameFlow(AppModel &model, QObject *parent = nullptr);
+    explicit RenameFlow(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     /// Renames the project's connection to the server name the typed text normalizes to; nothing
     /// happens for a name that normalizes to nothing or to the current one. `project` is a copy,
@@ -41,5 +42,6 @@ signals:
     void addErrorRaised(const QString &sentence);
 
 private:
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
 };

@@ -2,10 +2,18 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/ScopeVerification.h"
 
-#include "app/AppModel.h"
+#include "app/ActivityCenter.h"
+#include "app/ModelState.h"
+#include "cli/ClaudeDriver.h"
 #include "cli/Registration.h"
 #include "cli/ScopeCheck.h"
+#include "foundation/Clock.h"
 #include "foundation/ServerNames.h"
+#include "model/ConnectionStore.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
+#include "model/SiteDirectory.h"
+#include "publishing/PublishAccessStore.h"
 
 #include <QPointer>
 
@@ -36,23 +44,24 @@ void recordVerification(ConnectionMeta &meta, const QList<SiteRef> &sites, const
 }
 
 /// Changes the first connection of that name, as the list shows it; false when it has none.
-bool changeConnection(AppModel &model, const QString &name, const std::function<void(Connection &)> &change)
+bool changeConnection(ModelState &state, const QString &name, const std::function<void(Connection &)> &change)
 {
-    QList<Connection> connections = model.connections();
+    QList<Connection> connections = state.connections();
     const auto found = std::find_if(connections.begin(), connections.end(),
                                     [&](const Connection &connection) { return connection.name == name; });
     if (found == connections.end())
         return false;
     change(*found);
-    model.setConnections(std::move(connections));
+    state.setConnections(std::move(connections));
     return true;
 }
 
 } // namespace
 
-ScopeVerification::ScopeVerification(AppModel &model, QObject *parent)
+ScopeVerification::ScopeVerification(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
-    , m_model(model)
+    , m_services(services)
+    , m_state(state)
 {
 }
 
@@ -64,7 +73,7 @@ void ScopeVerification::verify(const QString &name)
 
 QCoro::Task<> ScopeVerification::verifyScope(QString name)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     const QUuid id = activity.open(ActivitySheet::Kind::verifying,
                                    QStringLiteral("Checking ") + ClaudeCLI::displayName(name), name, kVerifyingNote);
     activity.setSubject(id, name);
@@ -77,7 +86,7 @@ QCoro::Task<> ScopeVerification::verifyScope(QString name)
 
 QCoro::Task<> ScopeVerification::concludeActivity(QString name, QUuid activityId, Outcome outcome)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     activity.finishActivity(activityId, outcome);
     if (!activity.isCancelled(activityId)) {
         QPointer<ScopeVerification> alive(this);
@@ -90,24 +99,30 @@ QCoro::Task<> ScopeVerification::concludeActivity(QString name, QUuid activityId
 
 QCoro::Task<Outcome> ScopeVerification::performVerification(QString name, QUuid activityId)
 {
-    m_model.setBusy(name, true);
+    m_state.setBusy(name, true);
     QPointer<ScopeVerification> alive(this);
     const Outcome outcome = co_await checkScope(name, activityId, true);
     if (!alive)
         co_return outcome;
-    m_model.setBusy(name, false);
+    m_state.setBusy(name, false);
     // A cancel of the sheet queues both keys when no run holds them; neither may stop a later run.
-    m_model.authorizer().dropQueuedCancellations(name);
+    dropQueuedCancellations(name);
     co_return outcome;
+}
+
+void ScopeVerification::dropQueuedCancellations(const QString &name)
+{
+    m_services.driver.logins().discardQueuedCancellation(name);
+    m_services.driver.runs().discardQueuedCancellation(ClaudeCLI::kScopeCheckKeyPrefix + name);
 }
 
 QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityId, bool refreshAfterwards)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     const auto log = [&activity, activityId](const QString &text) { activity.appendActivityLog(text, activityId); };
-    const std::optional<ReferenceSeconds::Instant> stampBefore = authorizationStamp(m_model.connectionStore(), name);
+    const std::optional<ReferenceSeconds::Instant> stampBefore = authorizationStamp(m_services.connectionStore, name);
 
-    const QList<Connection> &connections = m_model.connections();
+    const QList<Connection> &connections = m_state.connections();
     const auto connection = std::find_if(connections.cbegin(), connections.cend(),
                                          [&](const Connection &candidate) { return candidate.name == name; });
     if (connection == connections.cend() || !connection->url) {
@@ -117,7 +132,8 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
     }
 
     QPointer<ScopeVerification> alive(this);
-    const ClaudeCLI::ScopeCheckResult result = co_await ClaudeCLI::verifySites(m_model.driver(), name, *connection->url);
+    const ClaudeCLI::ScopeCheckResult result =
+        co_await ClaudeCLI::verifySites(m_services.driver, name, *connection->url);
     if (!alive)
         co_return Outcome::failure;
     if (activity.isCancelled(activityId)) {
@@ -132,7 +148,7 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
         log(QStringLiteral("⚠ Check inconclusive. Previous result kept.\n\nThe run finished without proof that the "
                            "sites tool ran, so nothing was recorded.\n"));
         outcome = Outcome::warning;
-    } else if (authorizationStamp(m_model.connectionStore(), name) != stampBefore) {
+    } else if (authorizationStamp(m_services.connectionStore, name) != stampBefore) {
         log(QStringLiteral("⚠ The grant changed while this check was running, so nothing was recorded.\n\nRe-run "
                            "the scope check to measure the connection as it stands now.\n"));
         outcome = Outcome::warning;
@@ -144,7 +160,7 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
     }
 
     if (refreshAfterwards) {
-        co_await m_model.refresh(true);
+        co_await m_state.refresh(true);
         if (!alive)
             co_return outcome;
     }
@@ -154,10 +170,10 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
 Outcome ScopeVerification::couldNotVerify(const QString &name, const QUuid &activityId,
                                           const ClaudeCLI::ScopeCheckResult &result)
 {
-    ActivityCenter &activity = m_model.activity();
-    const std::optional<ConnectionMeta> meta = m_model.connectionStore().meta(name);
+    ActivityCenter &activity = m_services.activity;
+    const std::optional<ConnectionMeta> meta = m_services.connectionStore.meta(name);
     const bool previous = meta && meta->sites && !meta->sites->isEmpty();
-    m_model.errorLog().record(QStringLiteral("verify"), result.message, m_model.clock().now());
+    m_services.errorLog.record(QStringLiteral("verify"), result.message, m_services.clock.now());
     activity.appendActivityLog((previous ? QStringLiteral("⚠") : QStringLiteral("✕"))
                                    + QStringLiteral(" Could not verify. Previous result kept.\n\n") + result.message
                                    + u'\n',
@@ -170,7 +186,7 @@ Outcome ScopeVerification::couldNotVerify(const QString &name, const QUuid &acti
     if (result.cliSignedOut) {
         activity.appendActivityLog(QStringLiteral("\nRun `claude` in a terminal and sign in with /login, then try again.\n"),
                                    activityId);
-        m_model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
+        m_state.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
     }
     return previous ? Outcome::warning : Outcome::failure;
 }
@@ -178,17 +194,17 @@ Outcome ScopeVerification::couldNotVerify(const QString &name, const QUuid &acti
 std::optional<Outcome> ScopeVerification::recordResult(const QString &name, const QUuid &activityId,
                                                        const QList<SiteRef> &sites)
 {
-    ActivityCenter &activity = m_model.activity();
+    ActivityCenter &activity = m_services.activity;
     // A conclusive answer proves claude itself is signed in.
-    if (m_model.claudeAuth().state == ClaudeCLI::AuthStatus::State::signedOut)
-        m_model.setClaudeAuth(ClaudeCLI::AuthStatus::signedIn());
-    m_model.noteEvidence(name);
-    changeConnection(m_model, name, [](Connection &connection) { connection.status = ConnectionStatus::connected; });
+    if (m_state.claudeAuth().state == ClaudeCLI::AuthStatus::State::signedOut)
+        m_state.setClaudeAuth(ClaudeCLI::AuthStatus::signedIn());
+    m_state.noteEvidence(name);
+    changeConnection(m_state, name, [](Connection &connection) { connection.status = ConnectionStatus::connected; });
 
-    ConnectionStore &store = m_model.connectionStore();
+    ConnectionStore &store = m_services.connectionStore;
     QMap<QString, ConnectionMeta> entries = store.connections();
     ConnectionMeta entry = entries.value(name);
-    recordVerification(entry, sites, ReferenceSeconds::Instant(m_model.clock().now()));
+    recordVerification(entry, sites, ReferenceSeconds::Instant(m_services.clock.now()));
     entries.insert(name, entry);
     if (store.save(entries)) {
         activity.appendActivityLog(QStringLiteral("Could not save the verified scope. The previous result was kept.\n"),
@@ -203,9 +219,9 @@ std::optional<Outcome> ScopeVerification::recordResult(const QString &name, cons
     if (sites.size() == 1) {
         activity.appendActivityLog(QStringLiteral("✓ Correctly scoped to one site: ") + names.first() + u'\n',
                                    activityId);
-        const std::optional<Project> project = m_model.projectStore().projectForMCPName(name);
+        const std::optional<Project> project = m_services.projectStore.projectForMCPName(name);
         if (project && project->issue && project->issue->startsWith(QStringLiteral("Couldn't verify the site scope")))
-            (void)m_model.projectStore().setIssue(std::nullopt, name, std::nullopt);
+            (void)m_services.projectStore.setIssue(std::nullopt, name, std::nullopt);
         return Outcome::success;
     }
     if (sites.isEmpty()) {
@@ -221,42 +237,42 @@ std::optional<Outcome> ScopeVerification::recordResult(const QString &name, cons
 
 void ScopeVerification::recordVerifiedScope(const QString &name)
 {
-    const std::optional<ConnectionMeta> meta = m_model.connectionStore().meta(name);
-    if (!changeConnection(m_model, name, [&meta](Connection &connection) { connection.meta = meta; }))
+    const std::optional<ConnectionMeta> meta = m_services.connectionStore.meta(name);
+    if (!changeConnection(m_state, name, [&meta](Connection &connection) { connection.meta = meta; }))
         return;
     QSet<QString> projectSites;
-    for (const Project &project : m_model.projectStore().projects()) {
+    for (const Project &project : m_services.projectStore.projects()) {
         if (project.siteId)
             projectSites.insert(*project.siteId);
     }
     // Each store reports its own failed save through its persistence problem.
-    (void)m_model.siteDirectory().reconcile(m_model.connections(), m_model.publishAccess().trackedSiteIDs(),
-                                            projectSites, m_model.projectSiteTitles());
-    (void)m_model.projectStore().reconcileSites(m_model.siteDirectory().sites());
+    (void)m_services.siteDirectory.reconcile(m_state.connections(), m_services.publishAccess.trackedSiteIDs(),
+                                             projectSites, m_services.projectStore.siteTitles());
+    (void)m_services.projectStore.reconcileSites(m_services.siteDirectory.sites());
 }
 
 std::optional<SiteRecord> ScopeVerification::siteRecord(const Project &project) const
 {
     if (project.siteId)
-        return m_model.siteDirectory().site(*project.siteId);
-    return m_model.siteDirectory().siteListing(project.mcpName);
+        return m_services.siteDirectory.site(*project.siteId);
+    return m_services.siteDirectory.siteListing(project.mcpName);
 }
 
 void ScopeVerification::setIssue(const QString &issue, const QString &name, Project::IssueRecovery recovery)
 {
     // The issue is how the user hears of it; a store that cannot save says so through its own problem.
-    (void)m_model.projectStore().setIssue(issue, name, recovery);
+    (void)m_services.projectStore.setIssue(issue, name, recovery);
 }
 
 QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
 {
-    const std::optional<ConnectionMeta> meta = m_model.connectionStore().meta(name);
+    const std::optional<ConnectionMeta> meta = m_services.connectionStore.meta(name);
     if (!meta || !meta->sites || meta->sites->size() < 2)
         co_return;
     const qsizetype count = meta->sites->size();
     constexpr auto connect = Project::IssueRecovery::connectMCP;
 
-    ProjectStore &projects = m_model.projectStore();
+    ProjectStore &projects = m_services.projectStore;
     const std::optional<Project> project = projects.projectForMCPName(name);
     if (!project || projects.setRegistryIntent(project->id, {Project::RegistryIntent::Unregister{name}})) {
         setIssue(QStringLiteral("The authorization reaches multiple sites, but safe cleanup could not be recorded "
@@ -267,34 +283,34 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
     const QUuid projectId = project->id;
 
     QPointer<ScopeVerification> alive(this);
-    m_model.setBusy(name, true);
-    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(m_model.driver(), name);
+    m_state.setBusy(name, true);
+    const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(m_services.driver, name);
     if (!alive)
         co_return;
     if (!removal.ok) {
-        m_model.setBusy(name, false);
+        m_state.setBusy(name, false);
         (void)projects.clearRegistryIntent(projectId);
         setIssue(QStringLiteral("The authorization reaches %1 sites and could not be removed automatically. "
                                 "Disconnect it and connect again, ticking only one site.")
                      .arg(count),
                  name, connect);
-        m_model.errorLog().record(kSingleSiteArea, QStringLiteral("remove failed: ") + removal.message,
-                                  m_model.clock().now());
-        co_await m_model.refresh(true);
+        m_services.errorLog.record(kSingleSiteArea, QStringLiteral("remove failed: ") + removal.message,
+                                   m_services.clock.now());
+        co_await m_state.refresh(true);
         co_return;
     }
 
-    const ClaudeCLI::RegistryChange registration = co_await ClaudeCLI::addServer(m_model.driver(), name);
+    const ClaudeCLI::RegistryChange registration = co_await ClaudeCLI::addServer(m_services.driver, name);
     if (!alive)
         co_return;
-    m_model.setBusy(name, false);
+    m_state.setBusy(name, false);
 
     // The fresh registration is a new grant stamp: a check still running across it records nothing.
     ConnectionMeta fresh;
-    fresh.addedAt = ReferenceSeconds::Instant(m_model.clock().now());
-    QMap<QString, ConnectionMeta> entries = m_model.connectionStore().connections();
+    fresh.addedAt = ReferenceSeconds::Instant(m_services.clock.now());
+    QMap<QString, ConnectionMeta> entries = m_services.connectionStore.connections();
     entries.insert(name, fresh);
-    const bool saved = !m_model.connectionStore().save(entries);
+    const bool saved = !m_services.connectionStore.save(entries);
 
     if (registration.ok && saved) {
         (void)projects.clearRegistryIntent(projectId);
@@ -302,7 +318,7 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
                  name, connect);
     } else if (registration.ok) {
         // A registration without its metadata would look like a connection the user never made.
-        const ClaudeCLI::RegistryChange rollback = co_await ClaudeCLI::removeServer(m_model.driver(), name);
+        const ClaudeCLI::RegistryChange rollback = co_await ClaudeCLI::removeServer(m_services.driver, name);
         if (!alive)
             co_return;
         setIssue(rollback.ok ? QStringLiteral("The overbroad authorization was removed, but the clean registration was "
@@ -312,18 +328,18 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
                                               "but local metadata and rollback both failed. Restore persistence and "
                                               "review Claude's registry."),
                  name, Project::IssueRecovery::reconcileRegistry);
-        co_await m_model.refresh(true);
+        co_await m_state.refresh(true);
         co_return;
     } else {
         setIssue(QStringLiteral("The authorization reached %1 sites and was removed, but re-registering failed: ").arg(count)
                      + registration.message,
                  name, connect);
-        m_model.errorLog().record(kSingleSiteArea, registration.message, m_model.clock().now());
+        m_services.errorLog.record(kSingleSiteArea, registration.message, m_services.clock.now());
     }
 
-    m_model.errorLog().record(kSingleSiteArea,
-                              name + QStringLiteral(" authorization removed: grant reached ") + QString::number(count)
-                                  + QStringLiteral(" sites."),
-                              m_model.clock().now());
-    co_await m_model.refresh(true);
+    m_services.errorLog.record(kSingleSiteArea,
+                               name + QStringLiteral(" authorization removed: grant reached ") + QString::number(count)
+                                   + QStringLiteral(" sites."),
+                               m_services.clock.now());
+    co_await m_state.refresh(true);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
 #include "model/ActivitySheet.h"
 #include "model/Project.h"
 #include "model/SiteRecord.h"
@@ -14,7 +15,7 @@
 
 #include <optional>
 
-class AppModel;
+class ModelState;
 namespace ClaudeCLI {
 struct ScopeCheckResult;
 }
@@ -32,7 +33,7 @@ class ScopeVerification final : public QObject
     Q_OBJECT
 
 public:
-    explicit ScopeVerification(AppModel &model, QObject *parent = nullptr);
+    explicit ScopeVerification(FlowServices services, ModelState &state, QObject *parent = nullptr);
 
     /// Checks one connection's scope in its own activity sheet, then refreshes and removes an
     /// over-broad grant unless the user cancelled.
@@ -55,6 +56,9 @@ public:
     /// How a single connection's sheet ends: finished with its outcome, the over-broad grant removed
     /// unless the user cancelled, then the activity forgotten.
     QCoro::Task<> concludeActivity(QString name, QUuid activityId, ActivitySheet::Outcome outcome);
+    /// Forgets the cancellations that a cancel queued for the connection's login and scope check
+    /// while neither ran, so they cannot stop the next authorization or check.
+    void dropQueuedCancellations(const QString &name);
 
 private:
     [[nodiscard]] ActivitySheet::Outcome couldNotVerify(const QString &name, const QUuid &activityId,
@@ -64,5 +68,6 @@ private:
                                                                      const QList<SiteRef> &sites);
     void setIssue(const QString &issue, const QString &name, Project::IssueRecovery recovery);
 
-    AppModel &m_model;
+    FlowServices m_services;
+    ModelState &m_state;
 };

@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/ServerRegistration.h"
 
-#include "app/AppModel.h"
 #include "cli/Registration.h"
+#include "foundation/Clock.h"
+#include "model/ConnectionStore.h"
+#include "model/ErrorLog.h"
+#include "model/ProjectStore.h"
 
 #include <QPointer>
 
-// The model is held by pointer and checked after every await: the coroutine can outlive it.
-QCoro::Task<ServerRegistration> registerAndRecord(AppModel &model, QString name, QString failurePrefix,
-                                                  std::function<void(bool)> registering)
+// The caller is held by pointer and checked after every await: the coroutine can outlive it, and
+// the services with it.
+QCoro::Task<ServerRegistration> registerAndRecord(QObject &caller, FlowServices services, QString name,
+                                                  QString failurePrefix, std::function<void(bool)> registering)
 {
-    QPointer<AppModel> alive(&model);
+    QPointer<QObject> alive(&caller);
     registering(true);
-    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(model.driver(), name);
+    const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(services.driver, name);
     if (!alive)
         co_return ServerRegistration::failed;
     registering(false);
@@ -21,20 +25,20 @@ QCoro::Task<ServerRegistration> registerAndRecord(AppModel &model, QString name,
     // The project store's own refusal (it may have turned read-only meanwhile) is shown by its
     // persistence problem; the issue is a best effort.
     if (!added.ok) {
-        (void)model.projectStore().setIssue(failurePrefix + added.message, name);
-        model.errorLog().record(QStringLiteral("add"), added.message, model.clock().now());
+        (void)services.projectStore.setIssue(failurePrefix + added.message, name);
+        services.errorLog.record(QStringLiteral("add"), added.message, services.clock.now());
         co_return ServerRegistration::failed;
     }
 
     ConnectionMeta fresh;
-    fresh.addedAt = ReferenceSeconds::Instant(model.clock().now());
-    QMap<QString, ConnectionMeta> connections = model.connectionStore().connections();
+    fresh.addedAt = ReferenceSeconds::Instant(services.clock.now());
+    QMap<QString, ConnectionMeta> connections = services.connectionStore.connections();
     connections.insert(name, fresh);
     // The store logs its own write failure under its area.
-    if (!model.connectionStore().save(connections))
+    if (!services.connectionStore.save(connections))
         co_return ServerRegistration::recorded;
 
-    const ClaudeCLI::RegistryChange removed = co_await ClaudeCLI::removeServer(model.driver(), name);
+    const ClaudeCLI::RegistryChange removed = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!alive)
         co_return ServerRegistration::failed;
     const QString issue = removed.ok
@@ -42,6 +46,6 @@ QCoro::Task<ServerRegistration> registerAndRecord(AppModel &model, QString name,
                          "Restore persistence, then connect again.")
         : QStringLiteral("Claude registered this MCP, but local metadata could not be saved and rollback failed. "
                          "Restore persistence and review Claude's registry.");
-    (void)model.projectStore().setIssue(issue, name, Project::IssueRecovery::reconcileRegistry);
+    (void)services.projectStore.setIssue(issue, name, Project::IssueRecovery::reconcileRegistry);
     co_return removed.ok ? ServerRegistration::rolledBack : ServerRegistration::rollbackFailed;
 }

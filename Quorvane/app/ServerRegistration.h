@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "app/FlowServices.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
-
-class AppModel;
 
 /// How registering a project's server and recording its metadata ended.
 enum class ServerRegistration {
@@ -27,7 +27,8 @@ enum class ServerRegistration {
  * has no record of. A failed registration sets the project's issue to `failurePrefix` and the
  * command line's sentence and is logged under "add"; the rollbacks set their own issues.
  * `registering` is told true just before the command runs and false as soon as it returns.
- * Answers `failed` when the model went away meanwhile.
+ * Answers `failed` when `caller`, which must not outlive the services, went away meanwhile.
  */
-[[nodiscard]] QCoro::Task<ServerRegistration> registerAndRecord(AppModel &model, QString name, QString failurePrefix,
+[[nodiscard]] QCoro::Task<ServerRegistration> registerAndRecord(QObject &caller, FlowServices services, QString name,
+                                                                QString failurePrefix,
                                                                 std::function<void(bool)> registering);

@@ -337,6 +337,16 @@ std::optional<Project> ProjectStore::projectForMCPName(const QString &name) cons
     return std::nullopt;
 }
 
+QHash<QString, QString> ProjectStore::siteTitles() const
+{
+    QHash<QString, QString> titles;
+    for (const Project &project : m_projects) {
+        if (project.siteId && !titles.contains(*project.siteId))
+            titles.insert(*project.siteId, project.title);
+    }
+    return titles;
+}
+
 std::optional<ProjectStore::NameCollision>
 ProjectStore::nameCollision(const QString &typed, const QStringList &extraNames) const
 {

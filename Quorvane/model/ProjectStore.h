@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/SiteRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,9 @@ public:
     [[nodiscard]] std::optional<Project> project(const QUuid &id) const;
     /// The first project with exactly that server name.
     [[nodiscard]] std::optional<Project> projectForMCPName(const QString &name) const;
+    /// For every project bound to a site, that site's id mapped to the project's title; the first
+    /// project in order wins a shared site.
+    [[nodiscard]] QHash<QString, QString> siteTitles() const;
     /// The first project title, server name or extra name whose comparison key equals the typed
     /// name's, else the first whose key contains it or is contained in it.
     [[nodiscard]] std::optional<NameCollision> nameCollision(const QString &typed,
