@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 
 #include <QSignalSpy>
 
@@ -35,10 +35,10 @@ class tst_AddProjectFlow : public QObject
     Q_OBJECT
 
 private:
-    static void add(ModelHarness &harness, const QString &typed)
+    static void add(ModelRig &rig, const QString &typed)
     {
-        harness.model->adding().setAddName(typed);
-        QCoro::waitFor(harness.model->adding().addProject());
+        rig.model->adding().setAddName(typed);
+        QCoro::waitFor(rig.model->adding().addProject());
     }
 
 private slots:
@@ -67,8 +67,9 @@ private slots:
         QFETCH(Setup, setup);
         QFETCH(QString, typed);
         QFETCH(QString, error);
-        ModelHarness harness;
-        ProjectStore &projects = harness.model->projectStore();
+        ModelRig rig;
+        rig.build();
+        ProjectStore &projects = rig.model->projectStore();
         switch (setup) {
         case Setup::nothing:
             break;
@@ -79,26 +80,26 @@ private slots:
             QVERIFY(std::holds_alternative<Project>(projects.createProject(QStringLiteral("Evil\u202E Co"))));
             break;
         case Setup::sitesReadOnly:
-            harness.failingFiles.insert(QStringLiteral("sites.json"));
-            (void)harness.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
-            QVERIFY(!harness.model->siteDirectory().persistenceWritable());
+            rig.refuseWrites(QStringLiteral("sites.json"));
+            (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
+            QVERIFY(!rig.model->siteDirectory().persistenceWritable());
             break;
         case Setup::projectsCannotBeSaved:
-            harness.failingFiles.insert(QStringLiteral("projects.json"));
+            rig.refuseWrites(QStringLiteral("projects.json"));
             break;
         }
         const QList<Project> before = projects.projects();
 
-        AddProjectFlow &adding = harness.model->adding();
+        AddProjectFlow &adding = rig.model->adding();
         QSignalSpy addingChanges(&adding, &AddProjectFlow::isAddingChanged);
-        add(harness, typed);
+        add(rig, typed);
 
         QCOMPARE(adding.property("addError").toString(), error);
         QVERIFY(adding.addError());
         QCOMPARE(adding.addName(), typed);
         QCOMPARE(projects.projects(), before);
         QCOMPARE(addingChanges.count(), 0);
-        QCOMPARE(harness.claude.calls(), QList<QStringList>{});
+        QCOMPARE(rig.claude.calls(), QList<QStringList>{});
 
         // Opened from the introduction, the field shows the typed name without the refusal.
         QVERIFY(QMetaObject::invokeMethod(&adding, "openAddField"));
@@ -121,31 +122,32 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, title);
         QFETCH(QString, name);
-        ModelHarness harness;
-        harness.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
-        AddProjectFlow &adding = harness.model->adding();
-        add(harness, QStringLiteral("!!!"));
+        ModelRig rig;
+        rig.build();
+        rig.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
+        AddProjectFlow &adding = rig.model->adding();
+        add(rig, QStringLiteral("!!!"));
         QVERIFY(adding.addError());
         QList<bool> addingStates;
         connect(&adding, &AddProjectFlow::isAddingChanged, this, [&] { addingStates.append(adding.isAdding()); });
-        const QDateTime addedAt = harness.clock.now();
+        const QDateTime addedAt = rig.clock.now();
 
-        add(harness, typed);
+        add(rig, typed);
 
-        QCOMPARE(harness.claude.calls().value(0), ModelHarness::registration(name));
-        QCOMPARE(harness.registeredNames(), QStringList{name});
-        const std::optional<Project> project = harness.project(name);
+        QCOMPARE(rig.claude.calls().value(0), ModelRig::registration(name));
+        QCOMPARE(rig.registeredNames(), QStringList{name});
+        const std::optional<Project> project = rig.project(name);
         QVERIFY(project);
         QCOMPARE(project->title, title);
         QCOMPARE(project->issue, std::nullopt);
         ConnectionMeta expected;
         expected.addedAt = ReferenceSeconds::Instant(addedAt);
-        QCOMPARE(harness.model->connectionStore().meta(name), std::optional<ConnectionMeta>(expected));
+        QCOMPARE(rig.model->connectionStore().meta(name), std::optional<ConnectionMeta>(expected));
         QCOMPARE(addingStates, (QList<bool>{true, false}));
         QCOMPARE(adding.addName(), QString());
         QCOMPARE(adding.addError(), std::nullopt);
         // The closing refresh shows the new connection with its live status.
-        QCOMPARE(harness.statusOf(name), std::optional<ConnectionStatus>(ConnectionStatus::connected));
+        QCOMPARE(rig.statusOf(name), std::optional<ConnectionStatus>(ConnectionStatus::connected));
     }
 
     // Once the project exists the field is emptied and the registry read again, whatever the
@@ -167,10 +169,10 @@ private slots:
         const FakeClaude::Reply removed{"Removed\n", {}, 0, false, std::nullopt};
         const FakeClaude::Reply refused{{}, "  MCP server webflow-acme-co already exists in user config\n", 1, false,
                                         std::nullopt};
-        const QList<QStringList> both{ModelHarness::registration(name), ModelHarness::removal(name)};
+        const QList<QStringList> both{ModelRig::registration(name), ModelRig::removal(name)};
 
         QTest::newRow("registration refused")
-            << QByteArray() << refused << removed << false << QList<QStringList>{ModelHarness::registration(name)}
+            << QByteArray() << refused << removed << false << QList<QStringList>{ModelRig::registration(name)}
             << QStringList{} << std::optional<QString>("Not registered yet: MCP server webflow-acme-co already exists in user config")
             << std::optional<Recovery>(Recovery::connectMCP)
             << QStringList{"MCP server webflow-acme-co already exists in user config"};
@@ -203,34 +205,35 @@ private slots:
         QFETCH(std::optional<Recovery>, recovery);
         QFETCH(QStringList, addLog);
         const QString name = QStringLiteral("webflow-acme-co");
-        ModelHarness harness;
-        ProjectStore &projects = harness.model->projectStore();
+        ModelRig rig;
+        rig.build();
+        ProjectStore &projects = rig.model->projectStore();
         if (!registry.isEmpty()) {
-            harness.writeRegistry(registry);
-            QVERIFY(harness.refreshed());
+            rig.writeRegistry(registry);
+            QVERIFY(rig.refreshed());
             // The refresh adopted a managed name as a project; the add is to make that project.
-            if (const std::optional<Project> adopted = harness.project(name))
+            if (const std::optional<Project> adopted = rig.project(name))
                 QVERIFY(!projects.remove(adopted->id));
         }
-        harness.claude.answer(QStringLiteral("mcp add"), addReply);
-        harness.claude.answer(QStringLiteral("mcp remove"), removeReply);
+        rig.claude.answer(QStringLiteral("mcp add"), addReply);
+        rig.claude.answer(QStringLiteral("mcp remove"), removeReply);
         if (metadataFails)
-            harness.failingFiles.insert(QStringLiteral("connections.json"));
+            rig.refuseWrites(QStringLiteral("connections.json"));
         // Every issue the project shows along the way, with its recovery.
         QList<std::pair<std::optional<QString>, std::optional<Recovery>>> shown;
         connect(&projects, &ProjectStore::projectsChanged, this, [&] {
-            const std::optional<Project> project = harness.project(name);
+            const std::optional<Project> project = rig.project(name);
             if (project && (shown.isEmpty() || shown.constLast().first != project->issue))
                 shown.append({project->issue, project->issueRecovery});
         });
 
-        add(harness, QStringLiteral("Acme Co"));
+        add(rig, QStringLiteral("Acme Co"));
 
-        QList<QStringList> registryChanges = harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add"));
-        registryChanges += harness.callsOf(QStringLiteral("mcp"), QStringLiteral("remove"));
+        QList<QStringList> registryChanges = rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add"));
+        registryChanges += rig.callsOf(QStringLiteral("mcp"), QStringLiteral("remove"));
         QCOMPARE(registryChanges, changes);
-        QCOMPARE(harness.registeredNames(), registered);
-        QVERIFY(harness.project(name));
+        QCOMPARE(rig.registeredNames(), registered);
+        QVERIFY(rig.project(name));
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.constFirst().first, std::nullopt);
         if (issue) {
@@ -242,28 +245,29 @@ private slots:
         }
         // The card says it once the flow has returned, its closing refresh included, and later
         // refreshes leave it until an operation on the project replaces it.
-        QCOMPARE(harness.project(name)->issue, issue);
-        QCOMPARE(harness.project(name)->issueRecovery, recovery);
-        QVERIFY(harness.refreshed());
-        QCOMPARE(harness.project(name)->issue, issue);
-        QCOMPARE(harness.logged(QStringLiteral("add")), addLog);
-        QCOMPARE(harness.model->adding().addName(), QString());
-        QCOMPARE(harness.model->adding().addError(), std::nullopt);
-        QVERIFY(!harness.model->adding().isAdding());
+        QCOMPARE(rig.project(name)->issue, issue);
+        QCOMPARE(rig.project(name)->issueRecovery, recovery);
+        QVERIFY(rig.refreshed());
+        QCOMPARE(rig.project(name)->issue, issue);
+        QCOMPARE(rig.logged(QStringLiteral("add")), addLog);
+        QCOMPARE(rig.model->adding().addName(), QString());
+        QCOMPARE(rig.model->adding().addError(), std::nullopt);
+        QVERIFY(!rig.model->adding().isAdding());
         if (metadataFails) {
-            QCOMPARE(harness.model->connectionStore().meta(name), std::nullopt);
-            QCOMPARE(harness.logged(QStringLiteral("connection-store")).size(), 1);
+            QCOMPARE(rig.model->connectionStore().meta(name), std::nullopt);
+            QCOMPARE(rig.logged(QStringLiteral("connection-store")).size(), 1);
         }
     }
 
     void enterTwiceCreatesOneProject()
     {
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // The first add stays under way until the test lets it end.
         FakeClaude::Reply held{"Added\n", {}, 0, false, std::nullopt};
         held.awaitsGrant = true;
-        harness.claude.answer(QStringLiteral("mcp add"), held);
-        AddProjectFlow &adding = harness.model->adding();
+        rig.claude.answer(QStringLiteral("mcp add"), held);
+        AddProjectFlow &adding = rig.model->adding();
         adding.setAddName(QStringLiteral("Acme"));
 
         QCoro::Task<> first = adding.addProject();
@@ -271,12 +275,12 @@ private slots:
         QCoro::waitFor(adding.addProject());
         QVERIFY(adding.isAdding());
         QCOMPARE(adding.addError(), std::nullopt);
-        harness.claude.completeGrant();
+        rig.claude.completeGrant();
         QCoro::waitFor(std::move(first));
 
-        QCOMPARE(harness.model->projectStore().projects().size(), 1);
-        QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
-                 QList<QStringList>{ModelHarness::registration(QStringLiteral("webflow-acme"))});
+        QCOMPARE(rig.model->projectStore().projects().size(), 1);
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
+                 QList<QStringList>{ModelRig::registration(QStringLiteral("webflow-acme"))});
     }
 };
 

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/FlowHarness.h"
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 
 namespace {
 
@@ -18,21 +17,21 @@ class tst_AppProjectActions : public QObject
     Q_OBJECT
 
     // A project for webflow-acme, with the server registered when `registered` is set.
-    static Project acme(ModelHarness &harness, bool registered)
+    static Project acme(ModelRig &rig, bool registered)
     {
-        harness.writeRegistry(claudeRegistry(registered ? QJsonObject{{kAcme, httpEntry()}} : QJsonObject{}));
+        rig.writeRegistry(claudeRegistry(registered ? QJsonObject{{kAcme, httpEntry()}} : QJsonObject{}));
         if (registered) {
-            if (!harness.refreshed())
+            if (!rig.refreshed())
                 qFatal("the first refresh failed");
         } else {
-            const auto made = harness.model->projectStore().createProject(QStringLiteral("Acme"));
+            const auto made = rig.model->projectStore().createProject(QStringLiteral("Acme"));
             if (!std::holds_alternative<Project>(made))
                 qFatal("the project could not be made");
         }
-        return *harness.project(kAcme);
+        return *rig.project(kAcme);
     }
 
-    static QStringList addition(const QString &name) { return ModelHarness::registration(name); }
+    static QStringList addition(const QString &name) { return ModelRig::registration(name); }
 
 private slots:
     void flowsChangeTheRegistry_data()
@@ -46,11 +45,11 @@ private slots:
         QTest::newRow("connect registers a server Claude lacks")
             << "connect" << false << Calls{addition(kAcme)} << QStringList{kAcme};
         QTest::newRow("unregister keeps the project")
-            << "unregister" << true << Calls{ModelHarness::removal(kAcme)} << QStringList{kAcme};
+            << "unregister" << true << Calls{ModelRig::removal(kAcme)} << QStringList{kAcme};
         QTest::newRow("remove takes the project away")
-            << "remove" << true << Calls{ModelHarness::removal(kAcme)} << QStringList{};
+            << "remove" << true << Calls{ModelRig::removal(kAcme)} << QStringList{};
         QTest::newRow("rename moves the registration to the new name")
-            << "rename" << true << Calls{ModelHarness::removal(kAcme), addition(renamed)} << QStringList{renamed};
+            << "rename" << true << Calls{ModelRig::removal(kAcme), addition(renamed)} << QStringList{renamed};
     }
 
     void flowsChangeTheRegistry()
@@ -59,9 +58,9 @@ private slots:
         QFETCH(bool, registered);
         QFETCH(Calls, calls);
         QFETCH(QStringList, namesAfter);
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry(registered ? QStringList{kAcme} : QStringList{}));
-        AppModel &model = h.makeModel(true);
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry(registered ? QStringList{kAcme} : QStringList{}));
+        AppModel &model = h.build(ModelRig::Backend::cloud);
         h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"));
         if (registered)
@@ -102,9 +101,10 @@ private slots:
     // The actions that answer at once or only ask, each reaching the model's own part.
     void askingRecordingAndReading()
     {
-        ModelHarness harness;
-        const Project project = acme(harness, true);
-        AppModel &model = *harness.model;
+        ModelRig rig;
+        rig.build();
+        const Project project = acme(rig, true);
+        AppModel &model = *rig.model;
         ProjectActions &actions = model.projectActions();
 
         ConfirmRequest request;
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(model.confirms().current()->id, request.id);
 
         actions.record(QStringLiteral("rename"), QStringLiteral("Couldn't rename."));
-        QCOMPARE(harness.logged(QStringLiteral("rename")), QStringList{QStringLiteral("Couldn't rename.")});
+        QCOMPARE(rig.logged(QStringLiteral("rename")), QStringList{QStringLiteral("Couldn't rename.")});
 
         QVERIFY(!actions.removalDescription(project).isEmpty());
         QCOMPARE(actions.removalDescription(project), model.removal().removalDescription(project));
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(model.confirms().current()->id, request.id);
 
         // Reviewing the registry reads it again.
-        harness.writeRegistry(claudeRegistry({{kAcme, httpEntry()}, {QStringLiteral("webflow-beta"), httpEntry()}}));
+        rig.writeRegistry(claudeRegistry({{kAcme, httpEntry()}, {QStringLiteral("webflow-beta"), httpEntry()}}));
         actions.reviewRegistry(project);
         QTRY_COMPARE(model.connections().size(), 2);
         QTRY_VERIFY(!model.isRefreshing());

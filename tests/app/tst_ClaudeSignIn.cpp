@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "cli/OperationRegistry.h"
 
 using namespace std::chrono_literals;
@@ -30,12 +30,12 @@ class tst_ClaudeSignIn : public QObject
     Q_OBJECT
 
 private:
-    static void signIn(ModelHarness &harness) { QCoro::waitFor(harness.model->claudeSignIn().signInToClaude()); }
+    static void signIn(ModelRig &rig) { QCoro::waitFor(rig.model->claudeSignIn().signInToClaude()); }
 
-    static QList<FakeClaude::Call> logins(const ModelHarness &harness)
+    static QList<FakeClaude::Call> logins(const ModelRig &rig)
     {
         QList<FakeClaude::Call> found;
-        for (const FakeClaude::Call &call : harness.claude.callRecords()) {
+        for (const FakeClaude::Call &call : rig.claude.callRecords()) {
             if (call.arguments == kLogin)
                 found.append(call);
         }
@@ -86,19 +86,20 @@ private slots:
         QFETCH(Outcome, outcome);
         QFETCH(State, state);
         QFETCH(bool, logged);
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // A status query that never answers meets its limit however short it is; a loaded machine
         // answers the others well within the real one.
-        harness.model->claudeSignIn().setLimits({60000ms, status.hangs ? 1ms : 15000ms});
-        harness.claude.answer(QStringLiteral("auth login"), login);
-        harness.claude.answer(QStringLiteral("auth status"), status);
+        rig.model->claudeSignIn().setLimits({60000ms, status.hangs ? 1ms : 15000ms});
+        rig.claude.answer(QStringLiteral("auth login"), login);
+        rig.claude.answer(QStringLiteral("auth status"), status);
         QList<bool> busyWhileRunning;
-        connect(harness.model.get(), &AppModel::busyChanged, this,
-                [&] { busyWhileRunning.append(harness.model->busy().contains(signInSubject())); });
+        connect(rig.model.get(), &AppModel::busyChanged, this,
+                [&] { busyWhileRunning.append(rig.model->busy().contains(signInSubject())); });
 
-        signIn(harness);
+        signIn(rig);
 
-        const std::optional<ActivitySheet> &sheet = harness.model->activity().sheet();
+        const std::optional<ActivitySheet> &sheet = rig.model->activity().sheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->kind, ActivitySheet::Kind::authorizing);
         QCOMPARE(sheet->title, QStringLiteral("Signing in to Claude"));
@@ -108,25 +109,26 @@ private slots:
         QCOMPARE(sheet->outcome, outcome);
         QVERIFY2(sheet->log.endsWith(lastLine), qPrintable(sheet->log));
         QVERIFY2(sheet->log.startsWith(QString::fromUtf8(login.standardOutput)), qPrintable(sheet->log));
-        QCOMPARE(harness.model->claudeAuth().state, state);
-        QCOMPARE(harness.logged(QStringLiteral("auth-login")),
+        QCOMPARE(rig.model->claudeAuth().state, state);
+        QCOMPARE(rig.logged(QStringLiteral("auth-login")),
                  logged ? QStringList{QStringLiteral("Claude sign-in did not complete successfully.")} : QStringList{});
         QCOMPARE(busyWhileRunning, (QList<bool>{true, false}));
         // The login had a terminal to open the browser from; the status query did not need one.
-        QCOMPARE(logins(harness), (QList<FakeClaude::Call>{{kLogin, true}}));
+        QCOMPARE(logins(rig), (QList<FakeClaude::Call>{{kLogin, true}}));
     }
 
     // Retry while the login runs: the old run is stopped and ends with its own lines, then a new
     // sign-in opens its own sheet.
     void retryDuringTheRun()
     {
-        ModelHarness harness;
-        harness.claude.answerInTurn(QStringLiteral("auth login"),
+        ModelRig rig;
+        rig.build();
+        rig.claude.answerInTurn(QStringLiteral("auth login"),
                                     {{"Waiting for the browser\n", {}, 0, true, std::nullopt}, kLoginSucceeds});
-        harness.claude.answer(QStringLiteral("auth status"), kSignedInAs);
-        ActivityCenter &activity = harness.model->activity();
+        rig.claude.answer(QStringLiteral("auth status"), kSignedInAs);
+        ActivityCenter &activity = rig.model->activity();
 
-        QCoro::Task<> first = harness.model->claudeSignIn().signInToClaude();
+        QCoro::Task<> first = rig.model->claudeSignIn().signInToClaude();
         const QUuid firstSheet = activity.sheet()->id;
         QTRY_VERIFY(activity.sheet()->log.contains(u"Waiting for the browser"));
         activity.retryActivity(signInSubject());
@@ -136,51 +138,53 @@ private slots:
         QTRY_VERIFY(activity.sheet()->id != firstSheet);
         QCOMPARE(activity.sheet()->title, QStringLiteral("Signing in to Claude"));
         QTRY_COMPARE(activity.sheet()->outcome, Outcome::success);
-        QTRY_VERIFY(!harness.model->busy().contains(signInSubject()));
-        QCOMPARE(logins(harness), (QList<FakeClaude::Call>{{kLogin, true}, {kLogin, true}}));
+        QTRY_VERIFY(!rig.model->busy().contains(signInSubject()));
+        QCOMPARE(logins(rig), (QList<FakeClaude::Call>{{kLogin, true}, {kLogin, true}}));
     }
 
     // A retry queued for a connection gives way to the sign-in; one queued for the sign-in itself
     // stays and runs after it.
     void pendingRetriesOfOtherSubjectsAreDropped()
     {
-        ModelHarness harness;
-        harness.claude.answer(QStringLiteral("auth login"), kLoginSucceeds);
-        harness.claude.answer(QStringLiteral("auth status"), kSignedInAs);
-        ActivityCenter &activity = harness.model->activity();
+        ModelRig rig;
+        rig.build();
+        rig.claude.answer(QStringLiteral("auth login"), kLoginSucceeds);
+        rig.claude.answer(QStringLiteral("auth status"), kSignedInAs);
+        ActivityCenter &activity = rig.model->activity();
         activity.retryActivity(QStringLiteral("webflow-acme"));
         QCOMPARE(activity.pendingRetry(), std::optional(QStringLiteral("webflow-acme")));
 
-        signIn(harness);
+        signIn(rig);
 
         QCOMPARE(activity.pendingRetry(), std::nullopt);
         QCOMPARE(activity.sheet()->outcome, Outcome::success);
         QTest::qWait(0);
-        QCOMPARE(logins(harness).size(), 1);
+        QCOMPARE(logins(rig).size(), 1);
     }
 
     // A Cancel that reaches claude's driver after the login ended is not left waiting for the
     // next sign-in.
     void cancelAfterTheRunEndedDoesNotStopTheNext()
     {
-        ModelHarness harness;
-        harness.claude.answer(QStringLiteral("auth login"), kLoginSucceeds);
+        ModelRig rig;
+        rig.build();
+        rig.claude.answer(QStringLiteral("auth login"), kLoginSucceeds);
         // The first status query is held until the Cancel has been pressed; the next answers at once.
         Reply heldStatus = kSignedInAs;
         heldStatus.awaitsGrant = true;
-        harness.claude.answerInTurn(QStringLiteral("auth status"), {heldStatus, kSignedInAs});
-        ActivityCenter &activity = harness.model->activity();
+        rig.claude.answerInTurn(QStringLiteral("auth status"), {heldStatus, kSignedInAs});
+        ActivityCenter &activity = rig.model->activity();
 
-        QCoro::Task<> first = harness.model->claudeSignIn().signInToClaude();
-        QTRY_COMPARE(harness.callsOf(QStringLiteral("auth"), QStringLiteral("status")).size(), 1);
+        QCoro::Task<> first = rig.model->claudeSignIn().signInToClaude();
+        QTRY_COMPARE(rig.callsOf(QStringLiteral("auth"), QStringLiteral("status")).size(), 1);
         activity.cancelActivity(activity.sheet()->id);
-        harness.claude.completeGrant();
+        rig.claude.completeGrant();
         QCoro::waitFor(std::move(first));
         QVERIFY(activity.sheet()->log.endsWith(u"✕ Cancelling…\n"));
 
-        signIn(harness);
+        signIn(rig);
 
-        QCOMPARE(logins(harness).size(), 2);
+        QCOMPARE(logins(rig).size(), 2);
         QCOMPARE(activity.sheet()->outcome, Outcome::success);
         QVERIFY(activity.sheet()->log.endsWith(u"\n✓ Signed in as dana@example.com.\n"));
     }

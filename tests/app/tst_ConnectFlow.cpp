@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 
 using namespace std::chrono_literals;
 
@@ -64,25 +64,25 @@ class tst_ConnectFlow : public QObject
 
 private:
     /// A model that manages webflow-acme as its project "Acme", after a refresh.
-    static void manageAcme(ModelHarness &harness)
+    static void manageAcme(ModelRig &rig)
     {
-        harness.writeRegistry(claudeRegistry({{kAcme, httpEntry()}}));
-        QVERIFY(harness.refreshed());
-        QVERIFY(harness.project(kAcme));
-        const std::optional<Project> adopted = harness.project(kAcme);
-        QVERIFY(!harness.model->projectStore().setTitle(adopted->id, QStringLiteral("Acme")));
+        rig.writeRegistry(claudeRegistry({{kAcme, httpEntry()}}));
+        QVERIFY(rig.refreshed());
+        QVERIFY(rig.project(kAcme));
+        const std::optional<Project> adopted = rig.project(kAcme);
+        QVERIFY(!rig.model->projectStore().setTitle(adopted->id, QStringLiteral("Acme")));
     }
 
-    static Check inspect(ModelHarness &harness, const QString &name)
+    static Check inspect(ModelRig &rig, const QString &name)
     {
-        return QCoro::waitFor(harness.model->connecting().inspectRegistration(name));
+        return QCoro::waitFor(rig.model->connecting().inspectRegistration(name));
     }
 
-    static void connectAcme(ModelHarness &harness, bool reauthenticate = false)
+    static void connectAcme(ModelRig &rig, bool reauthenticate = false)
     {
-        const std::optional<Project> project = harness.project(kAcme);
+        const std::optional<Project> project = rig.project(kAcme);
         QVERIFY(project);
-        QCoro::waitFor(harness.model->connecting().connectProject(*project, reauthenticate, false));
+        QCoro::waitFor(rig.model->connecting().connectProject(*project, reauthenticate, false));
     }
 
     static QString attention(UnrecognizedServer::Reason reason) { return ConnectFlow::attentionMessage(reason); }
@@ -158,44 +158,46 @@ private slots:
         QFETCH(std::optional<ConnectionStatus>, row);
         QFETCH(int, statusQueries);
         QFETCH(std::optional<Shown>, notice);
-        ModelHarness harness;
-        manageAcme(harness);
-        harness.writeRegistry(registry);
-        harness.claude.answerInTurn(QStringLiteral("mcp get"), answers);
-        const qsizetype before = harness.claude.calls().size();
+        ModelRig rig;
+        rig.build();
+        manageAcme(rig);
+        rig.writeRegistry(registry);
+        rig.claude.answerInTurn(QStringLiteral("mcp get"), answers);
+        const qsizetype before = rig.claude.calls().size();
 
-        QCOMPARE(inspect(harness, kAcme), expected);
+        QCOMPARE(inspect(rig, kAcme), expected);
 
-        QCOMPARE(harness.statusOf(kAcme), row);
-        QCOMPARE(shown(*harness.model), notice);
-        const QList<QStringList> queries = harness.claude.calls().mid(before);
+        QCOMPARE(rig.statusOf(kAcme), row);
+        QCOMPARE(shown(*rig.model), notice);
+        const QList<QStringList> queries = rig.claude.calls().mid(before);
         const QStringList query{QStringLiteral("mcp"), QStringLiteral("get"), kAcme};
         QCOMPARE(queries, QList<QStringList>(statusQueries, query));
-        QVERIFY(harness.model->busy().isEmpty());
+        QVERIFY(rig.model->busy().isEmpty());
         // The unmanaged entries follow the read at once, without a refresh.
         if (notice && notice->icon != u"cloud-off")
-            QVERIFY(!harness.model->unrecognized().isEmpty());
+            QVERIFY(!rig.model->unrecognized().isEmpty());
     }
 
     // The row shows that it is being checked; a second inspection of the name meanwhile stops at
     // once, and an inspection of a name the model has no row for adds one.
     void busyWhileAsking()
     {
-        ModelHarness harness;
-        harness.writeRegistry(claudeRegistry({{kAcme, httpEntry()}}));
+        ModelRig rig;
+        rig.build();
+        rig.writeRegistry(claudeRegistry({{kAcme, httpEntry()}}));
         Reply held = statusLine("✔ Connected");
         held.awaitsGrant = true;
-        harness.claude.answer(QStringLiteral("mcp get"), held);
+        rig.claude.answer(QStringLiteral("mcp get"), held);
 
-        QCoro::Task<Check> first = harness.model->connecting().inspectRegistration(kAcme);
-        QTRY_COMPARE(harness.statusOf(kAcme), std::optional(ConnectionStatus::checking));
-        QVERIFY(harness.model->busy().contains(kAcme));
-        QCOMPARE(inspect(harness, kAcme), Check{});
-        harness.claude.completeGrant();
+        QCoro::Task<Check> first = rig.model->connecting().inspectRegistration(kAcme);
+        QTRY_COMPARE(rig.statusOf(kAcme), std::optional(ConnectionStatus::checking));
+        QVERIFY(rig.model->busy().contains(kAcme));
+        QCOMPARE(inspect(rig, kAcme), Check{});
+        rig.claude.completeGrant();
         QCOMPARE((QCoro::waitFor(std::move(first))), (Check{Kind::live, ConnectionStatus::connected}));
-        QCOMPARE(harness.statusOf(kAcme), std::optional(ConnectionStatus::connected));
-        QVERIFY(harness.model->busy().isEmpty());
-        QCOMPARE(harness.claude.calls().size(), 1);
+        QCOMPARE(rig.statusOf(kAcme), std::optional(ConnectionStatus::connected));
+        QVERIFY(rig.model->busy().isEmpty());
+        QCOMPARE(rig.claude.calls().size(), 1);
     }
 
     void questionByStatus_data()
@@ -220,24 +222,25 @@ private slots:
         QFETCH(QByteArray, status);
         QFETCH(bool, reauthenticate);
         QFETCH(std::optional<ConnectionStatus>, asked);
-        ModelHarness harness;
-        manageAcme(harness);
-        harness.claude.answer(QStringLiteral("mcp get"), statusLine(status));
+        ModelRig rig;
+        rig.build();
+        manageAcme(rig);
+        rig.claude.answer(QStringLiteral("mcp get"), statusLine(status));
 
-        connectAcme(harness, reauthenticate);
+        connectAcme(rig, reauthenticate);
 
         if (!asked) {
-            QCOMPARE(shown(*harness.model), std::nullopt);
+            QCOMPARE(shown(*rig.model), std::nullopt);
             return;
         }
-        QCOMPARE(shown(*harness.model), std::optional(Shown{QStringLiteral("Re-authenticate Acme?"),
+        QCOMPARE(shown(*rig.model), std::optional(Shown{QStringLiteral("Re-authenticate Acme?"),
                                                             ConnectFlow::reauthenticateMessage(*asked),
                                                             QStringLiteral("globe-app-network"), false}));
-        const ConfirmRequest question = *harness.model->confirms().current();
+        const ConfirmRequest question = *rig.model->confirms().current();
         QCOMPARE(question.confirmLabel, QStringLiteral("Re-authenticate"));
         QCOMPARE(question.cancelLabel, QStringLiteral("Cancel"));
         QVERIFY(!question.isDestructive);
-        QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")), QList<QStringList>{});
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")), QList<QStringList>{});
     }
 
     void questionMessages()
@@ -253,23 +256,24 @@ private slots:
     // Confirming after the server was removed by hand inspects again and registers it.
     void confirmingAfterTheServerVanishedRegistersIt()
     {
-        ModelHarness harness;
-        manageAcme(harness);
-        harness.claude.answer(QStringLiteral("mcp get"), statusLine("△ Needs authentication"));
-        harness.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
-        connectAcme(harness);
-        QVERIFY(harness.model->confirms().current());
-        harness.writeRegistry(claudeRegistry({}));
+        ModelRig rig;
+        rig.build();
+        manageAcme(rig);
+        rig.claude.answer(QStringLiteral("mcp get"), statusLine("△ Needs authentication"));
+        rig.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
+        connectAcme(rig);
+        QVERIFY(rig.model->confirms().current());
+        rig.writeRegistry(claudeRegistry({}));
 
-        harness.model->confirms().confirmCurrent();
+        rig.model->confirms().confirmCurrent();
 
-        QTRY_COMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
-                     QList<QStringList>{ModelHarness::registration(kAcme)});
-        QTRY_COMPARE(harness.statusOf(kAcme), std::optional(ConnectionStatus::needsAuth));
-        QTRY_VERIFY(!harness.model->isRefreshing());
-        QCOMPARE(harness.registeredNames(), QStringList{kAcme});
+        QTRY_COMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
+                     QList<QStringList>{ModelRig::registration(kAcme)});
+        QTRY_COMPARE(rig.statusOf(kAcme), std::optional(ConnectionStatus::needsAuth));
+        QTRY_VERIFY(!rig.model->isRefreshing());
+        QCOMPARE(rig.registeredNames(), QStringList{kAcme});
         // The authorization that follows the registration ends too, and leaves nothing busy.
-        QTRY_VERIFY(harness.model->busy().isEmpty());
+        QTRY_VERIFY(rig.model->busy().isEmpty());
     }
 
     // Registering a server Claude does not list: the card's issue says how it went.
@@ -301,33 +305,34 @@ private slots:
         QFETCH(QStringList, registered);
         QFETCH(std::optional<QString>, issue);
         QFETCH(QStringList, addLog);
-        ModelHarness harness;
-        ProjectStore &projects = harness.model->projectStore();
+        ModelRig rig;
+        rig.build();
+        ProjectStore &projects = rig.model->projectStore();
         QVERIFY(std::holds_alternative<Project>(projects.createProject(QStringLiteral("Acme"))));
         QVERIFY(!projects.setIssue(QStringLiteral("Not registered yet: offline"), kAcme));
-        harness.claude.answer(QStringLiteral("mcp add"), addReply);
-        harness.claude.answer(QStringLiteral("mcp remove"), {"Removed\n", {}, 0, false, std::nullopt});
+        rig.claude.answer(QStringLiteral("mcp add"), addReply);
+        rig.claude.answer(QStringLiteral("mcp remove"), {"Removed\n", {}, 0, false, std::nullopt});
         if (metadataFails)
-            harness.failingFiles.insert(QStringLiteral("connections.json"));
+            rig.refuseWrites(QStringLiteral("connections.json"));
         QList<std::optional<QString>> issues;
         connect(&projects, &ProjectStore::projectsChanged, this, [&] {
-            const std::optional<QString> now = harness.project(kAcme)->issue;
+            const std::optional<QString> now = rig.project(kAcme)->issue;
             if (issues.isEmpty() || issues.constLast() != now)
                 issues.append(now);
         });
         QList<bool> busyWhileRegistering;
-        connect(harness.model.get(), &AppModel::busyChanged, this,
-                [&] { busyWhileRegistering.append(harness.model->busy().contains(kAcme)); });
+        connect(rig.model.get(), &AppModel::busyChanged, this,
+                [&] { busyWhileRegistering.append(rig.model->busy().contains(kAcme)); });
 
-        connectAcme(harness);
+        connectAcme(rig);
 
-        QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
-                 QList<QStringList>{ModelHarness::registration(kAcme)});
-        QCOMPARE(harness.registeredNames(), registered);
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")),
+                 QList<QStringList>{ModelRig::registration(kAcme)});
+        QCOMPARE(rig.registeredNames(), registered);
         QCOMPARE(issues.value(0), issue);
         // The card still says it once the flow has returned, its closing refresh included.
-        QCOMPARE(harness.project(kAcme)->issue, issue);
-        QCOMPARE(harness.logged(QStringLiteral("add")), addLog);
+        QCOMPARE(rig.project(kAcme)->issue, issue);
+        QCOMPARE(rig.logged(QStringLiteral("add")), addLog);
         // Busy during the inspection, and again during the registration only; a registration that
         // worked is followed by the authorization, busy in its own turn.
         QCOMPARE(busyWhileRegistering.mid(0, 4), (QList<bool>{true, false, true, false}));
@@ -369,50 +374,53 @@ private slots:
         QFETCH(QByteArray, registry);
         QFETCH(std::optional<QString>, issue);
         QFETCH(std::optional<Shown>, notice);
-        ModelHarness harness;
-        harness.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
+        ModelRig rig;
+        rig.build();
+        rig.claude.answer(QStringLiteral("mcp add"), {"Added\n", {}, 0, false, std::nullopt});
         Project project;
         project.id = QUuid::createUuid();
         project.title = QStringLiteral("Broken");
         project.mcpName = name;
-        project.createdAt = harness.clock.now();
-        QVERIFY(!harness.model->projectStore().saveProjects({project}));
-        harness.writeRegistry(registry);
+        project.createdAt = rig.clock.now();
+        QVERIFY(!rig.model->projectStore().saveProjects({project}));
+        rig.writeRegistry(registry);
 
-        QCoro::waitFor(harness.model->connecting().connectProject(project, false, false));
+        QCoro::waitFor(rig.model->connecting().connectProject(project, false, false));
 
-        QCOMPARE(harness.claude.calls(), QList<QStringList>{});
-        QCOMPARE(harness.project(name)->issue, issue);
-        QCOMPARE(shown(*harness.model), notice);
+        QCOMPARE(rig.claude.calls(), QList<QStringList>{});
+        QCOMPARE(rig.project(name)->issue, issue);
+        QCOMPARE(shown(*rig.model), notice);
     }
 
     void readOnlyPersistenceChangesNothing()
     {
-        ModelHarness harness;
-        manageAcme(harness);
-        const qsizetype before = harness.claude.calls().size();
-        harness.failingFiles.insert(QStringLiteral("sites.json"));
-        (void)harness.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
-        QVERIFY(harness.model->persistenceIssue());
+        ModelRig rig;
+        rig.build();
+        manageAcme(rig);
+        const qsizetype before = rig.claude.calls().size();
+        rig.refuseWrites(QStringLiteral("sites.json"));
+        (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
+        QVERIFY(rig.model->persistenceIssue());
 
-        connectAcme(harness, true);
+        connectAcme(rig, true);
 
-        QCOMPARE(harness.claude.calls().size(), before);
-        QCOMPARE(harness.project(kAcme)->issue, harness.model->persistenceIssue());
-        QCOMPARE(harness.project(kAcme)->issueRecovery, std::optional(Project::IssueRecovery::reconcileRegistry));
-        QCOMPARE(shown(*harness.model), std::nullopt);
+        QCOMPARE(rig.claude.calls().size(), before);
+        QCOMPARE(rig.project(kAcme)->issue, rig.model->persistenceIssue());
+        QCOMPARE(rig.project(kAcme)->issueRecovery, std::optional(Project::IssueRecovery::reconcileRegistry));
+        QCOMPARE(shown(*rig.model), std::nullopt);
     }
 
     // A question answered while the application quits does nothing.
     void answerAfterTheModelWentDoesNothing()
     {
-        auto harness = std::make_unique<ModelHarness>();
-        manageAcme(*harness);
-        harness->claude.answer(QStringLiteral("mcp get"), statusLine("△ Needs authentication"));
-        connectAcme(*harness);
-        const std::optional<ConfirmRequest> question = harness->model->confirms().current();
+        auto rig = std::make_unique<ModelRig>();
+        rig->build();
+        manageAcme(*rig);
+        rig->claude.answer(QStringLiteral("mcp get"), statusLine("△ Needs authentication"));
+        connectAcme(*rig);
+        const std::optional<ConfirmRequest> question = rig->model->confirms().current();
         QVERIFY(question);
-        harness->model.reset();
+        rig->model.reset();
         question->action();
         QTest::qWait(0);
     }

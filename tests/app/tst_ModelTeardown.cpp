@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
-#include "app/TabFixture.h"
+#include "support/ModelRig.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -20,10 +19,10 @@ class tst_ModelTeardown : public QObject
 
 private:
     // Whether the scripted claude has been asked that; it reads the log itself because the
-    // harness leaves the version probes out of what it reports.
-    static bool called(const ModelHarness &harness, const QByteArray &argument)
+    // rig leaves the version probes out of what it reports.
+    static bool called(const ModelRig &rig, const QByteArray &argument)
     {
-        QFile log(harness.home.filePath(QStringLiteral("fake-claude/calls")));
+        QFile log(rig.home.filePath(QStringLiteral("fake-claude/calls")));
         return log.open(QIODevice::ReadOnly) && log.readAll().split('\0').contains(argument);
     }
 
@@ -59,36 +58,38 @@ private slots:
         QFETCH(QJsonObject, servers);
         QFETCH(QString, held);
         QFETCH(QByteArray, running);
-        auto harness = std::make_unique<ModelHarness>();
-        harness->writeRegistry(claudeRegistry(servers));
+        auto rig = std::make_unique<ModelRig>();
+        rig->build();
+        rig->writeRegistry(claudeRegistry(servers));
         FakeClaude::Reply hanging{held == u"--version" ? "99.0.0 (Claude Code)\n" : "Status: ✔ Connected\n", {}, 0,
                                   true, std::nullopt};
-        harness->claude.answer(held, hanging);
+        rig->claude.answer(held, hanging);
 
         // Left running, as the panel's refresh is when the application quits.
-        { QCoro::Task<bool> refreshing = harness->model->refresh(true); }
-        QTRY_VERIFY_WITH_TIMEOUT(called(*harness, running), 10000);
-        QVERIFY(harness->model->isRefreshing());
+        { QCoro::Task<bool> refreshing = rig->model->refresh(true); }
+        QTRY_VERIFY_WITH_TIMEOUT(called(*rig, running), 10000);
+        QVERIFY(rig->model->isRefreshing());
 
-        harness->model.reset();
+        rig->model.reset();
         drainEvents();
-        harness.reset();
+        rig.reset();
         drainEvents();
     }
 
     void modelGoesWhileABackendReadWaits()
     {
-        auto fixture = std::make_unique<TabFixture>(TabFixture::Backend::cloud);
-        QVERIFY(fixture->signIn());
+        auto rig = std::make_unique<ModelRig>();
+        rig->build(ModelRig::Backend::cloud);
+        QVERIFY(rig->signIn());
         const auto gate = std::make_shared<ReplyGate>();
         FakeHttpServer::Reply held{200, "[]"};
         held.gate = gate;
-        fixture->fake.script("GET", QStringLiteral("/rest/v1/scheduled_publishes"), held);
+        rig->backend.script("GET", QStringLiteral("/rest/v1/scheduled_publishes"), held);
 
-        { QCoro::Task<> reading = fixture->model.scheduleStore().loadHistory(); }
+        { QCoro::Task<> reading = rig->model->scheduleStore().loadHistory(); }
         QTRY_COMPARE_WITH_TIMEOUT(gate->held(), 1, 10000);
 
-        fixture.reset();
+        rig.reset();
         drainEvents();
     }
 };

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "FlowHarness.h"
+#include "support/ModelRig.h"
 
 #include "foundation/Redaction.h"
 #include "foundation/ServerNames.h"
@@ -25,11 +25,11 @@ QStringList removal(const QString &name, const QString &scope = QStringLiteral("
 QStringList addition(const QString &name)
 {
     return {QStringLiteral("mcp"), QStringLiteral("add"), QStringLiteral("--transport"), QStringLiteral("http"),
-            QStringLiteral("--scope"), QStringLiteral("user"), name, FlowHarness::endpoint};
+            QStringLiteral("--scope"), QStringLiteral("user"), name, ModelRig::endpoint};
 }
 
 // A scheduled publish row of the signed-in user for a site.
-QJsonObject scheduleRow(const FlowHarness &h, const QString &site, const QString &connection,
+QJsonObject scheduleRow(const ModelRig &h, const QString &site, const QString &connection,
                         const QString &status = QStringLiteral("scheduled"))
 {
     return {{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
@@ -60,7 +60,7 @@ FakeClaude::Reply heldRemoval(const QString &name)
 const QString kBeginRemoval = QStringLiteral("/rest/v1/rpc/begin_project_removal");
 const QString kFinishRemoval = QStringLiteral("/rest/v1/rpc/finish_project_removal");
 
-QList<bool> committedFlags(const FlowHarness &h)
+QList<bool> committedFlags(const ModelRig &h)
 {
     QList<bool> flags;
     for (const QJsonObject &body : h.rpcCalls(QStringLiteral("finish_project_removal")))
@@ -107,16 +107,16 @@ private slots:
         QFETCH(bool, reconcile);
         QFETCH(bool, intentStays);
         QFETCH(bool, metaAfter);
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({kAcme}));
-        AppModel &model = h.makeModel();
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kAcme}));
+        AppModel &model = h.build();
         const Project project = h.addProject(QStringLiteral("Acme"));
         if (setup != u"claude fails, no metadata")
             h.addMeta(kAcme);
         if (setup.startsWith(u"claude fails"))
             h.refuseRemoval(kAcme, "Error: server is busy\n");
         else
-            h.answerRemoval(kAcme, FlowHarness::registry({}));
+            h.answerRemoval(kAcme, ModelRig::registry({}));
         if (setup == u"metadata unsavable")
             h.refuseWrite = [](const QString &file, const QByteArray &) { return file == u"connections.json"; };
 
@@ -165,11 +165,11 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, log);
         QFETCH(bool, claudeRuns);
-        FlowHarness h;
+        ModelRig h;
         if (setup == u"unreadable projects")
             putFile(h.home.appDataDir() + QStringLiteral("/projects.json"), "{ not json");
-        h.writeRegistry(FlowHarness::registry({kAcme}));
-        AppModel &model = h.makeModel();
+        h.writeRegistry(ModelRig::registry({kAcme}));
+        AppModel &model = h.build();
         h.addMeta(kAcme);
         h.refuseRemoval(name, "Error: Bearer abcdefghijklmnopqrstuvwxyz0123 was refused\n");
 
@@ -194,9 +194,9 @@ private slots:
 
     void failedRemovalDuringABatchAddsOneLine()
     {
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({kAcme}));
-        AppModel &model = h.makeModel();
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kAcme}));
+        AppModel &model = h.build();
         h.refuseRemoval(kAcme, "Error: server is busy\n");
         model.removal().setBatchProbe([] { return true; });
         const QUuid batch = model.activity().open(ActivitySheet::Kind::authorizing,
@@ -221,13 +221,13 @@ private slots:
     {
         QFETCH(bool, rename);
         const QString odd = QStringLiteral("webflow-a b");
-        FlowHarness h;
+        ModelRig h;
         // A project file edited by hand, and Claude's registry holding the same odd name.
         putFile(h.home.appDataDir() + QStringLiteral("/projects.json"),
                 R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "A b",
                     "mcpName": "webflow-a b", "createdAt": "2025-03-01T09:30:00Z"}]})");
-        h.writeRegistry(FlowHarness::registry({odd}));
-        AppModel &model = h.makeModel();
+        h.writeRegistry(ModelRig::registry({odd}));
+        AppModel &model = h.build();
         h.answerRemoval(odd);
         const Project project = *h.project(odd);
 
@@ -251,13 +251,13 @@ private slots:
 
     void aProjectsOwnSiteDecidesItsRemoval()
     {
-        FlowHarness h;
+        ModelRig h;
         // The directory lost the record of the project's site; another record lists its connection.
         putFile(h.home.appDataDir() + QStringLiteral("/sites.json"),
                 R"({"version": 1, "sites": [{"id": "site-other", "name": "Other",
                     "connections": ["webflow-acme", "webflow-beta"]}]})");
-        h.writeRegistry(FlowHarness::registry({}));
-        AppModel &model = h.makeModel();
+        h.writeRegistry(ModelRig::registry({}));
+        AppModel &model = h.build();
         const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-gone"));
         (void)h.addProject(QStringLiteral("Beta"), QStringLiteral("site-other"));
 
@@ -271,9 +271,9 @@ private slots:
 
     void removeAllAsksFirst()
     {
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({}));
-        AppModel &model = h.makeModel();
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({}));
+        AppModel &model = h.build();
         (void)h.addProject(QStringLiteral("Acme"));
         (void)h.addProject(QStringLiteral("Beta"));
 
@@ -389,15 +389,15 @@ private slots:
         QFETCH(QList<QStringList>, calls);
         QFETCH(int, cancellations);
         QFETCH(QList<bool>, finishes);
-        FlowHarness h;
+        ModelRig h;
         if (setup == u"read-only")
             putFile(h.home.appDataDir() + QStringLiteral("/sites.json"), "{ not json");
         if (setup == u"project-scoped")
-            h.writeRegistry(FlowHarness::registry({}, {{h.home.path(), {kAcme}}}));
+            h.writeRegistry(ModelRig::registry({}, {{h.home.path(), {kAcme}}}));
         else if (setup == u"metadata refused")
-            h.writeRegistry(FlowHarness::registry({QStringLiteral("webflow-acme-blog")}));
+            h.writeRegistry(ModelRig::registry({QStringLiteral("webflow-acme-blog")}));
         else
-            h.writeRegistry(FlowHarness::registry({kAcme, QStringLiteral("webflow-acme-blog")}));
+            h.writeRegistry(ModelRig::registry({kAcme, QStringLiteral("webflow-acme-blog")}));
         if (setup == u"scheduled" || setup == u"claude fails" || setup == u"scheduled, unreadable"
             || setup.startsWith(u"account changes"))
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
@@ -424,7 +424,7 @@ private slots:
                     PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
         }
         const bool signedOut = setup.startsWith(u"no account");
-        AppModel &model = h.makeModel(setup != u"no backend");
+        AppModel &model = h.build(setup == u"no backend" ? ModelRig::Backend::none : ModelRig::Backend::cloud);
         if (!signedOut && setup != u"no backend")
             h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
@@ -436,7 +436,7 @@ private slots:
         else if (setup == u"account changes in claude")
             h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
         else
-            h.answerRemoval(kAcme, FlowHarness::registry({QStringLiteral("webflow-acme-blog")}));
+            h.answerRemoval(kAcme, ModelRig::registry({QStringLiteral("webflow-acme-blog")}));
         if (setup.endsWith(u"unreadable"))
             h.writeRegistry("{ not json");
         if (setup == u"intent pending")
@@ -445,7 +445,7 @@ private slots:
             h.refuseWrite = [](const QString &file, const QByteArray &) { return file == u"connections.json"; };
         h.claude.answer(QStringLiteral("mcp add"),
                         {"Added HTTP MCP server\n", {}, 0, false,
-                         FlowHarness::registry({kAcme, QStringLiteral("webflow-acme-blog")})});
+                         ModelRig::registry({kAcme, QStringLiteral("webflow-acme-blog")})});
         if (setup == u"commit refused") {
             // Every write that would drop the project is refused; the store then turns read-only.
             const QByteArray id = project.id.toString(QUuid::WithoutBraces).toLower().toUtf8();
@@ -525,10 +525,10 @@ private slots:
     {
         QFETCH(bool, all);
         QFETCH(bool, goneMeanwhile);
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({kAcme}));
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kAcme}));
         h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
-        AppModel &model = h.makeModel(true);
+        AppModel &model = h.build(ModelRig::Backend::cloud);
         h.bindCloud();
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
         // The removal stays under way until the test lets it end.
@@ -633,7 +633,7 @@ private slots:
         QFETCH(QList<QStringList>, calls);
         QFETCH(QList<QJsonObject>, cancellations);
         QFETCH(QList<bool>, finishes);
-        FlowHarness h;
+        ModelRig h;
         if (setup == u"read-only")
             putFile(h.home.appDataDir() + QStringLiteral("/connections.json"), "{ not json");
         QStringList names;
@@ -641,22 +641,22 @@ private slots:
             names = {kAcme, QStringLiteral("webflow-acme-blog"), QStringLiteral("webflow-solo")};
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
             // Groups go in key order: the lone project's connection, then the site's projects.
-            h.answerRemoval(QStringLiteral("webflow-solo"), FlowHarness::registry({kAcme, "webflow-acme-blog"}));
-            h.answerRemoval(kAcme, FlowHarness::registry({"webflow-acme-blog"}));
-            h.answerRemoval(QStringLiteral("webflow-acme-blog"), FlowHarness::registry({}));
+            h.answerRemoval(QStringLiteral("webflow-solo"), ModelRig::registry({kAcme, "webflow-acme-blog"}));
+            h.answerRemoval(kAcme, ModelRig::registry({"webflow-acme-blog"}));
+            h.answerRemoval(QStringLiteral("webflow-acme-blog"), ModelRig::registry({}));
         } else if (setup == u"no backend") {
             names = {QStringLiteral("webflow-pub"), QStringLiteral("webflow-stuck")};
-            h.answerRemoval(QStringLiteral("webflow-pub"), FlowHarness::registry({"webflow-stuck"}));
-            h.answerRemoval(QStringLiteral("webflow-stuck"), FlowHarness::registry({}));
+            h.answerRemoval(QStringLiteral("webflow-pub"), ModelRig::registry({"webflow-stuck"}));
+            h.answerRemoval(QStringLiteral("webflow-stuck"), ModelRig::registry({}));
         } else {
             names = {QStringLiteral("webflow-pub"), QStringLiteral("webflow-fine"), QStringLiteral("webflow-stuck")};
             h.backend.scheduledPublishes = {
                 scheduleRow(h, QStringLiteral("site-2"), "webflow-pub", QStringLiteral("publishing"))};
-            h.answerRemoval(QStringLiteral("webflow-fine"), FlowHarness::registry({"webflow-pub", "webflow-stuck"}));
+            h.answerRemoval(QStringLiteral("webflow-fine"), ModelRig::registry({"webflow-pub", "webflow-stuck"}));
             h.refuseRemoval(QStringLiteral("webflow-stuck"), "Error: server is busy\n");
         }
-        h.writeRegistry(FlowHarness::registry(names));
-        AppModel &model = h.makeModel(setup != u"no backend");
+        h.writeRegistry(ModelRig::registry(names));
+        AppModel &model = h.build(setup == u"no backend" ? ModelRig::Backend::none : ModelRig::Backend::cloud);
         if (setup != u"no account" && setup != u"no backend" && setup != u"read-only")
             h.bindCloud();
         if (setup == u"shared") {
@@ -762,9 +762,9 @@ private slots:
         QFETCH(QList<QStringList>, calls);
         QFETCH(int, cancellations);
         QFETCH(QList<bool>, finishes);
-        FlowHarness h;
+        ModelRig h;
         const QString blog = QStringLiteral("webflow-blog");
-        h.writeRegistry(FlowHarness::registry(setup == u"metadata refused" ? QStringList{} : QStringList{kAcme, blog}));
+        h.writeRegistry(ModelRig::registry(setup == u"metadata refused" ? QStringList{} : QStringList{kAcme, blog}));
         h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme),
                                         scheduleRow(h, QStringLiteral("site-2"), blog)};
         if (setup == u"account changes in claude")
@@ -778,7 +778,7 @@ private slots:
             h.backend.holdNext("POST", kFinishRemoval, gate);
         if (setup == u"account changes in the cloud")
             h.backend.holdNext("POST", kBeginRemoval, gate);
-        AppModel &model = h.makeModel(true);
+        AppModel &model = h.build(ModelRig::Backend::cloud);
         h.bindCloud();
         const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
         (void)h.addProject(QStringLiteral("Blog"), QStringLiteral("site-2"));
@@ -845,9 +845,9 @@ private slots:
 
     void aSecondRemoveAllMeanwhileChangesNothing()
     {
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({kAcme}));
-        AppModel &model = h.makeModel(true);
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kAcme}));
+        AppModel &model = h.build(ModelRig::Backend::cloud);
         h.bindCloud();
         (void)h.addProject(QStringLiteral("Acme"));
         QCoro::Task<> first = model.removal().removeAllProjects();
@@ -880,19 +880,19 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, log);
         QFETCH(bool, claudeRuns);
-        FlowHarness h;
+        ModelRig h;
         const QString name = QStringLiteral("webflow-local");
         QString folder = h.home.filePath(QStringLiteral("sites/acme"));
         if (setup != u"folder gone") {
             QVERIFY(QDir().mkpath(folder));
             folder = QFileInfo(folder).canonicalFilePath();
         }
-        h.writeRegistry(FlowHarness::registry({}, {{folder, {name}}}));
+        h.writeRegistry(ModelRig::registry({}, {{folder, {name}}}));
         if (setup == u"claude fails")
             h.refuseRemoval(name, "Bearer abcdefghijklmnopqrstuvwxyz0123 was refused\n");
         else
-            h.answerRemoval(name, FlowHarness::registry({}, {{folder, {}}}));
-        AppModel &model = h.makeModel();
+            h.answerRemoval(name, ModelRig::registry({}, {{folder, {}}}));
+        AppModel &model = h.build();
         QVERIFY(finished(model.refresh(true)));
         QCOMPARE(model.unrecognized().size(), 1);
         bool busyAtSheet = false;

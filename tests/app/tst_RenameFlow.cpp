@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "FlowHarness.h"
+#include "support/ModelRig.h"
 
 #include "cli/RegistryReader.h"
 
@@ -19,7 +19,7 @@ QStringList removal(const QString &name)
 QStringList addition(const QString &name)
 {
     return {QStringLiteral("mcp"), QStringLiteral("add"), QStringLiteral("--transport"), QStringLiteral("http"),
-            QStringLiteral("--scope"), QStringLiteral("user"), name, FlowHarness::endpoint};
+            QStringLiteral("--scope"), QStringLiteral("user"), name, ModelRig::endpoint};
 }
 
 } // namespace
@@ -117,15 +117,15 @@ private slots:
         QFETCH(QString, metaAt);
         QFETCH(QString, logged);
         QFETCH(QStringList, registered);
-        FlowHarness h;
+        ModelRig h;
         const QString folder = h.home.path();
         if (setup.contains(u"old project-scoped"))
-            h.writeRegistry(FlowHarness::registry({}, {{folder, {kOld}}}));
+            h.writeRegistry(ModelRig::registry({}, {{folder, {kOld}}}));
         else if (setup == u"new project-scoped")
-            h.writeRegistry(FlowHarness::registry({kOld}, {{folder, {kNew}}}));
+            h.writeRegistry(ModelRig::registry({kOld}, {{folder, {kNew}}}));
         else
-            h.writeRegistry(FlowHarness::registry({kOld}));
-        AppModel &model = h.makeModel();
+            h.writeRegistry(ModelRig::registry({kOld}));
+        AppModel &model = h.build();
         const Project project = h.addProject(QStringLiteral("Acme"));
         if (setup == u"reserved")
             (void)h.addProject(QStringLiteral("Acme Co"));
@@ -141,7 +141,7 @@ private slots:
         if (setup == u"add fails, restored")
             h.claude.answerInTurn(QStringLiteral("mcp add"), {refused, success});
         else if (setup == u"add fails yet registers")
-            h.claude.answer(QStringLiteral("mcp add"), {{}, refused.standardError, 1, false, FlowHarness::registry({kNew})});
+            h.claude.answer(QStringLiteral("mcp add"), {{}, refused.standardError, 1, false, ModelRig::registry({kNew})});
         else
             h.claude.answer(QStringLiteral("mcp add"), setup.startsWith(u"add fails") ? refused : success);
         if (setup == u"metadata unsavable, undo fails")
@@ -204,9 +204,9 @@ private slots:
 
     void aRenameThatCannotBeRecordedTellsTheAddField()
     {
-        FlowHarness h;
-        h.writeRegistry(FlowHarness::registry({kOld}));
-        AppModel &model = h.makeModel();
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kOld}));
+        AppModel &model = h.build();
         const Project project = h.addProject(QStringLiteral("Acme"));
         // The intent's write is the first that fails, and it turns the store read-only.
         h.refuseWrite = [](const QString &file, const QByteArray &) { return file == u"projects.json"; };

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "publishing/PublishingTesting.h"
 
 #include <QJsonArray>
@@ -39,14 +39,13 @@ class tst_SitesWithoutProject : public QObject
 private slots:
     void unclaimedSitesInNameOrder()
     {
-        ModelHarness harness([](const TempHome &home) {
-            const QJsonArray sites{siteRecord(QStringLiteral("site-b"), QStringLiteral("beta"), {}, QStringLiteral("Alpha")),
-                                   siteRecord(QStringLiteral("site-c"), QStringLiteral("Claimed"), {}),
-                                   siteRecord(QStringLiteral("site-d"), QStringLiteral("Listed"),
-                                              {QStringLiteral("webflow-listing")})};
-            putFile(home.appDataDir() + QStringLiteral("/sites.json"), QJsonDocument(sites).toJson());
-        });
-        AppModel &model = *harness.model;
+        ModelRig rig;
+        const QJsonArray sites{siteRecord(QStringLiteral("site-b"), QStringLiteral("beta"), {}, QStringLiteral("Alpha")),
+                               siteRecord(QStringLiteral("site-c"), QStringLiteral("Claimed"), {}),
+                               siteRecord(QStringLiteral("site-d"), QStringLiteral("Listed"),
+                                          {QStringLiteral("webflow-listing")})};
+        putFile(rig.home.appDataDir() + QStringLiteral("/sites.json"), QJsonDocument(sites).toJson());
+        AppModel &model = rig.build();
         ProjectStore &projects = model.projectStore();
         const auto bound = [&projects](const QString &title, const std::optional<QString> &site) {
             const auto created = projects.createProject(title);
@@ -67,7 +66,7 @@ private slots:
                                 grant(QStringLiteral("site-e")), grant(QStringLiteral("site-f"), QStringLiteral("Foxtrot"))};
         backend.setUserTable(QStringLiteral("site_publish_grants"), [&grants](const QUuid &) { return grants; });
         backend.setUserTable(QStringLiteral("oauth_states"), [](const QUuid &) { return QJsonArray(); });
-        const std::unique_ptr<BackendClient> client = signedInClient(backend, storage, harness.clock, userA);
+        const std::unique_ptr<BackendClient> client = signedInClient(backend, storage, rig.clock, userA);
         model.publishAccess().setClient(client.get());
         model.publishAccess().bindAccount(userA, 1);
         QVERIFY(QCoro::waitFor(model.publishAccess().refresh()));

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "shell/AppearanceMonitor.h"
 #include "shell/PanelLook.h"
 #include "shell/PanelState.h"
@@ -113,10 +113,11 @@ private slots:
         AppearanceMonitor monitor(portal, [] { return true; });
         QTRY_COMPARE(monitor.scheme(), Scheme::Light);
 
-        ModelHarness harness;
-        PanelState state(*harness.model, harness.clock, harness.time.delay());
+        ModelRig rig;
+        rig.build();
+        PanelState &state = rig.panelState();
         QQmlEngine engine;
-        harness.model->attach(engine);
+        rig.model->attach(engine);
         QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/PanelRoot.qml")));
         QVERIFY2(root.isReady(), qPrintable(root.errorString()));
         auto *kit = engine.singletonInstance<KitEnvironment *>(qmlTypeId("Quorvane.Kit", 1, 0, "KitEnvironment"));
@@ -124,7 +125,7 @@ private slots:
         monitor.applyTo(*kit);
         QCOMPARE(kit->scheme(), Scheme::Light);
         std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(root.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(harness.model.get())},
+            {{QStringLiteral("model"), QVariant::fromValue(rig.model.get())},
              {QStringLiteral("panel"), QVariant::fromValue(&state)}})));
         QVERIFY2(window, qPrintable(root.errorString()));
         window->show();
@@ -151,7 +152,7 @@ private slots:
         QCOMPARE(kitSwitched.size(), 1);
         QCOMPARE(reopened.size(), 0);
         window.reset();
-        QTRY_VERIFY(!harness.model->isRefreshing());
+        QTRY_VERIFY(!rig.model->isRefreshing());
     }
 
     void withoutAPortalThePaletteDecides()

@@ -3,7 +3,7 @@
 #include "shell/AddFieldState.h"
 #include "shell/ConnectionsTabRules.h"
 #include "shell/ConnectionsTabState.h"
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 
 #include <QSignalSpy>
 
@@ -296,7 +296,8 @@ private slots:
         QFETCH(QStringList, unrecognized);
         QFETCH(QString, typed);
         QFETCH(QString, hint);
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         QList<Project> stored;
         for (const QString &entry : std::as_const(projects)) {
             Project project;
@@ -305,22 +306,22 @@ private slots:
             project.mcpName = entry.section(u'|', 1, 1);
             stored.append(project);
         }
-        QVERIFY(harness.model->projectStore().saveProjects(stored).has_value() == false);
+        QVERIFY(rig.model->projectStore().saveProjects(stored).has_value() == false);
         QList<Connection> listed;
         for (const QString &name : std::as_const(connections))
-            listed.append(Connection{name, ModelHarness::endpoint, ConnectionStatus::connected, std::nullopt});
-        harness.model->setConnections(listed);
+            listed.append(Connection{name, ModelRig::endpoint, ConnectionStatus::connected, std::nullopt});
+        rig.model->setConnections(listed);
         QList<UnrecognizedServer> entries;
         for (const QString &name : std::as_const(unrecognized)) {
             UnrecognizedServer server;
             server.name = name;
             entries.append(server);
         }
-        harness.model->setUnrecognized(entries);
+        rig.model->setUnrecognized(entries);
 
         AddFieldState field;
-        field.setModel(harness.model.get());
-        harness.model->adding().setAddName(typed);
+        field.setModel(rig.model.get());
+        rig.model->adding().setAddName(typed);
         QCOMPARE(field.collisionHint(), hint);
     }
 
@@ -328,10 +329,11 @@ private slots:
     // states; the roads that open and close the field.
     void theAddFieldOpensClosesAndShowsItsFailure()
     {
-        ModelHarness harness;
-        AddProjectFlow &adding = harness.model->adding();
+        ModelRig rig;
+        rig.build();
+        AddProjectFlow &adding = rig.model->adding();
         AddFieldState field;
-        field.setModel(harness.model.get());
+        field.setModel(rig.model.get());
         QSignalSpy changed(&field, &AddFieldState::changed);
 
         QVERIFY(field.addNewEnabled());
@@ -385,18 +387,19 @@ private slots:
     // Saving impossible: Add New cannot open the field, but an open one can still close; Add is off.
     void theAddButtonsFollowLocalSaving()
     {
-        ModelHarness harness;
-        AddProjectFlow &adding = harness.model->adding();
+        ModelRig rig;
+        rig.build();
+        AddProjectFlow &adding = rig.model->adding();
         AddFieldState field;
-        field.setModel(harness.model.get());
+        field.setModel(rig.model.get());
         field.open();
         adding.setAddName(QStringLiteral("Acme"));
         QVERIFY(field.canSaveLocally());
         QVERIFY(field.addEnabled());
 
-        harness.failingFiles.insert(QStringLiteral("sites.json"));
-        (void)harness.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
-        QVERIFY(!harness.model->siteDirectory().persistenceWritable());
+        rig.refuseWrites(QStringLiteral("sites.json"));
+        (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
+        QVERIFY(!rig.model->siteDirectory().persistenceWritable());
         QVERIFY(!field.canSaveLocally());
         QVERIFY(!field.addEnabled());
         QVERIFY(field.addNewEnabled());
@@ -409,13 +412,14 @@ private slots:
     // Return while an add runs starts no second one, and Escape then leaves the field open.
     void anAddUnderWayIsNeitherRepeatedNorClosedByEscape()
     {
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // The add stays under way until the test lets it end.
         FakeClaude::Reply held;
         held.awaitsGrant = true;
-        harness.claude.answer(QStringLiteral("mcp add"), held);
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
+        rig.claude.answer(QStringLiteral("mcp add"), held);
+        AppModel &model = *rig.model;
+        QVERIFY(rig.refreshed());
         AddFieldState field;
         field.setModel(&model);
         field.open();
@@ -426,11 +430,11 @@ private slots:
         field.submit();
         QVERIFY(!field.cancel());
         QVERIFY(model.adding().showingAdd());
-        harness.claude.completeGrant();
+        rig.claude.completeGrant();
         QTRY_VERIFY(!model.adding().isAdding());
         // The add ends with a refresh and its status checks; the model must outlive them.
         QTRY_VERIFY(!model.isRefreshing() && model.statusChecksInFlight().isEmpty());
-        QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")).size(), 1);
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")).size(), 1);
         QCOMPARE(model.projectStore().projects().size(), 1);
         // The field stays open and empty after a success.
         QVERIFY(model.adding().showingAdd());
@@ -440,14 +444,14 @@ private slots:
     // The tab's state follows the model and the search text as they change.
     void theTabStateFollowsTheModel()
     {
-        ModelHarness harness;
-        AppModel &model = *harness.model;
+        ModelRig rig;
+        AppModel &model = rig.build();
         ConnectionsTabState tab;
         tab.setModel(&model);
         QVERIFY(!tab.showsFirstRunCard()); // loading until the first refresh
         QVERIFY(!tab.showsEmptyState());
         QSignalSpy changed(&tab, &ConnectionsTabState::changed);
-        QVERIFY(harness.refreshed());
+        QVERIFY(rig.refreshed());
         QVERIFY(tab.showsFirstRunCard());
         QVERIFY(tab.showsEmptyState());
         QVERIFY(changed.count() > 0);
@@ -475,7 +479,7 @@ private slots:
         model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
         QCOMPARE(tab.firstRunHeading(), QStringLiteral("First, sign into Claude"));
         QVERIFY(!tab.showsClaudeSignedOut());
-        model.setConnections({Connection{QStringLiteral("webflow-acme"), ModelHarness::endpoint,
+        model.setConnections({Connection{QStringLiteral("webflow-acme"), ModelRig::endpoint,
                                          ConnectionStatus::connected, std::nullopt}});
         QVERIFY(tab.showsClaudeSignedOut());
         QCOMPARE(tab.visibleBannerCount(), 1);
@@ -490,25 +494,26 @@ private slots:
     // Several rechecks at once: the answer to the newest decides, even when an older one comes later.
     void theNewestRecheckDecides()
     {
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // The first answer is held until the second has been taken.
         FakeClaude::Reply older{R"({"loggedIn": false})", {}, 0, false, std::nullopt};
         older.awaitsGrant = true;
-        harness.claude.answerInTurn(QStringLiteral("auth status"),
+        rig.claude.answerInTurn(QStringLiteral("auth status"),
                                     {older, {R"({"loggedIn": true, "email": "ada@example.com"})", {}, 0, false,
                                              std::nullopt}});
-        AppModel &model = *harness.model;
+        AppModel &model = *rig.model;
         ConnectionsTabState tab;
         tab.setModel(&model);
         tab.recheckClaudeAuth();
-        QTRY_COMPARE(harness.callsOf(QStringLiteral("auth"), QStringLiteral("status")).size(), 1);
+        QTRY_COMPARE(rig.callsOf(QStringLiteral("auth"), QStringLiteral("status")).size(), 1);
         tab.recheckClaudeAuth();
         QTRY_COMPARE(model.claudeAuth().state, Auth::signedIn);
         QSignalSpy changed(&model, &AppModel::claudeAuthChanged);
         // The older answer arrives and is dropped. A check asked after its command has ended
         // answers after it: once that one is back, the older answer has been dealt with.
-        harness.claude.completeGrant();
-        QTRY_COMPARE(harness.claude.running(), 0);
+        rig.claude.completeGrant();
+        QTRY_COMPARE(rig.claude.running(), 0);
         QCoro::waitFor(model.refreshClaudeAuth());
         QCOMPARE(changed.count(), 0);
         QCOMPARE(model.claudeAuth().state, Auth::signedIn);

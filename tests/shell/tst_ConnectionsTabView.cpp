@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelState.h"
-#include "app/TabFixture.h"
+#include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "support/ScreenshotWindow.h"
 
@@ -73,16 +73,16 @@ QQuickItem *withProperty(QQuickItem *root, const char *name)
 /// The Connections tab of a real model in a window of the panel's size.
 struct TabWindow
 {
-    explicit TabWindow(ModelHarness &harness)
-        : panel(*harness.model, harness.clock, harness.time.delay())
+    explicit TabWindow(ModelRig &rig)
+        : panel(rig.panelState())
     {
-        harness.model->attach(engine);
+        rig.model->attach(engine);
         QQmlComponent type(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectionsTab.qml")));
         if (!type.isReady()) {
             std::fprintf(stderr, "%s\n", qPrintable(type.errorString()));
             std::abort();
         }
-        object.reset(type.createWithInitialProperties({{"model", QVariant::fromValue<QObject *>(harness.model.get())},
+        object.reset(type.createWithInitialProperties({{"model", QVariant::fromValue<QObject *>(rig.model.get())},
                                                        {"panel", QVariant::fromValue<QObject *>(&panel)}}));
         tab = qobject_cast<QQuickItem *>(object.get());
         if (!tab)
@@ -119,7 +119,7 @@ struct TabWindow
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
     }
 
-    PanelState panel;
+    PanelState &panel;
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QObject> object;
@@ -148,14 +148,15 @@ private slots:
 
     void theAddFieldAnswersTheKeyboard()
     {
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // The add stays under way until the test lets it end.
         FakeClaude::Reply held;
         held.awaitsGrant = true;
-        harness.claude.answer(QStringLiteral("mcp add"), held);
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
-        TabWindow view(harness);
+        rig.claude.answer(QStringLiteral("mcp add"), held);
+        AppModel &model = *rig.model;
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
         QVERIFY(view.showActive());
         QTRY_VERIFY(view.shows("firstRunCard"));
         QTRY_VERIFY(view.shows("connectionsEmptyState"));
@@ -178,10 +179,10 @@ private slots:
         QTest::keyClick(&view.window, Qt::Key_Return);
         QTest::keyClick(&view.window, Qt::Key_Escape);
         QVERIFY(model.adding().showingAdd());
-        harness.claude.completeGrant();
+        rig.claude.completeGrant();
         QTRY_VERIFY(!model.adding().isAdding());
         QTRY_VERIFY(!model.isRefreshing() && model.statusChecksInFlight().isEmpty());
-        QCOMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("add")).size(), 1);
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("add")).size(), 1);
         QCOMPARE(model.projectStore().projects().size(), 1);
         QVERIFY(model.adding().showingAdd());
         QCOMPARE(model.adding().addName(), QString());
@@ -201,10 +202,10 @@ private slots:
     // Cancel keeps what was typed; Add New brings it back with the field focused.
     void cancelKeepsTheTypedName()
     {
-        ModelHarness harness;
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
-        TabWindow view(harness);
+        ModelRig rig;
+        AppModel &model = rig.build();
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
         QVERIFY(view.showActive());
         // What the panel's Ctrl+N calls.
         view.panel.openNew();
@@ -227,10 +228,11 @@ private slots:
     // banner's button still reaches the button.
     void aBannerTakesItsClickOverTheEmptyState()
     {
-        TabFixture fixture(TabFixture::Backend::cloud);
-        QVERIFY(fixture.signIn({}, {TabFixture::recoveryAttempt(QStringLiteral("site-1"), QStringLiteral("Acme"))}));
-        QVERIFY(fixture.harness.refreshed());
-        TabWindow view(fixture.harness);
+        ModelRig rig;
+        rig.build(ModelRig::Backend::cloud);
+        QVERIFY(rig.signIn({}, {ModelRig::recoveryAttempt(QStringLiteral("site-1"), QStringLiteral("Acme"))}));
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
         view.environment()->setReduceMotion(true);
         QVERIFY(view.showActive());
         QTRY_VERIFY(view.shows("webflowResetNotice"));
@@ -242,8 +244,8 @@ private slots:
         QVERIFY(empty->contains(empty->mapFromScene(centre)));
 
         view.click("reviewButton");
-        QVERIFY(fixture.model.confirms().current());
-        QCOMPARE(fixture.model.confirms().current()->title, QStringLiteral("Reset the Webflow connection"));
+        QVERIFY(rig.model->confirms().current());
+        QCOMPARE(rig.model->confirms().current()->title, QStringLiteral("Reset the Webflow connection"));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
@@ -276,18 +278,17 @@ private slots:
         QFETCH(KitPalette::Scheme, scheme);
         QFETCH(QString, name);
         const bool whatsNew = scene == Scene::whatsNew || scene == Scene::whatsNewMajor;
-        TabFixture fixture(scene == Scene::webflowReset ? TabFixture::Backend::cloud : TabFixture::Backend::none,
-                           [](AppModel::Environment &environment) {
-                               environment.releaseNotes = [](const QString &) { return std::optional(releaseLines); };
-                           });
-        ModelHarness &harness = fixture.harness;
-        AppModel &model = fixture.model;
+        ModelRig rig;
+        AppModel &model = rig.build(scene == Scene::webflowReset ? ModelRig::Backend::cloud : ModelRig::Backend::none,
+                                    [](AppModel::Environment &environment) {
+                                        environment.releaseNotes = [](const QString &) { return std::optional(releaseLines); };
+                                    });
         if (scene == Scene::loadError)
-            harness.writeRegistry("{ \"mcpServers\": ");
+            rig.writeRegistry("{ \"mcpServers\": ");
         if (scene == Scene::claudeCLI)
-            harness.claude.answer(QStringLiteral("--version"), {"2.1.100 (Claude Code)\n", {}, 0, false, std::nullopt});
+            rig.claude.answer(QStringLiteral("--version"), {"2.1.100 (Claude Code)\n", {}, 0, false, std::nullopt});
         if (scene == Scene::webflowReset)
-            QVERIFY(fixture.signIn({}, {TabFixture::recoveryAttempt(QStringLiteral("site-1"), QStringLiteral("Acme"))}));
+            QVERIFY(rig.signIn({}, {ModelRig::recoveryAttempt(QStringLiteral("site-1"), QStringLiteral("Acme"))}));
         if (whatsNew) {
             // A launch of a newer version than the last one seen, past the introduction.
             model.defaults().setBool(QStringLiteral("hasSeenIntro"), true);
@@ -299,15 +300,15 @@ private slots:
         if (scene == Scene::claudeCLI || scene == Scene::loading)
             QCoro::waitFor(model.refreshEnvironment(true));
         if (scene != Scene::loading)
-            QVERIFY(harness.refreshed());
-        const auto breakSaving = [&harness] {
-            harness.failingFiles.insert(QStringLiteral("sites.json"));
-            (void)harness.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
+            QVERIFY(rig.refreshed());
+        const auto breakSaving = [&rig] {
+            rig.refuseWrites(QStringLiteral("sites.json"));
+            (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
         };
-        const Connection acme{QStringLiteral("webflow-acme"), ModelHarness::endpoint, ConnectionStatus::connected,
+        const Connection acme{QStringLiteral("webflow-acme"), ModelRig::endpoint, ConnectionStatus::connected,
                               std::nullopt};
 
-        PanelState panel(model, harness.clock, harness.time.delay());
+        PanelState &panel = rig.panelState();
         QQmlEngine engine;
         model.attach(engine);
         ScreenshotWindow shot(engine, scheme);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "app/AppModel.h"
 #include "shell/MoreMenuCommands.h"
 #include "shell/MoreMenuEntries.h"
@@ -95,16 +95,14 @@ private:
 
     /// A real model over its own temporary home, with the backend and the gateway on loopback
     /// when asked, and an account remembered with `profileEmail` but no session stored.
-    std::unique_ptr<ModelHarness> makeModel(const Setup &setup)
+    std::unique_ptr<ModelRig> makeModel(const Setup &setup)
     {
-        const auto prepare = [&setup](const TempHome &home) {
-            if (setup.profileEmail.isEmpty())
-                return;
-            putFile(home.appDataDir() + u"/account.json"_s,
+        auto rig = std::make_unique<ModelRig>();
+        if (!setup.profileEmail.isEmpty())
+            putFile(rig->home.appDataDir() + u"/account.json"_s,
                     R"({"version":1,"ownerID":")" + UuidText::format(QUuid::createUuid()).toUtf8()
                         + R"(","profile":{"email":")" + setup.profileEmail.toUtf8() + R"(","fetchedAt":790171200}})");
-        };
-        const auto adjust = [&](AppModel::Environment &environment) {
+        rig->build(ModelRig::Backend::none, [&](AppModel::Environment &environment) {
             environment.sessionStorage = &m_storage;
             environment.smokeTest = setup.smokeTest;
             if (setup.backend)
@@ -113,8 +111,8 @@ private:
                 environment.errorGateway = [this] { return std::optional(m_gateway->url(u"/error-report"_s)); };
             else
                 environment.errorGateway = [] { return std::optional<QUrl>(); };
-        };
-        return std::make_unique<ModelHarness>(prepare, adjust);
+        });
+        return rig;
     }
 
     /// Whether the menu of `commands` offers `command` as an entry that can be chosen.
@@ -281,8 +279,8 @@ private slots:
     // of its session, the build's backend and gateway.
     void factsFollowTheModel()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel({.backend = true, .gateway = false, .smokeTest = false, .profileEmail = u"Ops@Studio.Example"_s});
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel({.backend = true, .gateway = false, .smokeTest = false, .profileEmail = u"Ops@Studio.Example"_s});
+        AppModel *model = modelRig->model.get();
         QCoro::waitFor(model->account().start());
         MoreMenuCommands commands;
         commands.setModel(model);
@@ -292,8 +290,8 @@ private slots:
         QVERIFY(!shown(commands.entries()).contains(u"Report a Problem"_s));
         QCOMPARE(commands.entries().at(commands.entries().size() - 4).title, u"Version "_s + appVersion());
 
-        const std::unique_ptr<ModelHarness> bareHarness = makeModel({.backend = false, .gateway = true, .smokeTest = false, .profileEmail = {}});
-        AppModel *bare = bareHarness->model.get();
+        const std::unique_ptr<ModelRig> bareRig = makeModel({.backend = false, .gateway = true, .smokeTest = false, .profileEmail = {}});
+        AppModel *bare = bareRig->model.get();
         commands.setModel(bare);
         QCOMPARE(shown(commands.entries()).at(3), u"Cloud Unavailable (label) (off)"_s);
         QVERIFY(shown(commands.entries()).contains(u"Report a Problem"_s));
@@ -304,8 +302,8 @@ private slots:
     // entry, so choosing it then starts nothing.
     void followsRefresh()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         MoreMenuCommands commands;
         commands.setModel(model);
         QSignalSpy rebuilt(&commands, &MoreMenuCommands::entriesChanged);
@@ -326,10 +324,10 @@ private slots:
     // for 3.5 seconds; the second replaces the first and starts the time again.
     void copyEntries()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         ManualDelay toastTime;
-        PanelState panel(*model, modelHarness->clock, toastTime.delay());
+        PanelState panel(*model, modelRig->clock, toastTime.delay());
         RecordingDesktop desktop;
         MoreMenuCommands commands;
         commands.setModel(model);
@@ -354,15 +352,15 @@ private slots:
     // neither shows the entry nor sends when asked anyway.
     void reportProblem()
     {
-        const std::unique_ptr<ModelHarness> withoutGatewayHarness = makeModel({.backend = true, .gateway = false, .smokeTest = false, .profileEmail = {}});
-        AppModel *withoutGateway = withoutGatewayHarness->model.get();
+        const std::unique_ptr<ModelRig> withoutGatewayRig = makeModel({.backend = true, .gateway = false, .smokeTest = false, .profileEmail = {}});
+        AppModel *withoutGateway = withoutGatewayRig->model.get();
         MoreMenuCommands commands;
         commands.setModel(withoutGateway);
         commands.activate(int(Command::reportProblem));
         QCOMPARE(withoutGateway->errorLog().reportState(), ErrorLog::ReportState::Idle);
 
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         commands.setModel(model);
         QVERIFY(offers(commands, Command::reportProblem));
         commands.activate(int(Command::reportProblem));
@@ -371,7 +369,7 @@ private slots:
         QCOMPARE(m_gateway->requests("POST", u"/error-report"_s).size(), 1);
         // Still offered while the outcome shows; the log refuses a second send while one runs.
         QVERIFY(offers(commands, Command::reportProblem));
-        modelHarness->time.advance(ErrorLog::reportOutcomeShownFor);
+        modelRig->time.advance(ErrorLog::reportOutcomeShownFor);
         QCOMPARE(model->errorLog().reportState(), ErrorLog::ReportState::Idle);
     }
 
@@ -379,8 +377,8 @@ private slots:
     // this version is the newest; a smoke-test process has no updater.
     void checkForUpdates()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         QVERIFY(model->updater());
         MoreMenuCommands commands;
         commands.setModel(model);
@@ -396,8 +394,8 @@ private slots:
         model->confirms().confirmCurrent();
         QVERIFY(!model->confirms().current());
 
-        const std::unique_ptr<ModelHarness> smokeHarness = makeModel({.backend = true, .gateway = true, .smokeTest = true, .profileEmail = {}});
-        AppModel *smoke = smokeHarness->model.get();
+        const std::unique_ptr<ModelRig> smokeRig = makeModel({.backend = true, .gateway = true, .smokeTest = true, .profileEmail = {}});
+        AppModel *smoke = smokeRig->model.get();
         QVERIFY(!smoke->updater());
         commands.setModel(smoke);
         commands.activate(int(Command::checkForUpdates));
@@ -407,10 +405,10 @@ private slots:
     // The entries that change the panel's or the model's flags.
     void flags()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         ManualDelay toastTime;
-        PanelState panel(*model, modelHarness->clock, toastTime.delay());
+        PanelState panel(*model, modelRig->clock, toastTime.delay());
         MoreMenuCommands commands;
         commands.setModel(model);
         commands.setPanel(&panel);
@@ -441,8 +439,8 @@ private slots:
     // opens no sheet.
     void requests()
     {
-        const std::unique_ptr<ModelHarness> modelHarness = makeModel(Setup());
-        AppModel *model = modelHarness->model.get();
+        const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
+        AppModel *model = modelRig->model.get();
         QCoro::waitFor(model->account().start());
         MoreMenuCommands commands;
         commands.setModel(model);

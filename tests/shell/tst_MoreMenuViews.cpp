@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "app/AppModel.h"
 #include "shell/MoreMenuCommands.h"
 #include "shell/PanelState.h"
@@ -105,7 +105,7 @@ class tst_MoreMenuViews : public QObject
     std::unique_ptr<FakeHttpServer> m_gateway;
     MemorySessionStorage m_storage;
     RecordingDesktop m_desktop;
-    std::unique_ptr<ModelHarness> m_harness;
+    std::unique_ptr<ModelRig> m_rig;
     std::unique_ptr<PanelState> m_panel;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<ScreenshotWindow> m_shot;
@@ -117,26 +117,23 @@ class tst_MoreMenuViews : public QObject
     void show(KitPalette::Scheme scheme, bool signedIn, bool gateway = true)
     {
         m_storage.items.clear();
-        const auto prepare = [&](const TempHome &home) {
-            if (!signedIn)
-                return;
+        m_rig = std::make_unique<ModelRig>();
+        if (signedIn) {
             m_storage.items.insert(BackendClient::sessionKey,
                                    BackendSession::fromAuthReply(m_backend->issueSession(), QDateTime::currentDateTimeUtc())
                                        ->toStored());
-            putFile(home.appDataDir() + u"/account.json"_s,
+            putFile(m_rig->home.appDataDir() + u"/account.json"_s,
                     R"({"version":1,"ownerID":")" + UuidText::format(m_backend->userId).toUtf8()
                         + R"(","profile":{"email":"ada@example.com","fetchedAt":790171200}})");
-        };
-        const auto adjust = [&](AppModel::Environment &environment) {
+        }
+        AppModel &model = m_rig->build(ModelRig::Backend::none, [&](AppModel::Environment &environment) {
             environment.sessionStorage = &m_storage;
             environment.backend = BackendConfiguration{m_backend->url(), FakeBackend::publishableKey};
             if (gateway)
                 environment.errorGateway = [this] { return std::optional(m_gateway->url(u"/error-report"_s)); };
             else
                 environment.errorGateway = [] { return std::optional<QUrl>(); };
-        };
-        m_harness = std::make_unique<ModelHarness>(prepare, adjust);
-        AppModel &model = *m_harness->model;
+        });
         QCoro::waitFor(model.account().start());
         if (signedIn) {
             m_backend->setUserTable(u"profiles"_s, [](const QUuid &user) {
@@ -145,7 +142,7 @@ class tst_MoreMenuViews : public QObject
             QCoro::waitFor(model.account().settleLaunch());
             QCOMPARE(model.account().sessionKind(), AccountModel::SessionKind::Authenticated);
         }
-        m_panel = std::make_unique<PanelState>(model, m_harness->clock, m_harness->time.delay());
+        m_panel = std::make_unique<PanelState>(model, m_rig->clock, m_rig->time.delay());
 
         m_engine = std::make_unique<QQmlEngine>();
         model.attach(*m_engine);
@@ -231,7 +228,7 @@ private slots:
         m_shot.reset();
         m_engine.reset();
         m_panel.reset();
-        m_harness.reset();
+        m_rig.reset();
         m_gateway.reset();
         m_backend.reset();
     }
@@ -262,7 +259,7 @@ private slots:
 
         click(menuRows().at(shown.indexOf(u"Version "_s + appVersion())));
         QTRY_VERIFY(!find("more")->property("opened").toBool());
-        QCOMPARE(m_desktop.copies, QStringList{m_harness->model->diagnosticsReport()});
+        QCOMPARE(m_desktop.copies, QStringList{m_rig->model->diagnosticsReport()});
         QCOMPARE(m_panel->copiedToast(), u"Copied! Paste into an email for support."_s);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
@@ -299,7 +296,7 @@ private slots:
         QSignalSpy madeMeasures(measured, SIGNAL(itemAdded(int, QQuickItem *)));
         QSignalSpy entries(find("more")->property("commands").value<MoreMenuCommands *>(),
                            &MoreMenuCommands::entriesChanged);
-        QVERIFY(m_harness->refreshed());
+        QVERIFY(m_rig->refreshed());
         QCOMPARE_GE(entries.count(), 2);
         QCOMPARE(madeRows.count(), 0);
         QCOMPARE(madeMeasures.count(), 0);
@@ -324,7 +321,7 @@ private slots:
         QVERIFY(!line->isVisible());
         QCOMPARE(line->height(), 0.0);
 
-        m_harness->model->publishing().sendErrorReport();
+        m_rig->model->publishing().sendErrorReport();
         QVERIFY(line->isVisible());
         QVERIFY(line->height() > 0);
         QCOMPARE(find("reportText")->property("text").toString(), u"Sending report…"_s);
@@ -337,9 +334,9 @@ private slots:
         QCOMPARE(find("reportIcon")->property("symbol").toString(), u"checkmark.circle.fill"_s);
         save(u"report-sent"_s);
 
-        m_harness->time.advance(4999ms);
+        m_rig->time.advance(4999ms);
         QVERIFY(line->isVisible());
-        m_harness->time.advance(1ms);
+        m_rig->time.advance(1ms);
         QVERIFY(!line->isVisible());
         QCOMPARE(line->height(), 0.0);
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
@@ -352,7 +349,7 @@ private slots:
         QFETCH(KitPalette::Scheme, scheme);
         show(scheme, false);
         m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{500});
-        m_harness->model->publishing().sendErrorReport();
+        m_rig->model->publishing().sendErrorReport();
         QTRY_COMPARE(find("reportText")->property("text").toString(),
                      u"Couldn't send the report. Try again from the ⋯ menu."_s);
         QCOMPARE(find("reportIcon")->property("symbol").toString(), u"xmark.circle"_s);
@@ -367,9 +364,9 @@ private slots:
     {
         QFETCH(KitPalette::Scheme, scheme);
         show(scheme, false);
-        m_harness->writeRegistry("{ this is not JSON");
-        QVERIFY(m_harness->refreshed());
-        const QString sentence = m_harness->model->loadErrorText();
+        m_rig->writeRegistry("{ this is not JSON");
+        QVERIFY(m_rig->refreshed());
+        const QString sentence = m_rig->model->loadErrorText();
         QVERIFY(!sentence.isEmpty());
         QQuickItem *notice = find("loadError");
         QTRY_VERIFY(notice->isVisible());
@@ -382,13 +379,13 @@ private slots:
         const auto gate = std::make_shared<ReplyGate>();
         m_gateway->script("POST", u"/error-report"_s, FakeHttpServer::Reply{204, {}, {}, 0ms, false, gate});
         click(button);
-        QCOMPARE(m_harness->model->errorLog().reportState(), State::Sending);
+        QCOMPARE(m_rig->model->errorLog().reportState(), State::Sending);
         QCOMPARE(button->property("text").toString(), u"Sending…"_s);
         QVERIFY(!button->isEnabled());
         QVERIFY(find("reportLine")->isVisible());
         save(u"load-error-sending"_s);
         gate->open();
-        QTRY_COMPARE(m_harness->model->errorLog().reportState(), State::Sent);
+        QTRY_COMPARE(m_rig->model->errorLog().reportState(), State::Sent);
         QCOMPARE(m_gateway->requests("POST", u"/error-report"_s).size(), 1);
 
         // A long sentence wraps within the width and loses nothing.

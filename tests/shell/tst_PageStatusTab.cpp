@@ -3,7 +3,7 @@
 #include "shell/PageStatusTabState.h"
 #include "shell/PanelFilter.h"
 #include "shell/PanelState.h"
-#include "app/TabFixture.h"
+#include "support/ModelRig.h"
 
 #include <QAbstractItemModelTester>
 #include <QSettings>
@@ -21,11 +21,11 @@ class tst_PageStatusTab : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TabFixture> m_fixture;
+    std::unique_ptr<ModelRig> m_rig;
     AppModel *m_model = nullptr;
     PanelState *m_panel = nullptr;
 
-    [[nodiscard]] QString settingsFile() const { return m_fixture->settingsFile(); }
+    [[nodiscard]] QString settingsFile() const { return m_rig->settingsFile(); }
 
     QUuid addProject(const QString &title)
     {
@@ -46,12 +46,12 @@ private:
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<TabFixture>();
-        m_model = &m_fixture->model;
-        m_panel = m_fixture->panel.get();
+        m_rig = std::make_unique<ModelRig>();
+        m_model = &m_rig->build();
+        m_panel = &m_rig->panelState();
     }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { m_rig.reset(); }
 
     void rules_data()
     {
@@ -185,16 +185,16 @@ private slots:
                         .toBool());
         }
         // It survives a restart: a new model over the same settings file reads it.
-        m_fixture->panel.reset();
+        m_rig->panel.reset();
         AppModel::Environment environment;
-        environment.systemLog = &m_fixture->harness.systemLog;
-        environment.driver = m_fixture->harness.claude.configuration();
+        environment.systemLog = &m_rig->systemLog;
+        environment.driver = m_rig->claude.configuration();
         environment.settingsFile = settingsFile();
-        environment.baseFolder = m_fixture->harness.home.filePath(QStringLiteral("restarted"));
+        environment.baseFolder = m_rig->home.filePath(QStringLiteral("restarted"));
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),
-                                          m_fixture->harness.home.filePath(QStringLiteral("autostart")));
+                                          m_rig->home.filePath(QStringLiteral("autostart")));
         AppModel restarted(std::move(environment));
-        PanelState panel(restarted, m_fixture->harness.clock, m_fixture->harness.time.delay());
+        PanelState panel(restarted, m_rig->clock, m_rig->time.delay());
         PageStatusTabState again;
         again.setModel(&restarted);
         again.setPanel(&panel);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "account/BackendConfiguration.h"
 #include "shell/PanelState.h"
 #include "foundation/UuidText.h"
@@ -72,7 +72,7 @@ class tst_PanelEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    // What the journey's model talks to beyond claude; they outlive the harness's model.
+    // What the journey's model talks to beyond claude; they outlive the rig's model.
     FakeBackend m_backend;
     MemorySessionStorage m_sessions;
     RecordingBrowser m_browser;
@@ -86,16 +86,16 @@ private:
     bool m_keepForNextStep = false;
     KitEnvironment *m_environment = nullptr;
 
-    std::unique_ptr<ModelHarness> m_harness;
+    std::unique_ptr<ModelRig> m_rig;
     std::unique_ptr<PanelState> m_state;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
     [[nodiscard]] bool open(Scheme scheme)
     {
-        m_state = std::make_unique<PanelState>(*m_harness->model, m_harness->clock, m_harness->time.delay());
+        m_state = std::make_unique<PanelState>(*m_rig->model, m_rig->clock, m_rig->time.delay());
         m_engine = std::make_unique<QQmlEngine>();
-        m_harness->model->attach(*m_engine);
+        m_rig->model->attach(*m_engine);
         QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Quorvane/Shell/PanelRoot.qml")));
         auto *environment =
             m_engine->singletonInstance<KitEnvironment *>(qmlTypeId("Quorvane.Kit", 1, 0, "KitEnvironment"));
@@ -106,7 +106,7 @@ private:
         environment->setScheme(scheme);
         m_environment = environment;
         m_window.reset(qobject_cast<QQuickWindow *>(root.createWithInitialProperties(
-            {{QStringLiteral("model"), QVariant::fromValue(m_harness->model.get())},
+            {{QStringLiteral("model"), QVariant::fromValue(m_rig->model.get())},
              {QStringLiteral("panel"), QVariant::fromValue(m_state.get())}})));
         if (!m_window)
             return false;
@@ -235,8 +235,8 @@ private:
         m_backend.setRpc(u"inspect_publish_oauth_attempt"_s, [this](const FakeBackend::Request &) {
             return FakeBackend::Reply{200, m_verdicts.isEmpty() ? QByteArray("null") : m_verdicts.takeFirst()};
         });
-        m_harness = std::make_unique<ModelHarness>(std::function<void(const TempHome &)>(),
-                                                   [this](AppModel::Environment &environment) {
+        m_rig = std::make_unique<ModelRig>();
+        m_rig->build(ModelRig::Backend::none, [this](AppModel::Environment &environment) {
             environment.backend = BackendConfiguration{m_backend.url(), FakeBackend::publishableKey};
             environment.sessionStorage = &m_sessions;
             environment.publishAccess.delay = m_consentTime.stoppableDelay();
@@ -256,7 +256,7 @@ private:
     /// step in `scheme`.
     void addAcmeCo(Scheme scheme, const QString &pill = QStringLiteral("Connect to Claude"))
     {
-        AppModel &model = *m_harness->model;
+        AppModel &model = *m_rig->model;
         QVERIFY(open(scheme));
         m_state->panelStart();
         QTRY_VERIFY(!model.isLoading());
@@ -296,9 +296,9 @@ private slots:
         m_window.reset();
         m_engine.reset();
         m_state.reset();
-        if (m_harness)
-            QTRY_VERIFY(!m_harness->model->isRefreshing() && m_harness->model->statusChecksInFlight().isEmpty());
-        m_harness.reset();
+        if (m_rig)
+            QTRY_VERIFY(!m_rig->model->isRefreshing() && m_rig->model->statusChecksInFlight().isEmpty());
+        m_rig.reset();
     }
 
     void addAProjectThroughTheAddField_data()
@@ -311,7 +311,8 @@ private slots:
     void addAProjectThroughTheAddField()
     {
         QFETCH(Scheme, scheme);
-        m_harness = std::make_unique<ModelHarness>();
+        m_rig = std::make_unique<ModelRig>();
+        m_rig->build();
         addAcmeCo(scheme);
     }
 
@@ -319,10 +320,10 @@ private slots:
     // is taken back, and once the add and its refresh are over the card still says why.
     void anAddWhoseRecordCannotBeSavedSaysSoOnItsCard()
     {
-        m_harness = std::make_unique<ModelHarness>();
-        AppModel &model = *m_harness->model;
-        m_harness->claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
-        m_harness->claude.answer(u"mcp remove"_s, {"Removed MCP server\n", {}, 0, false, std::nullopt});
+        m_rig = std::make_unique<ModelRig>();
+        AppModel &model = m_rig->build();
+        m_rig->claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
+        m_rig->claude.answer(u"mcp remove"_s, {"Removed MCP server\n", {}, 0, false, std::nullopt});
         QVERIFY(open(Scheme::Light));
         m_state->panelStart();
         QTRY_VERIFY(!model.isLoading() && !model.isRefreshing());
@@ -332,14 +333,14 @@ private slots:
         click(u"firstRunCard"_s);
         QTRY_VERIFY(m_state->addFieldFocused());
         type(u"Acme Co"_s);
-        m_harness->failingFiles.insert(u"connections.json"_s);
+        m_rig->refuseWrites(u"connections.json"_s);
         const quint64 before = model.refreshGeneration();
 
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         // The add ends with a refresh of its own; the card is read after that.
         QTRY_VERIFY(model.refreshGeneration() > before && !model.isRefreshing() && !model.adding().isAdding());
-        QCOMPARE(m_harness->callsOf(u"mcp"_s, u"remove"_s), QList<QStringList>{ModelHarness::removal(server)});
-        QVERIFY(m_harness->registeredNames().isEmpty());
+        QCOMPARE(m_rig->callsOf(u"mcp"_s, u"remove"_s), QList<QStringList>{ModelRig::removal(server)});
+        QVERIFY(m_rig->registeredNames().isEmpty());
         const QString rolledBack = u"Registration was rolled back because local connection metadata could not be "
                                    "saved. Restore persistence, then connect again."_s;
         QTRY_VERIFY(find(u"issueText"_s));
@@ -348,7 +349,7 @@ private slots:
         shootBoth(u"rolled-back-card"_s);
 
         // Opening the panel again refreshes; the explanation stays.
-        QVERIFY(m_harness->refreshed());
+        QVERIFY(m_rig->refreshed());
         QCOMPARE(textOf(u"issueText"_s), rolledBack);
     }
 
@@ -372,7 +373,7 @@ private slots:
         QFETCH(QString, pill);
         QFETCH(QString, shots);
         startJourney();
-        FakeClaude &claude = m_harness->claude;
+        FakeClaude &claude = m_rig->claude;
         claude.answer(u"mcp get"_s, {"Status: △ Needs authentication\n", {}, 0, false, std::nullopt});
         if (registeredOnAdd)
             claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
@@ -381,7 +382,7 @@ private slots:
         addAcmeCo(Scheme::Light, pill);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE(m_harness->callsOf(u"mcp"_s, u"add"_s), QList<QStringList>{ModelHarness::registration(server)});
+        QTRY_COMPARE(m_rig->callsOf(u"mcp"_s, u"add"_s), QList<QStringList>{ModelRig::registration(server)});
         claude.answer(u"mcp add"_s, {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
         FakeClaude::Reply login{"Opening your browser to authorize webflow-acme-co…\n", {}, 0, false, std::nullopt};
         login.awaitsGrant = true;
@@ -395,10 +396,10 @@ private slots:
             shootBoth(shots + u"4-reauthenticate"_s);
             clickItem(findIn(u"confirmLayer"_s, u"confirmButton"_s), u"Re-authenticate"_s);
         }
-        QTRY_COMPARE(m_harness->callsOf(u"mcp"_s, u"login"_s), (QList<QStringList>{{u"mcp"_s, u"login"_s, server}}));
+        QTRY_COMPARE(m_rig->callsOf(u"mcp"_s, u"login"_s), (QList<QStringList>{{u"mcp"_s, u"login"_s, server}}));
         // Registered once, by adding or else by connecting.
-        QCOMPARE(m_harness->callsOf(u"mcp"_s, u"add"_s).size(), registeredOnAdd ? 1 : 2);
-        QCOMPARE(m_harness->registeredNames(), QStringList{server});
+        QCOMPARE(m_rig->callsOf(u"mcp"_s, u"add"_s).size(), registeredOnAdd ? 1 : 2);
+        QCOMPARE(m_rig->registeredNames(), QStringList{server});
         QTRY_COMPARE(textIn(u"activityLayer"_s, u"title"_s), u"Authorizing webflow-acme-co"_s);
         QTRY_VERIFY(textIn(u"activityLayer"_s, u"logText"_s).contains(u"Opening your browser"_s));
         shootBoth(shots + u"5-authorizing"_s);
@@ -407,13 +408,13 @@ private slots:
         claude.answer(u"mcp get"_s, {"Status: ✔ Connected\n", {}, 0, false, std::nullopt});
         claude.completeGrant();
         QTRY_VERIFY(textIn(u"activityLayer"_s, u"logText"_s).contains(siteName));
-        QTRY_COMPARE(m_harness->model->activity().sheet()->outcome, ActivitySheet::Outcome::success);
+        QTRY_COMPARE(m_rig->model->activity().sheet()->outcome, ActivitySheet::Outcome::success);
         shootBoth(shots + u"6-authorized"_s);
         click(u"firstButton"_s);
         QTRY_VERIFY(!find(u"activityLayer"_s));
 
         QTRY_COMPARE(find(u"statusPill"_s) ? find(u"statusPill"_s)->property("label").toString() : QString(), u"MCP Live"_s);
-        QCOMPARE(m_harness->project(server)->siteId, std::optional(siteID));
+        QCOMPARE(m_rig->project(server)->siteId, std::optional(siteID));
         shootBoth(shots + u"7-live"_s);
         m_keepForNextStep = registeredOnAdd;
     }
@@ -426,10 +427,10 @@ private slots:
     // shows in the queue.
     void scheduleTheSiteAfterSigningIn()
     {
-        if (!m_harness)
+        if (!m_rig)
             QSKIP("the project was not connected");
         m_keepForNextStep = false;
-        AppModel &model = *m_harness->model;
+        AppModel &model = *m_rig->model;
         QTest::keyClick(m_window.get(), Qt::Key_2, Qt::ControlModifier);
         QTRY_VERIFY(find(u"invitationCard"_s));
         QTRY_VERIFY(find(u"scheduleEmptyState"_s));
@@ -510,7 +511,7 @@ private slots:
         QCOMPARE(stored.value("connection_name"_L1).toString(), server);
         // An hour ahead of the injected clock, on a five-minute boundary.
         QCOMPARE(QDateTime::fromString(stored.value("publish_at"_L1).toString(), Qt::ISODateWithMs),
-                 m_harness->clock.now().addSecs(3600));
+                 m_rig->clock.now().addSecs(3600));
         const auto card = [this] {
             return findWhere([](QQuickItem *item) { return item->property("siteName").toString() == siteName; },
                              find(u"scheduleScreen"_s));

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
 #include "support/ManualClock.h"
@@ -100,50 +100,52 @@ private slots:
     // the panel (the bootstrap), later ones refresh through the re-open throttle.
     void followsTheWindow()
     {
-        ModelHarness harness;
-        PanelState state(*harness.model, harness.clock, harness.time.delay());
+        ModelRig rig;
+        rig.build();
+        PanelState &state = rig.panelState();
         QWindow panel;
-        PanelHost host(panel, nullptr, harness.clock);
-        host.follow(state, harness.model->cloud());
+        PanelHost host(panel, nullptr, rig.clock);
+        host.follow(state, rig.model->cloud());
         QVERIFY(!state.panelVisible());
-        QVERIFY(!harness.model->panelIsOpen());
-        QVERIFY(!harness.model->didBootstrap());
+        QVERIFY(!rig.model->panelIsOpen());
+        QVERIFY(!rig.model->didBootstrap());
 
         host.ensureOpen();
-        QTRY_VERIFY(harness.model->didBootstrap());
+        QTRY_VERIFY(rig.model->didBootstrap());
         QVERIFY(state.panelVisible());
-        QVERIFY(harness.model->panelIsOpen());
-        QTRY_COMPARE(harness.model->refreshGeneration(), quint64(1));
-        QTRY_VERIFY(!harness.model->isLoading() && !harness.model->isRefreshing());
-        const quint64 started = harness.model->refreshGeneration();
+        QVERIFY(rig.model->panelIsOpen());
+        QTRY_COMPARE(rig.model->refreshGeneration(), quint64(1));
+        QTRY_VERIFY(!rig.model->isLoading() && !rig.model->isRefreshing());
+        const quint64 started = rig.model->refreshGeneration();
 
         state.setSearchText(QStringLiteral("acme"));
         host.toggle();
         QTRY_VERIFY(!state.panelVisible());
         QCOMPARE(state.searchText(), QString());
-        QVERIFY(!harness.model->panelIsOpen());
-        harness.clock.advance(5000);
+        QVERIFY(!rig.model->panelIsOpen());
+        rig.clock.advance(5000);
         host.ensureOpen();
         QTRY_VERIFY(state.panelVisible());
         // Shown again: no second bootstrap, and at most the one re-open refresh once it is key.
-        QTRY_VERIFY(!harness.model->isRefreshing());
-        QVERIFY(harness.model->refreshGeneration() <= started + 1);
-        QVERIFY(harness.model->didBootstrap());
+        QTRY_VERIFY(!rig.model->isRefreshing());
+        QVERIFY(rig.model->refreshGeneration() <= started + 1);
+        QVERIFY(rig.model->didBootstrap());
     }
 
     // A tapped notification brings the panel up on Scheduled Publishing and never closes it, even
     // when several taps are routed at once or the panel is already open.
     void routingOnlyEverOpens()
     {
-        ModelHarness harness;
-        PanelState state(*harness.model, harness.clock, harness.time.delay());
+        ModelRig rig;
+        rig.build();
+        PanelState &state = rig.panelState();
         QWindow panel;
-        PanelHost host(panel, nullptr, harness.clock);
-        host.follow(state, harness.model->cloud());
+        PanelHost host(panel, nullptr, rig.clock);
+        host.follow(state, rig.model->cloud());
 
         QSignalSpy shown(&panel, &QWindow::visibleChanged);
-        harness.model->cloud().requestScheduleFocus();
-        harness.model->cloud().requestScheduleFocus();
+        rig.model->cloud().requestScheduleFocus();
+        rig.model->cloud().requestScheduleFocus();
         QTRY_VERIFY(panel.isActive());
         QCOMPARE(state.activeTab(), PanelTab::Tab::scheduledPublishing);
         // Shown once and never hidden by the second request.
@@ -151,14 +153,14 @@ private slots:
         QVERIFY(host.isOpen());
 
         state.setActiveTab(PanelTab::Tab::connections);
-        harness.model->cloud().requestScheduleFocus();
+        rig.model->cloud().requestScheduleFocus();
         QCoreApplication::processEvents();
         QVERIFY(host.isOpen());
         QCOMPARE(state.activeTab(), PanelTab::Tab::scheduledPublishing);
 
         // Even should the model believe the panel closed, the road it is given only opens.
-        harness.model->setPanelIsOpen(false);
-        harness.model->cloud().requestScheduleFocus();
+        rig.model->setPanelIsOpen(false);
+        rig.model->cloud().requestScheduleFocus();
         QCoreApplication::processEvents();
         QVERIFY(host.isOpen());
 
@@ -167,11 +169,11 @@ private slots:
         other.show();
         other.requestActivate();
         QTRY_VERIFY(other.isActive());
-        harness.model->setPanelIsOpen(true);
-        harness.model->cloud().requestScheduleFocus();
+        rig.model->setPanelIsOpen(true);
+        rig.model->cloud().requestScheduleFocus();
         QTRY_VERIFY(panel.isActive());
         QVERIFY(host.isOpen());
-        QTRY_VERIFY(!harness.model->isLoading() && !harness.model->isRefreshing());
+        QTRY_VERIFY(!rig.model->isLoading() && !rig.model->isRefreshing());
     }
 };
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "shell/MorphingChevron.h"
 #include "shell/PanelState.h"
 #include "cli/OperationRegistry.h"
@@ -54,12 +54,12 @@ class tst_PanelRoot : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<ModelHarness> m_harness;
+    std::unique_ptr<ModelRig> m_rig;
     std::unique_ptr<PanelState> m_state;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
-    [[nodiscard]] AppModel &model() { return *m_harness->model; }
+    [[nodiscard]] AppModel &model() { return *m_rig->model; }
 
     /// Shows the panel window; false, with the reason in the log, when it cannot be made.
     [[nodiscard]] bool open(KitPalette::Scheme scheme = KitPalette::Scheme::Light, bool prodTest = false)
@@ -74,7 +74,7 @@ private:
     /// Makes the panel window without showing it, as the application does at start.
     [[nodiscard]] bool make(KitPalette::Scheme scheme = KitPalette::Scheme::Light, bool prodTest = false)
     {
-        m_state = std::make_unique<PanelState>(model(), m_harness->clock, m_harness->time.delay());
+        m_state = std::make_unique<PanelState>(model(), m_rig->clock, m_rig->time.delay());
         m_state->setBackendIsProdTest(prodTest);
         m_engine = std::make_unique<QQmlEngine>();
         model().attach(*m_engine);
@@ -224,7 +224,8 @@ private slots:
     {
         warnings.clear();
         qInstallMessageHandler(collect);
-        m_harness = std::make_unique<ModelHarness>();
+        m_rig = std::make_unique<ModelRig>();
+        m_rig->build();
     }
 
     void cleanup()
@@ -233,7 +234,7 @@ private slots:
         m_engine.reset();
         m_state.reset();
         QTRY_VERIFY(!model().isRefreshing());
-        m_harness.reset();
+        m_rig.reset();
         qInstallMessageHandler(nullptr);
     }
 
@@ -582,7 +583,7 @@ private slots:
         m_state->showCopiedToast(QStringLiteral("Copied diagnostics"));
         QTRY_VERIFY(find(QStringLiteral("toast"))->isVisible());
         QCOMPARE(find(QStringLiteral("toastText"))->property("text").toString(), QStringLiteral("Copied diagnostics"));
-        m_harness->time.advance(3500ms);
+        m_rig->time.advance(3500ms);
         QTRY_VERIFY(!find(QStringLiteral("toast"))->isVisible());
     }
 
@@ -614,7 +615,7 @@ private slots:
         save(QStringLiteral("panel-root"), scheme);
 
         model().setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
-        model().setConnections({Connection{QStringLiteral("webflow-acme"), ModelHarness::endpoint,
+        model().setConnections({Connection{QStringLiteral("webflow-acme"), ModelRig::endpoint,
                                            ConnectionStatus::connected, std::nullopt}});
         QQuickItem *banner = nullptr;
         QTRY_VERIFY((banner = find(QStringLiteral("claudeSignedOutNotice"))) && banner->isVisible());

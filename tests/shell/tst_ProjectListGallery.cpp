@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "shell/PanelState.h"
 #include "shell/ProjectListState.h"
 #include "publishing/PublishingTesting.h"
@@ -71,7 +71,8 @@ private slots:
         QFETCH(KitPalette::Scheme, scheme);
 
         // A model with projects, unmanaged entries and sites with access but no project.
-        ModelHarness full;
+        ModelRig full;
+        full.build();
         const QString folder = full.home.filePath(QStringLiteral("clients/acme"));
         QVERIFY(QDir().mkpath(folder));
         const QJsonObject stdio{{QStringLiteral("type"), QStringLiteral("stdio")},
@@ -99,7 +100,8 @@ private slots:
         QVERIFY(QCoro::waitFor(model.publishAccess().refresh()));
 
         // No project yet.
-        ModelHarness empty;
+        ModelRig empty;
+        empty.build();
         QVERIFY(empty.refreshed());
 
         PanelState listed(model, full.clock, full.time.delay());

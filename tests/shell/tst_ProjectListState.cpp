@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "app/ModelHarness.h"
+#include "support/ModelRig.h"
 #include "shell/ProjectListState.h"
 #include "publishing/PublishingTesting.h"
 
@@ -82,14 +82,15 @@ private slots:
         QFETCH(QStringList, projects);
         QFETCH(QStringList, unrecognized);
         QFETCH(QString, noMatches);
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         // A stdio server (no HTTP) and a server under a folder without one: the first group
         // holds the one the user can remove.
         QJsonObject user{{QStringLiteral("webflow-stdio"), QJsonObject{{QStringLiteral("type"), QStringLiteral("stdio")},
                                                                     {QStringLiteral("command"), QStringLiteral("fs")}}}};
-        harness.writeRegistry(claudeRegistry(user));
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
+        rig.writeRegistry(claudeRegistry(user));
+        AppModel &model = *rig.model;
+        QVERIFY(rig.refreshed());
         made(model, QStringLiteral("Zed"));
         made(model, QStringLiteral("acme"));
         made(model, QStringLiteral("Beta"));
@@ -118,12 +119,13 @@ private slots:
     // An entry being worked on shows as busy; the how-to card shows only without projects.
     void busyEntriesAndTheHowToCard()
     {
-        ModelHarness harness;
-        harness.writeRegistry(claudeRegistry(
+        ModelRig rig;
+        rig.build();
+        rig.writeRegistry(claudeRegistry(
             {{QStringLiteral("webflow-stdio"), QJsonObject{{QStringLiteral("type"), QStringLiteral("stdio")},
                                                         {QStringLiteral("command"), QStringLiteral("fs")}}}}));
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
+        AppModel &model = *rig.model;
+        QVERIFY(rig.refreshed());
         ProjectListState list;
         list.setModel(&model);
         QVERIFY(list.showsHowTo());
@@ -145,9 +147,9 @@ private slots:
     // mark and refresh: each announcement makes the list lay its sections out again.
     void sectionsAnnouncedWhenTheyChange()
     {
-        ModelHarness harness;
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
+        ModelRig rig;
+        AppModel &model = rig.build();
+        QVERIFY(rig.refreshed());
         made(model, QStringLiteral("Acme"));
         ProjectListState list;
         list.setModel(&model);
@@ -155,7 +157,7 @@ private slots:
 
         model.setBusy(QStringLiteral("webflow-acme"), true);
         model.setBusy(QStringLiteral("webflow-acme"), false);
-        QVERIFY(harness.refreshed());
+        QVERIFY(rig.refreshed());
         QCOMPARE(announced.count(), 0);
 
         list.setSearchText(QStringLiteral("Nope"));
@@ -171,19 +173,20 @@ private slots:
     // exactly as the registry names it.
     void removalShowsSafeTextAndActsOnTheRawFolder()
     {
-        ModelHarness harness;
+        ModelRig rig;
+        rig.build();
         const QString name = QStringLiteral("webflow-local");
-        QString folder = harness.home.filePath(QStringLiteral("sites/ac\u202Eme\u2066"));
+        QString folder = rig.home.filePath(QStringLiteral("sites/ac\u202Eme\u2066"));
         QVERIFY(QDir().mkpath(folder));
         folder = QFileInfo(folder).canonicalFilePath();
         QJsonObject server{{QStringLiteral("type"), QStringLiteral("http")},
-                           {QStringLiteral("url"), ModelHarness::endpoint}};
+                           {QStringLiteral("url"), ModelRig::endpoint}};
         const QJsonObject folders{{folder, QJsonObject{{name, server}}}};
-        harness.writeRegistry(claudeRegistry({}, folders));
-        harness.claude.answer(QStringLiteral("mcp remove ") + name,
+        rig.writeRegistry(claudeRegistry({}, folders));
+        rig.claude.answer(QStringLiteral("mcp remove ") + name,
                               {"Removed\n", {}, 0, false, claudeRegistry({}, {{folder, QJsonObject()}})});
-        AppModel &model = *harness.model;
-        QVERIFY(harness.refreshed());
+        AppModel &model = *rig.model;
+        QVERIFY(rig.refreshed());
         ProjectListState list;
         list.setModel(&model);
         const QStringList keys = column(list.unrecognized(), "key");
@@ -200,7 +203,7 @@ private slots:
         QCOMPARE(request->message, "Unregisters it from Claude Code for this folder only:\n" + shown
                                        + "\n\nNothing about this entry is contacted or launched.");
         model.confirms().confirmCurrent();
-        QTRY_COMPARE(harness.callsOf(QStringLiteral("mcp"), QStringLiteral("remove")),
+        QTRY_COMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("remove")),
                      (QList<QStringList>{{QStringLiteral("mcp"), QStringLiteral("remove"), name, QStringLiteral("-s"),
                                           QStringLiteral("local")}}));
         QTRY_VERIFY(model.busy().isEmpty());
@@ -229,10 +232,10 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(std::optional<QString>, siteAfter);
         QFETCH(bool, notice);
-        ModelHarness harness;
-        AppModel &model = *harness.model;
+        ModelRig rig;
+        AppModel &model = rig.build();
         made(model, QStringLiteral("Bound"));
-        QVERIFY(!model.projectStore().setSiteId(harness.project(QStringLiteral("webflow-bound"))->id,
+        QVERIFY(!model.projectStore().setSiteId(rig.project(QStringLiteral("webflow-bound"))->id,
                                                 QStringLiteral("site-bound")));
         const Project free = made(model, QStringLiteral("Free"));
         ProjectListState list;
@@ -251,18 +254,18 @@ private slots:
             QVERIFY(model.siteDirectory().siteListing(free.mcpName));
         }
         if (setup == u"unsavable")
-            harness.failingFiles.insert(QStringLiteral("projects.json"));
+            rig.refuseWrites(QStringLiteral("projects.json"));
 
         list.assignSite(item.value(QStringLiteral("projectId")).toString(), QStringLiteral("site-orphan"));
 
-        QCOMPARE(harness.project(QStringLiteral("webflow-free"))->siteId, siteAfter);
+        QCOMPARE(rig.project(QStringLiteral("webflow-free"))->siteId, siteAfter);
         const std::optional<ConfirmRequest> shown = model.confirms().current();
         QCOMPARE(shown.has_value(), notice);
         if (notice) {
             QCOMPARE(shown->title, QStringLiteral("Couldn't assign site-orphan"));
             QVERIFY(shown->isNotice);
             QVERIFY(!shown->message.isEmpty());
-            QVERIFY(harness.logged(QStringLiteral("project-store")).contains(shown->message));
+            QVERIFY(rig.logged(QStringLiteral("project-store")).contains(shown->message));
         }
         if (setup.isEmpty()) {
             QVERIFY(model.siteDirectory().site(QStringLiteral("site-orphan")));
@@ -277,8 +280,8 @@ private slots:
     // retry, backend names shown safely, hidden while searching.
     void orphanRowsFollowPublishingAccess()
     {
-        ModelHarness harness;
-        AppModel &model = *harness.model;
+        ModelRig rig;
+        AppModel &model = rig.build();
         made(model, QStringLiteral("Acme"));
         FakeBackend backend;
         MemorySessionStorage storage;
@@ -288,7 +291,7 @@ private slots:
                                 grant(QStringLiteral("site-a"), QStringLiteral("Alpha"))};
         backend.setUserTable(QStringLiteral("site_publish_grants"), [&grants](const QUuid &) { return grants; });
         backend.setUserTable(QStringLiteral("oauth_states"), [](const QUuid &) { return QJsonArray(); });
-        const std::unique_ptr<BackendClient> client = signedInClient(backend, storage, harness.clock, userA);
+        const std::unique_ptr<BackendClient> client = signedInClient(backend, storage, rig.clock, userA);
         ProjectListState list;
         list.setModel(&model);
         QVERIFY(!list.showsOrphans());

@@ -3,7 +3,7 @@
 #include "app/AppSchedulingContext.h"
 #include "shell/PanelState.h"
 #include "shell/SchedulingTabState.h"
-#include "app/TabFixture.h"
+#include "support/ModelRig.h"
 #include "scheduling/ScheduleSamples.h"
 
 #include <QNetworkAccessManager>
@@ -60,21 +60,21 @@ class tst_SchedulingTab : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TabFixture> m_fixture;
+    std::unique_ptr<ModelRig> m_rig;
     AppModel *m_model = nullptr;
     PanelState *m_panel = nullptr;
 
-    [[nodiscard]] QString settingsFile() const { return m_fixture->settingsFile(); }
+    [[nodiscard]] QString settingsFile() const { return m_rig->settingsFile(); }
 
 private slots:
     void init()
     {
-        m_fixture = std::make_unique<TabFixture>();
-        m_model = &m_fixture->model;
-        m_panel = m_fixture->panel.get();
+        m_rig = std::make_unique<ModelRig>();
+        m_model = &m_rig->build();
+        m_panel = &m_rig->panelState();
     }
 
-    void cleanup() { m_fixture.reset(); }
+    void cleanup() { m_rig.reset(); }
 
     void idleAndEmptyState_data()
     {
@@ -273,12 +273,12 @@ private slots:
     void selectingTheTabRefreshesQueueHistoryAndEventsInTurn()
     {
         // The old home goes first: a temporary home sets the process's home and gives it back.
-        m_fixture.reset();
-        m_fixture = std::make_unique<TabFixture>(TabFixture::Backend::cloud);
-        m_model = &m_fixture->model;
-        m_panel = m_fixture->panel.get();
-        QVERIFY(m_fixture->signIn());
-        FakeBackend &backend = m_fixture->fake;
+        m_rig.reset();
+        m_rig = std::make_unique<ModelRig>();
+        m_model = &m_rig->build(ModelRig::Backend::cloud);
+        m_panel = &m_rig->panelState();
+        QVERIFY(m_rig->signIn());
+        FakeBackend &backend = m_rig->backend;
         m_panel->setActiveTab(PanelTab::Tab::pageStatus);
         m_panel->setPageStatusShowingInfo(true);
         const auto queueGate = std::make_shared<ReplyGate>();

@@ -3,7 +3,7 @@
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
 #include "shell/SchedulingTabState.h"
-#include "app/TabFixture.h"
+#include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "schedulingviews/SchedulePublishScreen.h"
 #include "scheduling/ScheduleSamples.h"
@@ -104,7 +104,7 @@ class tst_TabViews : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TabFixture> m_fixture;
+    std::unique_ptr<ModelRig> m_rig;
     AppModel *m_model = nullptr;
     PanelState *m_panel = nullptr;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -113,13 +113,13 @@ private:
     /// One tab, in a window of the tab's size.
     std::unique_ptr<ScreenshotWindow> m_shot;
 
-    void makeFixture(TabFixture::Backend backend)
+    void makeRig(ModelRig::Backend backend)
     {
         // The old home goes first: a temporary home sets the process's home and gives it back.
-        m_fixture.reset();
-        m_fixture = std::make_unique<TabFixture>(backend);
-        m_model = &m_fixture->model;
-        m_panel = m_fixture->panel.get();
+        m_rig.reset();
+        m_rig = std::make_unique<ModelRig>();
+        m_model = &m_rig->build(backend);
+        m_panel = &m_rig->panelState();
     }
 
     [[nodiscard]] QVariantMap sceneProperties() const
@@ -192,7 +192,7 @@ private slots:
     {
         messages.clear();
         qInstallMessageHandler(collect);
-        makeFixture(TabFixture::Backend::none);
+        makeRig(ModelRig::Backend::none);
     }
 
     void cleanup()
@@ -200,7 +200,7 @@ private slots:
         m_shot.reset();
         m_window.reset();
         m_engine.reset();
-        m_fixture.reset();
+        m_rig.reset();
         qInstallMessageHandler(nullptr);
     }
 
@@ -314,7 +314,7 @@ private slots:
         QFETCH(bool, accountKnown);
         QQuickWindow *window = panelWindow();
         QVERIFY2(window, qPrintable(messages.join(u'\n')));
-        PanelHost host(*window, nullptr, m_fixture->harness.clock);
+        PanelHost host(*window, nullptr, m_rig->clock);
         host.follow(*m_panel, m_model->cloud());
         QVERIFY(!m_panel->panelVisible());
         QVERIFY(!m_model->panelIsOpen());
@@ -359,7 +359,7 @@ private slots:
     // site once, and the hand-off does not feed back into itself.
     void aHandOffWhileShowingPreselectsTheSite()
     {
-        makeFixture(TabFixture::Backend::cloud);
+        makeRig(ModelRig::Backend::cloud);
         QVERIFY(!m_model->siteDirectory().markPublishingConnected(u"site-acme"_s, u"Acme Marketing"_s));
         const auto created = m_model->projectStore().createProject(u"Acme"_s);
         QVERIFY(std::holds_alternative<Project>(created));
@@ -367,7 +367,7 @@ private slots:
         QVERIFY(!m_model->projectStore().setSiteId(project, u"site-acme"_s));
         // Shown before the sign-in, so that no refresh of the tab is left running at the end.
         m_panel->setActiveTab(PanelTab::Tab::scheduledPublishing);
-        QVERIFY(m_fixture->signIn({TabFixture::grant(u"site-acme"_s, u"Acme Marketing"_s)}));
+        QVERIFY(m_rig->signIn({ModelRig::grant(u"site-acme"_s, u"Acme Marketing"_s)}));
         QVERIFY(m_model->publishAccess().hasPublishingAccess(u"site-acme"_s));
         QQuickItem *tab = load(u"SchedulingTab.qml"_s, Scheme::Light);
         QVERIFY2(tab, qPrintable(messages.join(u'\n')));
@@ -510,7 +510,7 @@ private slots:
         QVERIFY(shoot(u"pagestatus-info"_s));
         // The page's switch writes the shared default at once.
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"infoView"_s), "enableNewProjectsByDefaultToggled", Q_ARG(bool, true)));
-        QVERIFY(QSettings(m_fixture->settingsFile(), QSettings::IniFormat).value(u"pageStatusEnableNewProjectsByDefault"_s).toBool());
+        QVERIFY(QSettings(m_rig->settingsFile(), QSettings::IniFormat).value(u"pageStatusEnableNewProjectsByDefault"_s).toBool());
         QTRY_VERIFY(child(tab, u"infoView"_s)->property("enableNewProjectsByDefault").toBool());
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"infoView"_s), "back"));
         QTRY_VERIFY(!m_panel->pageStatusShowingInfo());
