@@ -243,9 +243,8 @@ public:
     /// Null in a smoke-test process, which never checks for updates.
     [[nodiscard]] UpdaterController *updater() const { return m_updater.get(); }
 
-    /// The persistence problem the panel shows and the changing flows check first: the first of
-    /// the connection store's, the project store's, the site directory's, the schedule store's,
-    /// the publishing access store's and the account's. Page Status keeps nothing worth guarding.
+    /// The persistence problem the panel shows; the flows check the same one first
+    /// (FlowServices::persistenceIssue).
     [[nodiscard]] std::optional<QString> persistenceIssue() const { return m_services.persistenceIssue(); }
     [[nodiscard]] QString persistenceIssueText() const { return persistenceIssue().value_or(QString()); }
 

@@ -43,9 +43,11 @@ double ShimmerField::energy(const std::optional<QPointF> &point, double lastMove
     const double s = t - lastMoved;
     if (s < 0)
         return 1;
-    if (s < 0.8)
-        return (1 - s / 0.8) * (1 - s / 0.8);
-    return 0;
+    // Seconds are differences of large values: a swirl that ends exactly 0.8 s after the move
+    // (or a pointer that left) must not linger as a rounding error's worth of energy, or the
+    // field would keep drawing at the swirl's frame rate.
+    const double fade = 1 - s / 0.8;
+    return fade > 1e-9 ? fade * fade : 0;
 }
 
 QColor ShimmerField::tint(KitPalette::Scheme scheme)
