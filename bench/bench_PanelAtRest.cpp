@@ -9,6 +9,7 @@
 // registry of six Webflow servers, offscreen ("on_x:0") or on a private Xvfb ("on_x:1").
 //
 // The idle window is 30 s unless `--window_seconds=N` says otherwise.
+#include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
 
 #include "support/FakeClaude.h"
@@ -360,10 +361,5 @@ int main(int argc, char **argv)
                          ->ArgNames({"on_x", "shown", "window_s"})
                          ->Args({onX, shown, window}));
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise; `--on-x` runs it again, whole, in a
 // child on a private X server.
 #include "GapMeter.h"
+#include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
 #include "ScopeCheckStream.h"
 
@@ -298,10 +299,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
