@@ -6,6 +6,7 @@
 #include "foundation/UuidText.h"
 #include "kit/KitEnvironment.h"
 #include "publishing/PublishingTesting.h"
+#include "support/AnimationClock.h"
 #include "support/FakeBackend.h"
 #include "support/MemorySessionStorage.h"
 
@@ -249,6 +250,8 @@ private:
     {
         const QString name = QStringLiteral("panel-e2e-%1-%2.png")
                                  .arg(step, scheme == Scheme::Dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        // The step's overlay or card may still be fading in: the picture is of the settled scene.
+        AnimationClock{}.run(std::chrono::milliseconds(500));
         QVERIFY(m_window->grabWindow().save(QDir::current().filePath(name)));
     }
 
