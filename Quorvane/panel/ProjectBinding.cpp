@@ -167,28 +167,43 @@ void ProjectBinding::update()
             }
         }
     }
-    // While QML is still setting the inputs one by one, the view has nothing to read yet.
-    if (m_complete)
-        announce();
+    announce();
 }
 
 void ProjectBinding::announce()
 {
-    // Every store change and every other row's status reaches every card; only a card whose own
-    // face changed makes its view read again, so a change costs the list what it changed.
-    QVariantList shown;
-    const QMetaObject *meta = metaObject();
-    const int changedSignal = meta->indexOfSignal("changed()");
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.notifySignalIndex() == changedSignal)
-            shown.append(property.read(this));
-    }
-    if (m_announced && shown == m_shown)
+    // Every store change and every other row's status reaches every card; only what changed on a
+    // card's own face makes its view read again, and only the bindings of those properties: a
+    // status that turns to checking redraws the status pill, not the schedule pill or the title.
+    // While QML is still setting the inputs one by one, the view has nothing to read yet.
+    if (!m_complete)
         return;
-    m_shown = std::move(shown);
+    const QMetaObject *meta = metaObject();
+    const int inputs = meta->indexOfSignal("inputsChanged()");
+    const int anything = meta->indexOfSignal("changed()");
+    const int first = staticMetaObject.propertyOffset();
+    m_shown.resize(meta->propertyCount() - first);
+    QList<int> told;
+    bool anyChanged = false;
+    for (int i = first; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const int notify = property.notifySignalIndex();
+        if (notify < 0 || notify == inputs)
+            continue;
+        QVariant value = property.read(this);
+        QVariant &last = m_shown[i - first];
+        if (m_announced && value == last)
+            continue;
+        last = std::move(value);
+        anyChanged = true;
+        if (notify != anything && !told.contains(notify))
+            told.append(notify);
+    }
     m_announced = true;
-    emit changed();
+    for (const int notify : std::as_const(told))
+        meta->method(notify).invoke(this, Qt::DirectConnection);
+    if (anyChanged)
+        emit changed();
 }
 
 std::optional<ConnectionStatus> ProjectBinding::connectionStatus() const

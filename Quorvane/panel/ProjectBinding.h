@@ -61,10 +61,10 @@ class ProjectBinding : public QObject, public QQmlParserStatus
     Q_PROPERTY(ProjectActions *actions READ actions WRITE setActions NOTIFY inputsChanged)
     Q_PROPERTY(Desktop *desktop READ desktop WRITE setDesktop NOTIFY inputsChanged)
 
-    Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString mcpName READ mcpName NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString mcpName READ mcpName NOTIFY mcpNameChanged)
     /// The site's display name, or the project's title without a site record.
-    Q_PROPERTY(QString siteLabel READ siteLabel NOTIFY changed)
+    Q_PROPERTY(QString siteLabel READ siteLabel NOTIFY siteLabelChanged)
 
 public:
     explicit ProjectBinding(QObject *parent = nullptr);
@@ -118,11 +118,15 @@ public:
 
 signals:
     void inputsChanged();
-    /// Something the view shows may have changed.
+    void titleChanged();
+    void mcpNameChanged();
+    void siteLabelChanged();
+    /// Something the view shows has changed; each property's own signal says which.
     void changed();
 
 protected:
-    /// Tells the view, when a property it reads through `changed` has a new value.
+    /// Tells the view which of the properties it shows have a new value: each through its own
+    /// notify signal, and `changed` once when any has.
     void announce();
 
 protected slots:

@@ -184,28 +184,31 @@ GlassCard {
 
             TagButton {
                 objectName: "statusPill"
-                symbol: controller.mcpPill.icon
-                hoverSymbol: controller.mcpPill.hoverIcon
-                label: controller.mcpPill.label
-                prominentBrand: controller.mcpPill.prominentBrand
-                warning: controller.mcpPill.warning
-                dots: controller.mcpPill.dots
-                opacity: controller.mcpPill.opacity
-                enabled: controller.mcpPill.enabled
-                ToolTip.visible: hovered && controller.mcpPill.help !== ""
-                ToolTip.text: controller.mcpPill.help
+                // Read once per change, not once per property.
+                readonly property var face: controller.mcpPill
+                symbol: face.icon
+                hoverSymbol: face.hoverIcon
+                label: face.label
+                prominentBrand: face.prominentBrand
+                warning: face.warning
+                dots: face.dots
+                opacity: face.opacity
+                enabled: face.enabled
+                ToolTip.visible: hovered && face.help !== ""
+                ToolTip.text: face.help
                 ToolTip.delay: 500
                 onClicked: controller.pressStatusPill()
             }
             TagButton {
                 objectName: "schedulePill"
-                symbol: controller.schedulePill.icon
-                label: controller.schedulePill.label
-                prominentBrand: controller.schedulePill.prominentBrand
-                warning: controller.schedulePill.warning
-                sizingLabels: controller.schedulePill.sizingLabels
-                dots: controller.schedulePill.dots
-                Accessible.name: controller.schedulePill.accessibilityLabel
+                readonly property var face: controller.schedulePill
+                symbol: face.icon
+                label: face.label
+                prominentBrand: face.prominentBrand
+                warning: face.warning
+                sizingLabels: face.sizingLabels
+                dots: face.dots
+                Accessible.name: face.accessibilityLabel
                 Accessible.description: "Opens Scheduled Publishing"
                 onClicked: controller.pressSchedulePill()
             }

@@ -34,7 +34,6 @@ ProjectCardController::ProjectCardController(QObject *parent)
     m_copyReset.setInterval(copiedMilliseconds);
     connect(&m_copyReset, &QTimer::timeout, this, [this] {
         m_copied = false;
-        emit copiedChanged();
         announce();
     });
 }
@@ -44,7 +43,7 @@ void ProjectCardController::setCopyResetInterval(int milliseconds)
     if (milliseconds == m_copyReset.interval())
         return;
     m_copyReset.setInterval(milliseconds);
-    emit copiedChanged();
+    announce();
 }
 
 McpPill::Input ProjectCardController::pillInput() const
@@ -160,7 +159,6 @@ void ProjectCardController::copy()
     m_copyReset.start();
     if (!m_copied) {
         m_copied = true;
-        emit copiedChanged();
         announce();
     }
 }
@@ -362,7 +360,7 @@ void ProjectCardController::startEdit(EditTarget target, const QString &draft)
 {
     m_draft = draft;
     m_editing = target;
-    emit editingChanged();
+    announce();
 }
 
 void ProjectCardController::cancelEdit()
@@ -370,7 +368,7 @@ void ProjectCardController::cancelEdit()
     if (m_editing == EditTarget::None)
         return;
     m_editing = EditTarget::None;
-    emit editingChanged();
+    announce();
 }
 
 void ProjectCardController::commitEdit(const QString &text)
@@ -391,7 +389,7 @@ void ProjectCardController::commitEdit(const QString &text)
         }
     }
     m_editing = EditTarget::None;
-    emit editingChanged();
+    announce();
 }
 
 std::optional<ProjectCardController::TitleChangeReport>

@@ -24,17 +24,17 @@ class ProjectCardController : public ProjectBinding
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(McpPill mcpPill READ mcpPill NOTIFY changed)
-    Q_PROPERTY(SchedulePill schedulePill READ schedulePill NOTIFY changed)
+    Q_PROPERTY(McpPill mcpPill READ mcpPill NOTIFY mcpPillChanged)
+    Q_PROPERTY(SchedulePill schedulePill READ schedulePill NOTIFY schedulePillChanged)
     /// The model works on the project's server.
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString issue READ issue NOTIFY changed)
-    Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString issue READ issue NOTIFY issueChanged)
+    Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY issueChanged)
     /// The issue comes with a recovery, so its row can be pressed.
-    Q_PROPERTY(bool canRecover READ canRecover NOTIFY changed)
-    Q_PROPERTY(QString issueHint READ issueHint NOTIFY changed)
+    Q_PROPERTY(bool canRecover READ canRecover NOTIFY issueChanged)
+    Q_PROPERTY(QString issueHint READ issueHint NOTIFY issueChanged)
     /// The settings menu: maps of title, enabled, divider and action, in order.
-    Q_PROPERTY(QVariantList menu READ menu NOTIFY changed)
+    Q_PROPERTY(QVariantList menu READ menu NOTIFY menuChanged)
     /// The copy confirmation shows.
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
     /// How long the copy confirmation shows, in milliseconds.
@@ -88,6 +88,11 @@ public:
                                                                            const QString &title);
 
 signals:
+    void mcpPillChanged();
+    void schedulePillChanged();
+    void busyChanged();
+    void issueChanged();
+    void menuChanged();
     void copiedChanged();
     void editingChanged();
     /// The schedule pill asks the panel to schedule the project.

@@ -3,8 +3,12 @@
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Action = CardMenu::Action;
@@ -279,6 +283,57 @@ private slots:
         else
             fixture.setProperty("statusChecksInFlight", QStringList{server});
         QTEST(!told.isEmpty(), "told");
+    }
+
+    // A card's own change makes its view read again only the properties whose value changed: a
+    // status check starting redraws the status pill, not the schedule pill, the issue or the title.
+    void toldOnlyOfWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("checking") << u"checking"_s << QStringList{u"mcpPill"_s};
+        QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s, u"menu"_s};
+        QTest::newRow("busy") << u"busy"_s << QStringList{u"mcpPill"_s, u"busy"_s};
+        QTest::newRow("issue") << u"issue"_s << QStringList{u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s};
+        QTest::newRow("copied") << u"copied"_s << QStringList{u"mcpPill"_s, u"copied"_s, u"copyResetInterval"_s};
+    }
+
+    void toldOnlyOfWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, told);
+        PanelFixture fixture;
+        auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
+        fixture.setConnection("webflow-acme", "connected");
+        const QStringList watched{u"title"_s, u"mcpName"_s, u"siteLabel"_s, u"mcpPill"_s, u"schedulePill"_s,
+                                  u"busy"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
+                                  u"menu"_s, u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        const QMetaObject *meta = card->metaObject();
+        for (const QString &name : watched) {
+            const QMetaProperty property = meta->property(meta->indexOfProperty(name.toLatin1().constData()));
+            QVERIFY2(property.hasNotifySignal(), qPrintable(name));
+            spies.push_back(std::make_unique<QSignalSpy>(card.get(), property.notifySignal()));
+        }
+
+        if (change == u"checking")
+            fixture.setProperty("statusChecksInFlight", QStringList{u"webflow-acme"_s});
+        else if (change == u"status")
+            fixture.setConnection("webflow-acme", "needsAuth");
+        else if (change == u"busy")
+            fixture.setProperty("busy", QStringList{u"webflow-acme"_s});
+        else if (change == u"issue")
+            QVERIFY(!fixture.projectStore()->setIssue(u"Couldn't verify the site scope."_s, u"webflow-acme"_s));
+        else
+            card->pressStatusPill();
+
+        // Properties that share a notify signal are told together.
+        QStringList toldNow;
+        for (std::size_t i = 0; i < spies.size(); ++i) {
+            if (!spies[i]->isEmpty())
+                toldNow.append(watched.at(qsizetype(i)));
+        }
+        QCOMPARE(toldNow, told);
     }
 
     // A site bound to the project names the copied sentence; without one the title does.
