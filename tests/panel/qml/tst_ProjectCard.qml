@@ -144,10 +144,15 @@ Item {
             verify(pill.dots)
             verify(!pill.enabled)
             fuzzyCompare(pill.opacity, 0.55, 0.001)
+            const dots = findChild(pill, "checkingDots")
+            verify(dots.pulsing)
             made.fixture.setConnection("webflow-acme", "missing")
             verify(pill.enabled)
             mouseClick(pill)
             compare(made.fixture.actions.calls, ["connectProject(webflow-acme, -, -)"])
+            // The dots pulse while the status is not known, and stop once it is.
+            made.fixture.setConnection("webflow-acme", "connected")
+            verify(!dots.pulsing)
         }
     }
 }
