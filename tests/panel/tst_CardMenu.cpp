@@ -7,6 +7,8 @@
 using Action = CardMenu::Action;
 using State = McpPill::State;
 
+Q_DECLARE_METATYPE(CardMenu::Input)
+
 namespace {
 
 // The menu written as its titles, "—" for a divider and a trailing "(off)" for a disabled entry.
@@ -124,7 +126,6 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(CardMenu::Input)
 
 QTEST_APPLESS_MAIN(tst_CardMenu)
 #include "tst_CardMenu.moc"
