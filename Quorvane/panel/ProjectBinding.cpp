@@ -30,7 +30,7 @@ void ProjectBinding::follow(QObject *previous, QObject *object)
         return;
     const QMetaMethod slot = metaObject()->method(metaObject()->indexOfMethod("update()"));
     if (auto *model = qobject_cast<QAbstractItemModel *>(object)) {
-        connect(model, &QAbstractItemModel::dataChanged, this, &ProjectBinding::update);
+        connect(model, &QAbstractItemModel::dataChanged, this, &ProjectBinding::connectionsChanged);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ProjectBinding::update);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ProjectBinding::update);
         connect(model, &QAbstractItemModel::rowsMoved, this, &ProjectBinding::update);
@@ -167,7 +167,16 @@ void ProjectBinding::update()
             }
         }
     }
+    m_status = connectionStatus();
     announce();
+}
+
+void ProjectBinding::connectionsChanged()
+{
+    // A refresh changes the rows one status at a time, and every card hears of each: a card reads
+    // itself again only when its own connection's status is another than it last saw.
+    if (connectionStatus() != m_status)
+        update();
 }
 
 void ProjectBinding::announce()

@@ -136,6 +136,8 @@ protected slots:
 private slots:
     /// Reads the application model's flags again.
     void pullFlags();
+    /// Reads the project again when a change of the connections' rows changed its own status.
+    void connectionsChanged();
 
 private:
     /// Makes every change `object` announces of its properties an update; forgets the previous one.
@@ -155,6 +157,8 @@ private:
     QStringList m_checkingNames;
     QPointer<ProjectActions> m_actions;
     QPointer<Desktop> m_desktop;
+    /// The project's connection status as the last update saw it.
+    std::optional<ConnectionStatus> m_status;
     bool m_complete = false;
     /// What the view was last told, property by property, and whether it was ever told.
     QVariantList m_shown;

@@ -138,7 +138,7 @@ GlassCard {
                         menuHost.close()
                         return
                     }
-                    menuHost.show(controller.menu.map(entry => entry.divider ? { divider: true } : {
+                    menuHost.show(controller.menu().map(entry => entry.divider ? { divider: true } : {
                         title: entry.title,
                         enabled: entry.enabled,
                         action: () => controller.choose(entry.action)

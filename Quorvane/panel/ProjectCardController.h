@@ -33,8 +33,6 @@ class ProjectCardController : public ProjectBinding
     /// The issue comes with a recovery, so its row can be pressed.
     Q_PROPERTY(bool canRecover READ canRecover NOTIFY issueChanged)
     Q_PROPERTY(QString issueHint READ issueHint NOTIFY issueChanged)
-    /// The settings menu: maps of title, enabled, divider and action, in order.
-    Q_PROPERTY(QVariantList menu READ menu NOTIFY menuChanged)
     /// The copy confirmation shows.
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
     /// How long the copy confirmation shows, in milliseconds.
@@ -57,7 +55,10 @@ public:
     [[nodiscard]] bool hasIssue() const { return project() && project()->issue; }
     [[nodiscard]] bool canRecover() const { return hasIssue() && project()->issueRecovery; }
     [[nodiscard]] QString issueHint() const;
-    [[nodiscard]] QVariantList menu() const;
+    /// The settings menu as it stands: maps of title, enabled, divider and action, in order. A
+    /// call, not a property: the card reads it as the menu opens, and keeping it current on every
+    /// change of every card would cost each change the whole menu.
+    Q_INVOKABLE [[nodiscard]] QVariantList menu() const;
     [[nodiscard]] bool copied() const { return m_copied; }
     [[nodiscard]] int copyResetInterval() const { return m_copyReset.interval(); }
     void setCopyResetInterval(int milliseconds);
@@ -92,7 +93,6 @@ signals:
     void schedulePillChanged();
     void busyChanged();
     void issueChanged();
-    void menuChanged();
     void copiedChanged();
     void editingChanged();
     /// The schedule pill asks the panel to schedule the project.

@@ -292,7 +292,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("told");
         QTest::newRow("checking") << u"checking"_s << QStringList{u"mcpPill"_s};
-        QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s, u"menu"_s};
+        QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("busy") << u"busy"_s << QStringList{u"mcpPill"_s, u"busy"_s};
         QTest::newRow("issue") << u"issue"_s << QStringList{u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s};
         QTest::newRow("copied") << u"copied"_s << QStringList{u"mcpPill"_s, u"copied"_s, u"copyResetInterval"_s};
@@ -307,7 +307,7 @@ private slots:
         fixture.setConnection("webflow-acme", "connected");
         const QStringList watched{u"title"_s, u"mcpName"_s, u"siteLabel"_s, u"mcpPill"_s, u"schedulePill"_s,
                                   u"busy"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
-                                  u"menu"_s, u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
+                                  u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         const QMetaObject *meta = card->metaObject();
         for (const QString &name : watched) {
