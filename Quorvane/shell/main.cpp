@@ -7,7 +7,6 @@
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
 #include "shell/TrayPresence.h"
-#include "foundation/CommitQueue.h"
 #include "kit/KitEnvironment.h"
 #include "platform/AppInfo.h"
 #include "platform/AppInstance.h"
@@ -95,9 +94,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // Made before the model and gone after it: the stores' last saves land before the process ends.
-    CommitQueue commits;
-    AppModel model(commits);
+    AppModel model;
     model.cloud().startCloudBootstrap();
     // The panel's view state lives beside the model, for as long as the process.
     PanelState panelState(model, model.clock(), ContinuousClock::delay());

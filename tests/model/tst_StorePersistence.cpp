@@ -284,6 +284,15 @@ const std::initializer_list<std::pair<const char *, Subject>> kSubjects{
     {"account", Subject::account},
 };
 
+/// The permission bits of a path.
+int mode(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+}
+
 /// What stands at a path, without following a link: enough to tell that nothing changed there.
 QString describe(const QString &path)
 {
@@ -367,13 +376,13 @@ private slots:
             QVERIFY(!QFile::exists(path));
             QVERIFY(QFileInfo(folder).isDir());
             // It will hold the account's e-mail and ids: the owner's alone.
-            QCOMPARE(fileMode(folder), 0700);
+            QCOMPARE(mode(folder), 0700);
 
             QCOMPARE(opened->add(QStringLiteral("Acme")), SaveResult());
             const QJsonObject written = QJsonDocument::fromJson(fileBytes(path)).object();
             QCOMPARE(written.keys(), expected.writtenKeys);
             QCOMPARE(written.value(QStringLiteral("version")), QJsonValue(1));
-            QCOMPARE(fileMode(path), 0600);
+            QCOMPARE(mode(path), 0600);
         }
         const auto reopened = open(subject, folder, fixture);
         QCOMPARE(reopened->names(), QStringList{QStringLiteral("Acme")});
