@@ -6,7 +6,8 @@
 // in the same run: the time from start to the panel's first frame and from a toggle to the next,
 // the CPU ticks and wakeups over a window of idle time with the panel shown and hidden, and the
 // resident memory then. The real binary runs in a temporary home with the fake claude and a
-// registry of six Webflow servers, offscreen ("on_x:0") or on a private Xvfb ("on_x:1").
+// registry of six Webflow servers, each connected, offscreen ("on_x:0") or on a private Xvfb
+// ("on_x:1").
 //
 // The idle window is 30 s unless `--window_seconds=N` says otherwise.
 #include "QtBenchmarkMain.h"
@@ -148,6 +149,9 @@ public:
         QFile registry(m_home.filePath(QStringLiteral(".claude.json")));
         if (registry.open(QIODevice::WriteOnly))
             registry.write(RealisticRegistry::generate(256 * 1024));
+        // A panel at rest has its statuses: a status that never comes keeps the pill's waiting
+        // dots pulsing, which is the panel waiting, not at rest.
+        m_claude.answer(QStringLiteral("mcp get"), {"Status: ✔ Connected\n", {}, 0, false, std::nullopt});
         if (onX) {
             m_screen = std::make_unique<XScreen>();
             if (!m_screen->isUp())
