@@ -73,6 +73,9 @@ GlassCard {
                 objectName: "titleField"
                 Layout.fillWidth: true
                 Layout.leftMargin: 2.5
+                // The bare template has no size of its own: without one the row lays it out with no
+                // height, and what the user types is not drawn.
+                implicitHeight: contentHeight + topPadding + bottomPadding
                 visible: controller.editing === ProjectCardController.Title
                 text: controller.draft
                 placeholderText: "Project name"
@@ -99,6 +102,7 @@ GlassCard {
                     id: nameField
                     objectName: "nameField"
                     Layout.fillWidth: true
+                    implicitHeight: contentHeight + topPadding + bottomPadding
                     text: controller.draft
                     placeholderText: "client"
                     font.pixelSize: 12

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PanelFixture.h"
+#include "panel/ProjectCardController.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
+#include <QQuickItem>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+using namespace Qt::StringLiterals;
 
 #ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
@@ -66,6 +70,21 @@ private slots:
                  qPrintable(shot.errors()));
         QVERIFY2(shot.show(), qPrintable(shot.errors()));
         QVERIFY2(shot.save(QStringLiteral("panel-cards")), qPrintable(shot.errors()));
+
+        // The inline rename fields, a title's and a server name's, with their drafts.
+        QList<QQuickItem *> pending{shot.item()};
+        QHash<QString, ProjectCardController *> cards;
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            for (ProjectCardController *card : item->findChildren<ProjectCardController *>(Qt::FindDirectChildrenOnly))
+                cards.insert(card->title(), card);
+            pending.append(item->childItems());
+        }
+        QVERIFY(cards.contains(u"Acme"_s) && cards.contains(u"Degraded & Sons"_s));
+        cards.value(u"Acme"_s)->choose(int(CardMenu::Action::renameProject));
+        cards.value(u"Degraded & Sons"_s)->choose(int(CardMenu::Action::renameMCP));
+        fixture.actions()->confirmLast();
+        QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming")), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 };

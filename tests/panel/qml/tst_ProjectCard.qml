@@ -65,6 +65,29 @@ Item {
             verify(glyphs.implicitWidth > 3 * bare.implicitWidth)
         }
 
+        // The inline rename fields show their draft and what is typed, each on its own line.
+        function test_renameFieldsShowTheirText_data() {
+            return [
+                { tag: "title", action: 1, field: "titleField", draft: "Acme" },
+                { tag: "server name", action: 2, field: "nameField", draft: "acme" }
+            ]
+        }
+
+        function test_renameFieldsShowTheirText(data) {
+            const made = makeCard("Acme", "connected")
+            made.card.controller.choose(data.action)
+            // Renaming the server asks first.
+            if (made.fixture.actions.confirmCount > 0)
+                made.fixture.actions.confirmLast()
+            const field = findChild(made.card, data.field)
+            tryVerify(() => field.visible && field.activeFocus)
+            compare(field.text, data.draft)
+            verify(field.height >= field.font.pixelSize, "the field has " + field.height + " of height")
+            keyClick(Qt.Key_X)
+            compare(field.text, data.draft + "x")
+            made.card.controller.cancelEdit()
+        }
+
         // The title's tooltip shows markup as typed too.
         function test_titleTipIsPlainText() {
             const made = makeCard("<b>x</b>", "")
