@@ -126,6 +126,5 @@ private slots:
     }
 };
 
-
 QTEST_APPLESS_MAIN(tst_CardMenu)
 #include "tst_CardMenu.moc"
