@@ -10,6 +10,7 @@
 #include "cli/OperationRegistry.h"
 #include "cli/RegistryReader.h"
 #include "cli/StatusQueries.h"
+#include "foundation/CommitQueue.h"
 #include "foundation/LocaleOrder.h"
 #include "foundation/ReferenceSeconds.h"
 #include "kit/KitServices.h"
@@ -50,6 +51,20 @@ AccountModel::Environment accountEnvironment(AppModel::Environment &environment,
     return account;
 }
 
+AtomicWriter chosenStoreWriter(AppModel::Environment &environment)
+{
+    // The stores read their files as they are made: a commit still under way (an earlier model's
+    // over the same folder) would show them the old bytes, and the clean-up of stale temporaries
+    // would take its file. In the application nothing is pending yet and this returns at once.
+    if (environment.commits)
+        environment.commits->settle();
+    if (environment.storeWriter)
+        return std::move(environment.storeWriter);
+    if (environment.commits)
+        return environment.commits->writer();
+    return StoreFile::writeAtomically;
+}
+
 // Every server name an interrupted registry change mentions.
 QSet<QString> namesOf(const Project::RegistryIntent &intent)
 {
@@ -81,7 +96,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
                  std::move(environment.errorReportDelay))
     , m_clock(environment.clock ? *environment.clock : Clock::system())
     , m_baseFolder(environment.baseFolder.isEmpty() ? DataFolder::path() : environment.baseFolder)
-    , m_storeWriter(environment.storeWriter ? std::move(environment.storeWriter) : AtomicWriter(StoreFile::writeAtomically))
+    , m_storeWriter(chosenStoreWriter(environment))
     , m_driver(std::move(environment.driver))
     , m_icons(environment.iconFolder.isEmpty() ? resourceBundle().directory() : environment.iconFolder)
     , m_connectingPill(environment.pillDelay ? std::move(environment.pillDelay) : ContinuousClock::delay())
@@ -139,6 +154,8 @@ AppModel::AppModel(Environment environment, QObject *parent)
     if (m_notifications)
         m_cloud.listenForTaps(*m_notifications);
     followPersistenceIssues();
+    if (environment.commits)
+        connect(environment.commits, &CommitQueue::commitFailed, this, &AppModel::storeCommitFailed);
     // A removal that fails while a batch runs is one line of the batch's sheet, not a sheet of its own.
     m_removal.setBatchProbe([this] { return m_authorizer.isBatchRunning(); });
     ActivityCenter::Hooks activityHooks;
@@ -164,9 +181,10 @@ AppModel::AppModel(Environment environment, QObject *parent)
         m_updater = std::make_unique<UpdaterController>(m_confirms, m_version.isEmpty() ? appVersion() : m_version);
 }
 
-AppModel::AppModel()
-    : AppModel([] {
+AppModel::AppModel(CommitQueue &commits)
+    : AppModel([&commits] {
         Environment environment;
+        environment.commits = &commits;
         environment.backend = BackendConfiguration::fromInfo(BundleInfo::main());
         environment.smokeTest = qgetenv("QUORVANE_SMOKE") == "1";
         environment.notifications = true;
@@ -192,6 +210,16 @@ AppModel::~AppModel()
 LocalStore::Environment AppModel::storeEnvironment()
 {
     return {m_clock, m_errorLog.recorder(), m_storeWriter};
+}
+
+void AppModel::storeCommitFailed(const QString &path, const QString &error)
+{
+    for (LocalStore *store : std::initializer_list<LocalStore *>{&m_connectionStore, &m_projectStore, &m_siteDirectory}) {
+        if (store->filePath() == path)
+            store->failSave(error);
+    }
+    if (m_scheduleStore.filePath() == path)
+        m_scheduleStore.failSave(error);
 }
 
 void AppModel::followPersistenceIssues()

@@ -56,6 +56,7 @@
 #include <memory>
 #include <optional>
 
+class CommitQueue;
 class QQmlEngine;
 class SessionStorage;
 
@@ -154,8 +155,12 @@ public:
         QString baseFolder;
         /// Dates records and decides what is stale; absent: the system clock. Must outlive the model.
         const Clock *clock = nullptr;
-        /// Replaces the stores' files; absent: the atomic replacement.
+        /// Replaces the stores' files; absent: the commit queue's writer, else the atomic
+        /// replacement on the GUI thread.
         AtomicWriter storeWriter;
+        /// Finishes the stores' saves away from the GUI thread and tells of those that failed late;
+        /// absent: every save waits for the disk. Must outlive the model.
+        CommitQueue *commits = nullptr;
         /// The backend the account signs in to; none: cloud features unavailable. The application
         /// reads it from the build's keys.
         std::optional<BackendConfiguration> backend;
@@ -207,8 +212,9 @@ public:
     /// Where support requests go; the diagnostics text names it first.
     static inline const QString supportAddress = QStringLiteral("support@velliscor.studio");
 
-    /// The application's own parts, with the backend named by the build's keys.
-    AppModel();
+    /// The application's own parts, with the backend named by the build's keys and the stores'
+    /// saves committed through @p commits.
+    explicit AppModel(CommitQueue &commits);
     explicit AppModel(Environment environment, QObject *parent = nullptr);
     ~AppModel() override;
 
@@ -399,6 +405,8 @@ private:
 
     /// The stores' shared environment: the model's clock, its error log and the given writer.
     [[nodiscard]] LocalStore::Environment storeEnvironment();
+    /// A commit that failed after its store's save had gone through is that store's failed save.
+    void storeCommitFailed(const QString &path, const QString &error);
     void followPersistenceIssues();
 
     void updateConnectionRows();

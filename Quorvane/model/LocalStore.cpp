@@ -71,11 +71,16 @@ LocalStore::SaveResult LocalStore::save(const QByteArray &bytes)
     if (!m_persistenceWritable)
         return SaveFailure{SaveFailure::Kind::readOnly, m_persistenceIssue};
     if (const std::optional<QString> error = write(bytes)) {
-        disableWriting(m_sentences.saveFailed);
-        record(*error);
+        failSave(*error);
         return SaveFailure{SaveFailure::Kind::writeFailed, m_persistenceIssue};
     }
     return std::nullopt;
+}
+
+void LocalStore::failSave(const QString &error)
+{
+    disableWriting(m_sentences.saveFailed);
+    record(error);
 }
 
 std::optional<QString> LocalStore::write(const QByteArray &bytes) const

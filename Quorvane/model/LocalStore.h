@@ -86,6 +86,9 @@ public:
     [[nodiscard]] bool persistenceWritable() const { return m_persistenceWritable; }
     /// The store's file.
     [[nodiscard]] const QString &filePath() const { return m_filePath; }
+    /// A save the writer had taken did not reach the file after all: as when writing fails at once,
+    /// the store turns read-only with the save-failed sentence and @p error is recorded.
+    void failSave(const QString &error);
 
 signals:
     void persistenceIssueChanged();

@@ -412,11 +412,16 @@ bool ScheduleStore::persistCache()
     const PersistedSchedules content{m_boundUserID, m_coordinator.confirmed, m_outcomeInbox, m_cachedInboxesByOwner,
                                      m_acknowledgedAttentionIDsByOwner};
     if (const std::optional<QString> failure = m_writer(content.encode(), m_filePath)) {
-        setPersistenceIssue(kCacheNotSaved);
-        record(u"schedule-cache"_s, *failure);
+        failSave(*failure);
         return false;
     }
     return true;
+}
+
+void ScheduleStore::failSave(const QString &error)
+{
+    setPersistenceIssue(kCacheNotSaved);
+    record(u"schedule-cache"_s, error);
 }
 
 bool ScheduleStore::acknowledgeAttention()

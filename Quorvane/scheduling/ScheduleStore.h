@@ -216,6 +216,10 @@ public:
     /// Writes the whole cache file from the live state; false when read-only or the write
     /// failed (which sets persistenceIssue and is recorded under "schedule-cache").
     bool persistCache();
+    /// A save the writer had taken did not reach the file after all: as when writing fails at
+    /// once, persistenceIssue says so, @p error is recorded under "schedule-cache", and the store
+    /// stays writable.
+    void failSave(const QString &error);
     /// Files the coordinator's settled statuses (emptying its list) and makes the last of them,
     /// or @p fallback when none was settled, the latest operation; with neither the latest
     /// operation stays as it was.

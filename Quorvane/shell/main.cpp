@@ -7,6 +7,7 @@
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
 #include "shell/TrayPresence.h"
+#include "foundation/CommitQueue.h"
 #include "kit/KitEnvironment.h"
 #include "platform/AppInfo.h"
 #include "platform/AppInstance.h"
@@ -94,7 +95,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    AppModel model;
+    // Made before the model and gone after it: the stores' last saves land before the process ends.
+    CommitQueue commits;
+    AppModel model(commits);
     model.cloud().startCloudBootstrap();
     // The panel's view state lives beside the model, for as long as the process.
     PanelState panelState(model, model.clock(), ContinuousClock::delay());

@@ -18,14 +18,6 @@ Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 
-int mode(const QString &path)
-{
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
 int currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -103,9 +95,9 @@ private slots:
         putFile(path, "older");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(!StoreFile::writeAtomically("newer", path));
-        QCOMPARE(mode(path), 0600);
+        QCOMPARE(fileMode(path), 0600);
         QVERIFY(!StoreFile::writeAtomically("new", home.filePath(QStringLiteral("new.json"))));
-        QCOMPARE(mode(home.filePath(QStringLiteral("new.json"))), 0600);
+        QCOMPARE(fileMode(home.filePath(QStringLiteral("new.json"))), 0600);
     }
 
     void makeFolder()
@@ -113,15 +105,15 @@ private slots:
         TempHome home;
         const QString folder = home.filePath(QStringLiteral("a/b/Tessavine"));
         StoreFile::makeFolder(folder);
-        QCOMPARE(mode(folder), 0700);
-        QCOMPARE(mode(home.filePath(QStringLiteral("a/b"))), 0777 & ~currentUmask());
+        QCOMPARE(fileMode(folder), 0700);
+        QCOMPARE(fileMode(home.filePath(QStringLiteral("a/b"))), 0777 & ~currentUmask());
 
         // A folder that is there already keeps what its owner chose.
         const QString existing = home.filePath(QStringLiteral("existing"));
         QVERIFY(QDir().mkpath(existing));
-        const int before = mode(existing);
+        const int before = fileMode(existing);
         StoreFile::makeFolder(existing);
-        QCOMPARE(mode(existing), before);
+        QCOMPARE(fileMode(existing), before);
     }
 
     void removeStaleTemporaries()

@@ -284,15 +284,6 @@ const std::initializer_list<std::pair<const char *, Subject>> kSubjects{
     {"account", Subject::account},
 };
 
-/// The permission bits of a path.
-int mode(const QString &path)
-{
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return -1;
-    return int(info.st_mode & 07777);
-}
-
 /// What stands at a path, without following a link: enough to tell that nothing changed there.
 QString describe(const QString &path)
 {
@@ -376,13 +367,13 @@ private slots:
             QVERIFY(!QFile::exists(path));
             QVERIFY(QFileInfo(folder).isDir());
             // It will hold the account's e-mail and ids: the owner's alone.
-            QCOMPARE(mode(folder), 0700);
+            QCOMPARE(fileMode(folder), 0700);
 
             QCOMPARE(opened->add(QStringLiteral("Acme")), SaveResult());
             const QJsonObject written = QJsonDocument::fromJson(fileBytes(path)).object();
             QCOMPARE(written.keys(), expected.writtenKeys);
             QCOMPARE(written.value(QStringLiteral("version")), QJsonValue(1));
-            QCOMPARE(mode(path), 0600);
+            QCOMPARE(fileMode(path), 0600);
         }
         const auto reopened = open(subject, folder, fixture);
         QCOMPARE(reopened->names(), QStringList{QStringLiteral("Acme")});

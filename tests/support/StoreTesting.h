@@ -23,6 +23,9 @@
 /// Writes a file whole, creating its folder first.
 void putFile(const QString &path, const QByteArray &bytes);
 
+/// The permission bits of what a path leads to; -1 when nothing is there.
+[[nodiscard]] int fileMode(const QString &path);
+
 /**
  * @brief An AtomicWriter for tests: counts its calls, writes for real, and fails with `failure`
  * while that is set. The store must not outlive it.

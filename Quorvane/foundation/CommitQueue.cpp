@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "foundation/CommitQueue.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Where the bytes go: a link is followed to the file it names, as QSaveFile does, so that a
+/// store file kept elsewhere behind a link stays there.
+QString destinationOf(const QString &path)
+{
+    QFileInfo file(path);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink())
+        file.setFile(file.symLinkTarget());
+    return depth > 0 ? file.filePath() : path;
+}
+
+} // namespace
+
+CommitQueue::Calls::Calls()
+    : dataSync([](int fd) { return ::fdatasync(fd); })
+    , rename([](const char *from, const char *to) { return ::rename(from, to); })
+{
+}
+
+CommitQueue::CommitQueue(Calls calls, QObject *parent)
+    : QObject(parent)
+    , m_calls(std::move(calls))
+{
+    m_worker.setMaxThreadCount(1);
+}
+
+CommitQueue::~CommitQueue()
+{
+    m_worker.waitForDone();
+}
+
+AtomicWriter CommitQueue::writer()
+{
+    return [this](const QByteArray &bytes, const QString &path) { return write(bytes, path); };
+}
+
+void CommitQueue::settle()
+{
+    m_worker.waitForDone();
+}
+
+std::optional<QString> CommitQueue::write(const QByteArray &bytes, const QString &path)
+{
+    const QByteArray target = QFile::encodeName(destinationOf(path));
+    // mkostemp makes the file exclusively, never through a link, and fills the six X with
+    // letters and digits.
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    const auto fail = [&](int error) -> std::optional<QString> {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return qt_error_string(error);
+    };
+    // The stores hold the account's e-mail and ids: the owner's alone before any byte is in it,
+    // whatever the umask.
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        return fail(errno);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return fail(errno);
+        if (count == 0)
+            return fail(ENOSPC);
+        written += count;
+    }
+    m_worker.start([this, fd, temporary, target, path] { commit(fd, temporary, target, path); });
+    return std::nullopt;
+}
+
+void CommitQueue::commit(int fd, const QByteArray &temporary, const QByteArray &target, const QString &path)
+{
+    int error = 0;
+    if (m_calls.dataSync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && m_calls.rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error == 0)
+        return;
+    ::unlink(temporary.constData());
+    const QString text = qt_error_string(error);
+    QMetaObject::invokeMethod(this, [this, path, text] { emit commitFailed(path, text); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "foundation/CommitQueue.h"
+#include "foundation/StoreFile.h"
+#include "support/StoreTesting.h"
+#include "support/SyncGate.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cerrno>
+#include <memory>
+#include <thread>
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class tst_CommitQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theWriterReturnsBeforeTheDataReachesTheDisk()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        putFile(path, "old");
+        SyncGate gate;
+        CommitQueue queue(gate.calls());
+
+        QCOMPARE(queue.writer()("new", path), std::nullopt);
+        // The reader still sees the whole old file, and the new bytes wait beside it, private.
+        QCOMPARE(StoreFile::read(path).bytes, QByteArray("old"));
+        const QStringList waiting = entries(home.path()).filter(QStringLiteral("store.json."));
+        QCOMPARE(waiting.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^store\\.json\\.[A-Za-z0-9]{6}$")).match(waiting.first()).hasMatch());
+        QCOMPARE(fileMode(home.filePath(waiting.first())), 0600);
+
+        gate.open();
+        QTRY_COMPARE(StoreFile::read(path).bytes, QByteArray("new"));
+        QCOMPARE(fileMode(path), 0600);
+        QTRY_COMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
+    }
+
+    void savesOfOneFileLandInTheOrderMade()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        SyncGate gate;
+        CommitQueue queue(gate.calls());
+        const AtomicWriter write = queue.writer();
+
+        QCOMPARE(write("first", path), std::nullopt);
+        QCOMPARE(write("second", path), std::nullopt);
+        QCOMPARE(write("third", path), std::nullopt);
+        gate.open(3);
+        queue.settle();
+
+        QCOMPARE(gate.renamed(), (QList<QByteArray>{"first", "second", "third"}));
+        QCOMPARE(StoreFile::read(path).bytes, QByteArray("third"));
+        QCOMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
+    }
+
+    void aFailureBeforeTheCommitIsAnsweredAtOnce_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("no folder") << "missing/store.json";
+        QTest::newRow("a file where the folder should be") << "plain/store.json";
+    }
+
+    void aFailureBeforeTheCommitIsAnsweredAtOnce()
+    {
+        QFETCH(QString, relative);
+        TempHome home;
+        putFile(home.filePath(QStringLiteral("plain")), "a file");
+        const QStringList before = entries(home.path());
+        SyncGate gate;
+        CommitQueue queue(gate.calls());
+        QSignalSpy failed(&queue, &CommitQueue::commitFailed);
+
+        const std::optional<QString> error = queue.writer()("bytes", home.filePath(relative));
+        QVERIFY(error);
+        QVERIFY(!error->isEmpty());
+        queue.settle();
+        QCOMPARE(gate.syncs.load(), 0);
+        QCOMPARE(entries(home.path()), before);
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.size(), 0);
+    }
+
+    void aFailedCommitIsToldAndLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<bool>("syncFails");
+        QTest::newRow("the destination is a folder with files") << false;
+        QTest::newRow("the data sync fails") << true;
+    }
+
+    void aFailedCommitIsToldAndLeavesTheFileAsItWas()
+    {
+        QFETCH(bool, syncFails);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        CommitQueue::Calls calls;
+        if (syncFails) {
+            putFile(path, "old");
+            calls.dataSync = [](int) {
+                errno = EIO;
+                return -1;
+            };
+        } else {
+            putFile(path + QStringLiteral("/inside"), "kept");
+        }
+        CommitQueue queue(calls);
+        QSignalSpy failed(&queue, &CommitQueue::commitFailed);
+
+        QCOMPARE(queue.writer()("new", path), std::nullopt);
+        QVERIFY(failed.wait());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), path);
+        QVERIFY(!failed.first().at(1).toString().isEmpty());
+        if (syncFails)
+            QCOMPARE(StoreFile::read(path).bytes, QByteArray("old"));
+        else
+            QCOMPARE(StoreFile::read(path + QStringLiteral("/inside")).bytes, QByteArray("kept"));
+        QCOMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
+    }
+
+    void destructionCompletesAHeldCommit()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        putFile(path, "old");
+        SyncGate gate;
+        auto queue = std::make_unique<CommitQueue>(gate.calls());
+        QCOMPARE(queue->writer()("new", path), std::nullopt);
+
+        // The data sync goes on while the queue is on its way out.
+        std::thread opener([&gate] { gate.open(); });
+        queue.reset();
+        opener.join();
+        QCOMPARE(StoreFile::read(path).bytes, QByteArray("new"));
+        QCOMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
+    }
+
+    void aLinkedFileIsReplacedWhereTheLinkLeads()
+    {
+        TempHome home;
+        const QString target = home.filePath(QStringLiteral("elsewhere/store.json"));
+        putFile(target, "old");
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        QVERIFY(QFile::link(target, path));
+        CommitQueue queue;
+
+        QCOMPARE(queue.writer()("new", path), std::nullopt);
+        queue.settle();
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(StoreFile::read(target).bytes, QByteArray("new"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CommitQueue)
+#include "tst_CommitQueue.moc"
