@@ -20,6 +20,7 @@
 
 #include "app/AppModel.h"
 #include "shell/PanelState.h"
+#include "foundation/CommitQueue.h"
 #include "foundation/ContinuousClock.h"
 #include "kit/KitEnvironment.h"
 #include "support/FakeClaude.h"
@@ -98,6 +99,8 @@ public:
                                           m_home.filePath(QStringLiteral("autostart")));
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
         environment.version = QStringLiteral("2.0.0");
+        // The stores save through a commit queue, as in the application.
+        environment.commits = &m_commits;
         m_model = std::make_unique<AppModel>(std::move(environment));
         if (!QCoro::waitFor(m_model->refresh(true)))
             qFatal("the first refresh did not run");
@@ -136,6 +139,7 @@ private:
     TempHome m_home;
     FakeClaude m_claude;
     MemorySystemLog m_systemLog;
+    CommitQueue m_commits;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<PanelState> m_panel;
     std::unique_ptr<QQmlEngine> m_engine;

@@ -1,11 +1,15 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 //
-// What one store save costs the GUI thread, which runs it: the stores' atomic writer (a
-// temporary file beside the store's, its data flushed to disk, renamed over the file) against the
-// least such a replacement can cost with the same durability (open, write, fdatasync, rename) and
-// without it (the same without the fdatasync). "ratio" is the writer's time over the bare durable
-// replacement's; "sync_us" is what the flush adds to a replacement, the part that waits on the disk.
+// What one store save costs the GUI thread, which runs it: the synchronous atomic writer (a
+// temporary file beside the store's, its data flushed to disk, renamed over the file) and the
+// commit queue's writer, whose caller only makes and fills the temporary while the queue's thread
+// flushes and renames it, against the least such a replacement can cost with the same durability
+// (open, write, fdatasync, rename) and without it (the same without the fdatasync). "ratio" is the
+// synchronous writer's time over the bare durable replacement's, "queued_ratio" the queue's
+// caller's; "queued_us" is what a save through the queue keeps the caller, "sync_us" what the
+// flush adds to a replacement, the part that waits on the disk.
+#include "foundation/CommitQueue.h"
 #include "foundation/StoreFile.h"
 
 #include <QFile>
@@ -59,25 +63,35 @@ void BM_StoreSaveAgainstBareReplace(benchmark::State &state)
     const QByteArray bytes = storeBytes(int(state.range(0)));
     const QString writerPath = folder.filePath(QStringLiteral("projects.json"));
     const QString barePath = folder.filePath(QStringLiteral("bare.json"));
+    const QString queuedPath = folder.filePath(QStringLiteral("queued.json"));
+    CommitQueue queue;
+    const AtomicWriter queued = queue.writer();
     Clock::duration writer{};
     Clock::duration durable{};
     Clock::duration unsynced{};
+    Clock::duration queuedCaller{};
     int turn = 0;
     for (auto _ : state) {
         bool ok = true;
-        // Each of the three goes first in turn.
-        for (int step = 0; step < 3; ++step) {
-            const int which = (turn + step) % 3;
+        // Each of the four goes first in turn.
+        for (int step = 0; step < 4; ++step) {
+            const int which = (turn + step) % 4;
             const Clock::time_point start = Clock::now();
             if (which == 0) {
                 ok = !StoreFile::writeAtomically(bytes, writerPath) && ok;
                 writer += Clock::now() - start;
+            } else if (which == 3) {
+                ok = !queued(bytes, queuedPath) && ok;
+                queuedCaller += Clock::now() - start;
+                // Its flush must not overlap the others' on the disk.
+                queue.settle();
+                ok = StoreFile::read(queuedPath).bytes == bytes && ok;
             } else {
                 ok = bareReplace(bytes, barePath, which == 1) && ok;
                 (which == 1 ? durable : unsynced) += Clock::now() - start;
             }
         }
-        turn = (turn + 1) % 3;
+        turn = (turn + 1) % 4;
         if (!ok) {
             state.SkipWithError("a write failed");
             break;
@@ -91,6 +105,8 @@ void BM_StoreSaveAgainstBareReplace(benchmark::State &state)
     state.counters["bare_durable_us"] = micro(durable);
     state.counters["sync_us"] = micro(durable - unsynced);
     state.counters["ratio"] = std::chrono::duration<double>(writer) / std::chrono::duration<double>(durable);
+    state.counters["queued_us"] = micro(queuedCaller);
+    state.counters["queued_ratio"] = std::chrono::duration<double>(queuedCaller) / std::chrono::duration<double>(durable);
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_StoreSaveAgainstBareReplace)->Arg(5)->Arg(50)->UseRealTime()->MinTime(3);
