@@ -57,8 +57,9 @@ inline constexpr qint64 largestFile = 16 * 1024 * 1024;
 /// folder is left as it is); a failure shows up at the first read or write inside it.
 void makeFolder(const QString &path);
 
-/// Removes what writeAtomically() leaves beside @p path when the process dies before the rename:
-/// regular files named as the file plus "." and six letters or digits, full copies of the data.
+/// Removes what writeAtomically() or a CommitQueue leaves beside @p path when the process dies
+/// before the rename: regular files named as the file plus "." and six letters or digits, full
+/// copies of the data.
 void removeStaleTemporaries(const QString &path);
 
 /// The text of a store file: UTF-8, indented, one member per line, the members of every object in
