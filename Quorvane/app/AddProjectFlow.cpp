@@ -92,8 +92,8 @@ std::optional<QString> AddProjectFlow::refusal(const QString &name) const
 
 QCoro::Task<> AddProjectFlow::addProject()
 {
-    // Everything up to the registration runs without an await, so of two calls made together the
-    // second finds the first's project or its flag.
+    // Everything up to the project's creation runs without an await, and the flag is up from then
+    // on, so of two calls made together the second finds the first's project or its flag.
     if (m_isAdding)
         co_return;
     const QString title = m_addName.trimmed();
@@ -103,8 +103,19 @@ QCoro::Task<> AddProjectFlow::addProject()
         co_return;
     }
     ProjectStore &projects = m_services.projectStore;
-    const std::variant<Project, LocalStore::SaveFailure> created = projects.createProject(title);
+    std::variant<Project, LocalStore::SaveFailure> created = projects.createProject(title);
+    QPointer<AddProjectFlow> alive(this);
+    // The project is on disk before its name reaches the registry.
+    if (std::holds_alternative<Project>(created)) {
+        setIsAdding(true);
+        const LocalStore::SaveResult landed = co_await projects.landed();
+        if (!alive)
+            co_return;
+        if (landed)
+            created = *landed;
+    }
     if (const auto *failure = std::get_if<LocalStore::SaveFailure>(&created)) {
+        setIsAdding(false);
         if (!projects.persistenceIssue().isEmpty())
             setAddError(projects.persistenceIssue());
         else if (failure->kind == LocalStore::SaveFailure::Kind::invalid)
@@ -118,7 +129,6 @@ QCoro::Task<> AddProjectFlow::addProject()
     const auto named = [&name](const auto &entry) { return entry.name == name; };
     const bool listed = std::any_of(m_state.connections().cbegin(), m_state.connections().cend(), named)
         || std::any_of(m_state.unrecognized().cbegin(), m_state.unrecognized().cend(), named);
-    QPointer<AddProjectFlow> alive(this);
     if (!listed) {
         // Built before the await: GCC 12 destroys a lambda made inside a co_await expression twice.
         std::function<void(bool)> marking = [this](bool running) { setIsAdding(running); };
@@ -127,6 +137,7 @@ QCoro::Task<> AddProjectFlow::addProject()
         if (!alive)
             co_return;
     }
+    setIsAdding(false);
     setAddName(QString());
     setAddError(std::nullopt);
     co_await m_state.refresh(true);

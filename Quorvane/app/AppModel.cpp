@@ -97,6 +97,9 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_clock(environment.clock ? *environment.clock : Clock::system())
     , m_baseFolder(environment.baseFolder.isEmpty() ? DataFolder::path() : environment.baseFolder)
     , m_storeWriter(chosenStoreWriter(environment))
+    , m_storeLanded(environment.commits ? std::function<QCoro::Task<>()>(
+                                              [commits = environment.commits] { return commits->landed(); })
+                                        : std::function<QCoro::Task<>()>())
     , m_driver(std::move(environment.driver))
     , m_icons(environment.iconFolder.isEmpty() ? resourceBundle().directory() : environment.iconFolder)
     , m_connectingPill(environment.pillDelay ? std::move(environment.pillDelay) : ContinuousClock::delay())
@@ -209,7 +212,7 @@ AppModel::~AppModel()
 
 LocalStore::Environment AppModel::storeEnvironment()
 {
-    return {m_clock, m_errorLog.recorder(), m_storeWriter};
+    return {m_clock, m_errorLog.recorder(), m_storeWriter, m_storeLanded};
 }
 
 void AppModel::storeCommitFailed(const QString &path, const QString &error)

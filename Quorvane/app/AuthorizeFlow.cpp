@@ -100,7 +100,12 @@ QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid act
     intent.verifiedAt.reset();
     intent.addedAt = ReferenceSeconds::Instant(m_services.clock.now());
     entries.insert(name, intent);
-    if (store.save(entries)) {
+    QPointer<AuthorizeFlow> alive(this);
+    const LocalStore::SaveResult saving = store.save(entries);
+    const LocalStore::SaveResult saved = co_await store.landed(saving);
+    if (!alive)
+        co_return Outcome::failure;
+    if (saved) {
         log(QStringLiteral("Could not save the authorization intent. Nothing was changed.\n"));
         endAuthorization(name);
         m_scope.dropQueuedCancellations(name);
@@ -118,7 +123,6 @@ QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid act
             },
             Qt::QueuedConnection);
     };
-    QPointer<AuthorizeFlow> alive(this);
     const ClaudeCLI::TerminalRunResult login = co_await ClaudeCLI::loginArguments(m_services.driver, name, onOutput);
     if (!alive)
         co_return Outcome::failure;

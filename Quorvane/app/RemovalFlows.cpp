@@ -190,17 +190,25 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
         (void)projects.setIssue(QStringLiteral("Couldn't unregister the MCP connection. ") + refusalToPass(name), name);
         co_return;
     }
-    if (projects.setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{name}}))
+    QPointer<RemovalFlows> self(this);
+    // Both records are on disk before the registry changes.
+    const LocalStore::SaveResult recording =
+        projects.setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{name}});
+    const LocalStore::SaveResult intent = co_await projects.landed(recording);
+    if (!self || intent)
         co_return; // the project store explains through its own persistence problem
     const std::optional<ConnectionMeta> earlier = metadata.meta(name);
-    if (metadata.removeMeta(name)) {
+    const LocalStore::SaveResult forgetting = metadata.removeMeta(name);
+    const LocalStore::SaveResult forgotten = co_await metadata.landed(forgetting);
+    if (!self)
+        co_return;
+    if (forgotten) {
         // The intent stays: the next refresh finds the name still registered and explains.
         (void)projects.setIssue(
             QStringLiteral("Connection metadata could not be saved, so Claude's registry was not changed."), name,
             Project::IssueRecovery::reconcileRegistry);
         co_return;
     }
-    QPointer<RemovalFlows> self(this);
     const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
         co_return;
@@ -235,10 +243,13 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
     }
     ConnectionStore &metadata = services.connectionStore;
     const std::optional<ConnectionMeta> earlier = metadata.meta(name);
-    if (metadata.removeMeta(name))
+    QPointer<RemovalFlows> self(this);
+    // What is on disk no longer names the connection before the registry stops holding it.
+    const LocalStore::SaveResult forgetting = metadata.removeMeta(name);
+    const LocalStore::SaveResult forgotten = co_await metadata.landed(forgetting);
+    if (!self || forgotten)
         co_return false; // the connection store has said why
     state.setBusy(name, true);
-    QPointer<RemovalFlows> self(this);
     const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
         co_return false;
@@ -353,7 +364,11 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     }
     const bool registered = holdsUserScopeName(read, name);
 
-    if (projects.setRegistryIntent(id, {Project::RegistryIntent::Remove{name}})) {
+    const LocalStore::SaveResult recording = projects.setRegistryIntent(id, {Project::RegistryIntent::Remove{name}});
+    const LocalStore::SaveResult intent = co_await projects.landed(recording);
+    if (!self)
+        co_return Outcome::keptPersistenceFailed;
+    if (intent) {
         explain(QStringLiteral("Removal could not be recorded safely, so Claude's registry was not changed."));
         co_return co_await releaseRemovalLease(Outcome::keptPersistenceFailed, false, cloud.lease, id);
     }
@@ -417,7 +432,9 @@ QCoro::Task<RemovalFlows::GroupStep> RemovalFlows::removeFromGroup(Project proje
         co_return GroupStep::kept;
     }
     const bool registered = holdsUserScopeName(read, name);
-    if (projects.setRegistryIntent(id, {Project::RegistryIntent::Remove{name}}))
+    const LocalStore::SaveResult recording = projects.setRegistryIntent(id, {Project::RegistryIntent::Remove{name}});
+    const LocalStore::SaveResult intent = co_await projects.landed(recording);
+    if (!self || intent)
         co_return GroupStep::kept;
 
     m_clearingNow.insert(id);

@@ -107,7 +107,12 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         co_return;
     }
 
-    if (projects.setRegistryIntent(project.id, {Project::RegistryIntent::Rename{oldName, newName}})) {
+    const LocalStore::SaveResult recording =
+        projects.setRegistryIntent(project.id, {Project::RegistryIntent::Rename{oldName, newName}});
+    const LocalStore::SaveResult intent = co_await projects.landed(recording);
+    if (!self)
+        co_return;
+    if (intent) {
         const QString &issue = projects.persistenceIssue();
         Q_EMIT addErrorRaised(issue.isEmpty()
                                   ? QStringLiteral("Rename could not be recorded safely, so Claude's registry was not "
@@ -179,7 +184,11 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         co_return removal.ok && restored.ok;
     };
 
-    if (metadata.renameMeta(oldName, newName, previous)) {
+    const LocalStore::SaveResult renaming = metadata.renameMeta(oldName, newName, previous);
+    const LocalStore::SaveResult renamed = co_await metadata.landed(renaming);
+    if (!self)
+        co_return;
+    if (renamed) {
         const bool undone = co_await undoRegistry();
         if (!self)
             co_return;
@@ -193,7 +202,11 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         co_return;
     }
 
-    if (projects.setMCPName(project.id, newName)) {
+    const LocalStore::SaveResult naming = projects.setMCPName(project.id, newName);
+    const LocalStore::SaveResult named = co_await projects.landed(naming);
+    if (!self)
+        co_return;
+    if (named) {
         bool undone = co_await undoRegistry();
         if (!self)
             co_return;

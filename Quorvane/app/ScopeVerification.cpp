@@ -274,7 +274,16 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
 
     ProjectStore &projects = m_services.projectStore;
     const std::optional<Project> project = projects.projectForMCPName(name);
-    if (!project || projects.setRegistryIntent(project->id, {Project::RegistryIntent::Unregister{name}})) {
+    QPointer<ScopeVerification> alive(this);
+    LocalStore::SaveResult intent;
+    if (project) {
+        const LocalStore::SaveResult recording =
+            projects.setRegistryIntent(project->id, {Project::RegistryIntent::Unregister{name}});
+        intent = co_await projects.landed(recording);
+        if (!alive)
+            co_return;
+    }
+    if (!project || intent) {
         setIssue(QStringLiteral("The authorization reaches multiple sites, but safe cleanup could not be recorded "
                                 "locally. Restore project persistence and try again."),
                  name, connect);
@@ -282,7 +291,6 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
     }
     const QUuid projectId = project->id;
 
-    QPointer<ScopeVerification> alive(this);
     m_state.setBusy(name, true);
     const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(m_services.driver, name);
     if (!alive)
@@ -310,7 +318,11 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
     fresh.addedAt = ReferenceSeconds::Instant(m_services.clock.now());
     QMap<QString, ConnectionMeta> entries = m_services.connectionStore.connections();
     entries.insert(name, fresh);
-    const bool saved = !m_services.connectionStore.save(entries);
+    ConnectionStore &store = m_services.connectionStore;
+    const LocalStore::SaveResult saving = store.save(entries);
+    const bool saved = !co_await store.landed(saving);
+    if (!alive)
+        co_return;
 
     if (registration.ok && saved) {
         (void)projects.clearRegistryIntent(projectId);

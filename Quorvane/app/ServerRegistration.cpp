@@ -34,8 +34,14 @@ QCoro::Task<ServerRegistration> registerAndRecord(QObject &caller, FlowServices 
     fresh.addedAt = ReferenceSeconds::Instant(services.clock.now());
     QMap<QString, ConnectionMeta> connections = services.connectionStore.connections();
     connections.insert(name, fresh);
-    // The store logs its own write failure under its area.
-    if (!services.connectionStore.save(connections))
+    // The store logs its own write failure under its area. Recorded means on disk: a save that
+    // fails on its way there is undone in the registry like one refused at once.
+    ConnectionStore &store = services.connectionStore;
+    const LocalStore::SaveResult saving = store.save(connections);
+    const LocalStore::SaveResult saved = co_await store.landed(saving);
+    if (!alive)
+        co_return ServerRegistration::failed;
+    if (!saved)
         co_return ServerRegistration::recorded;
 
     const ClaudeCLI::RegistryChange removed = co_await ClaudeCLI::removeServer(services.driver, name);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "foundation/CommitQueue.h"
 
+#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,6 +54,26 @@ AtomicWriter CommitQueue::writer()
 void CommitQueue::settle()
 {
     m_worker.waitForDone();
+}
+
+QCoro::Task<> CommitQueue::landed()
+{
+    const quint64 ticket = ++m_lastTicket;
+    // The worker runs in order, so this runs after every commit taken so far; going through this
+    // thread's queue puts the answer behind the commitFailed() of any of them.
+    m_worker.start([this, ticket] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket] {
+                m_reachedTicket = ticket;
+                emit reached(ticket);
+            },
+            Qt::QueuedConnection);
+    });
+    // A resumption is itself queued, so later tickets can be reached before it runs: the count,
+    // not the signal's value, says whether this one has been.
+    while (m_reachedTicket < ticket)
+        co_await qCoro(this, &CommitQueue::reached);
 }
 
 std::optional<QString> CommitQueue::write(const QByteArray &bytes, const QString &path)

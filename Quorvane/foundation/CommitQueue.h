@@ -4,6 +4,7 @@
 
 #include "foundation/StoreFile.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -51,10 +52,16 @@ public:
     /// Waits until every commit made so far has landed or failed. Only for the moment before files
     /// are read again, when nothing should be pending.
     void settle();
+    /// Resumes once every commit made so far has landed or failed, without blocking this thread.
+    /// A failure among them has been told through commitFailed() before this resumes, so a store
+    /// that lost its save has turned read-only by then. Must not be awaited past the queue's end.
+    [[nodiscard]] QCoro::Task<> landed();
 
 signals:
     /// The commit of @p path failed after the writer had answered; the file keeps what it held.
     void commitFailed(const QString &path, const QString &error);
+    /// Every commit made before landed() handed out @p ticket has landed or failed.
+    void reached(quint64 ticket);
 
 private:
     [[nodiscard]] std::optional<QString> write(const QByteArray &bytes, const QString &path);
@@ -62,6 +69,8 @@ private:
     void commit(int fd, const QByteArray &temporary, const QByteArray &target, const QString &path);
 
     Calls m_calls;
+    quint64 m_lastTicket = 0;
+    quint64 m_reachedTicket = 0;
     // One thread, so commits land in the order they were made.
     QThreadPool m_worker;
 };

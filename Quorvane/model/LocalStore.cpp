@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 LocalStore::LocalStore(const QString &folder, Naming naming, Sentences sentences,
                        Environment environment, QObject *parent)
@@ -13,6 +14,7 @@ LocalStore::LocalStore(const QString &folder, Naming naming, Sentences sentences
     , m_clock(environment.clock)
     , m_record(std::move(environment.record))
     , m_writer(std::move(environment.writer))
+    , m_landed(std::move(environment.landed))
     , m_folder(folder)
     , m_filePath(QDir(folder).filePath(naming.fileName))
     , m_naming(std::move(naming))
@@ -75,6 +77,19 @@ LocalStore::SaveResult LocalStore::save(const QByteArray &bytes)
         return SaveFailure{SaveFailure::Kind::writeFailed, m_persistenceIssue};
     }
     return std::nullopt;
+}
+
+QCoro::Task<LocalStore::SaveResult> LocalStore::landed(SaveResult saved)
+{
+    if (saved || !m_landed)
+        co_return saved;
+    QPointer<LocalStore> self(this);
+    co_await m_landed();
+    if (!self)
+        co_return SaveFailure{SaveFailure::Kind::writeFailed, QString()};
+    if (!m_persistenceWritable)
+        co_return SaveFailure{SaveFailure::Kind::writeFailed, m_persistenceIssue};
+    co_return std::nullopt;
 }
 
 void LocalStore::failSave(const QString &error)

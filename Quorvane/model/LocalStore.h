@@ -6,6 +6,7 @@
 #include "model/FailureRecorder.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
@@ -58,6 +59,9 @@ public:
         FailureRecorder record;
         /// Replaces the store's file; tests hand in one that can fail.
         AtomicWriter writer = StoreFile::writeAtomically;
+        /// Resumes once every write the writer has taken so far is on disk or has failed there
+        /// (a late failure told to failSave() first); absent: the writer's answer is the disk's.
+        std::function<QCoro::Task<>()> landed = {};
     };
 
     /// The user's sentences of one store.
@@ -86,6 +90,12 @@ public:
     [[nodiscard]] bool persistenceWritable() const { return m_persistenceWritable; }
     /// The store's file.
     [[nodiscard]] const QString &filePath() const { return m_filePath; }
+    /// @p saved, the answer of a save just made, once that save is on disk: a refusal as it is,
+    /// else nothing when the write landed, or the write failure when it did not. What changes
+    /// Claude's registry after a save waits for this, so that the record is there if the process
+    /// dies meanwhile, and so that a lost save is not taken for a kept one. Hand it the answer held
+    /// in a variable: GCC 12 destroys a temporary made inside a co_await expression twice.
+    [[nodiscard]] QCoro::Task<SaveResult> landed(SaveResult saved = std::nullopt);
     /// A save the writer had taken did not reach the file after all: as when writing fails at once,
     /// the store turns read-only with the save-failed sentence and @p error is recorded.
     void failSave(const QString &error);
@@ -207,6 +217,7 @@ private:
     const Clock &m_clock;
     FailureRecorder m_record;
     AtomicWriter m_writer;
+    std::function<QCoro::Task<>()> m_landed;
     QString m_folder;
     QString m_filePath;
     Naming m_naming;

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QTest>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -80,6 +84,33 @@ ModelRig::Adjust committingThrough(CommitQueue &commits)
     };
 }
 
+/// A commit queue's calls whose renames over one store file fail once armed, as a full disk
+/// would make them fail after the writer had answered.
+struct LateFailure
+{
+    struct State
+    {
+        QByteArray file;
+        std::atomic<bool> armed{false};
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    [[nodiscard]] CommitQueue::Calls calls() const
+    {
+        CommitQueue::Calls calls;
+        calls.rename = [state = state](const char *from, const char *to) {
+            if (state->armed && QByteArray(to).endsWith('/' + state->file)) {
+                errno = EIO;
+                return -1;
+            }
+            return std::rename(from, to);
+        };
+        return calls;
+    }
+};
+
+enum class Flow { add, unregister, rename, removeConnection };
+
 QStringList leftBeside(const QString &folder, const QString &file)
 {
     return QDir(folder).entryList({file + QStringLiteral("*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -88,6 +119,7 @@ QStringList leftBeside(const QString &folder, const QString &file)
 } // namespace
 
 Q_DECLARE_METATYPE(Store)
+Q_DECLARE_METATYPE(Flow)
 
 // The application's stores save through the commit queue: the GUI thread goes on while the disk
 // catches up, and a commit that fails later is the store's failed save all the same.
@@ -151,6 +183,76 @@ private slots:
         QVERIFY(!rig.logged(used.area).first().isEmpty());
         QCOMPARE(shownBy(rig, store).writable, refused.writable);
         QCOMPARE(leftBeside(rig.home.appDataDir(), used.file), QStringList{used.file});
+    }
+
+    // What a flow writes before it changes Claude's registry is on disk first: a save whose commit
+    // fails on the way leaves the registry as it was, or undoes what was already changed there.
+    void aFlowChangesTheRegistryOnlyOverWhatLanded_data()
+    {
+        QTest::addColumn<Flow>("flow");
+        QTest::addColumn<QString>("lostFile");
+        QTest::addColumn<QList<QStringList>>("calls");
+        const QString acme = QStringLiteral("webflow-acme");
+        const QString projects = QStringLiteral("projects.json");
+        const QString connections = QStringLiteral("connections.json");
+        QTest::newRow("add: the project") << Flow::add << projects << QList<QStringList>{};
+        QTest::newRow("add: the connection's record")
+            << Flow::add << connections
+            << QList<QStringList>{ModelRig::registration(acme), ModelRig::removal(acme)};
+        QTest::newRow("unregister: the intent") << Flow::unregister << projects << QList<QStringList>{};
+        QTest::newRow("unregister: the forgotten record") << Flow::unregister << connections << QList<QStringList>{};
+        QTest::newRow("rename: the intent") << Flow::rename << projects << QList<QStringList>{};
+        QTest::newRow("rename: the renamed record")
+            << Flow::rename << connections
+            << QList<QStringList>{ModelRig::removal(acme), ModelRig::registration(QStringLiteral("webflow-acme-co")),
+                                  ModelRig::removal(QStringLiteral("webflow-acme-co")), ModelRig::registration(acme)};
+        QTest::newRow("remove a connection: the forgotten record")
+            << Flow::removeConnection << connections << QList<QStringList>{};
+    }
+
+    void aFlowChangesTheRegistryOnlyOverWhatLanded()
+    {
+        QFETCH(Flow, flow);
+        QFETCH(QString, lostFile);
+        QFETCH(QList<QStringList>, calls);
+        const QString acme = QStringLiteral("webflow-acme");
+        LateFailure failure;
+        failure.state->file = lostFile.toUtf8();
+        CommitQueue commits(failure.calls());
+        ModelRig rig;
+        rig.writeRegistry(ModelRig::registry(flow == Flow::add ? QStringList{} : QStringList{acme}));
+        AppModel &model = rig.build(ModelRig::Backend::none, committingThrough(commits));
+        std::optional<Project> project;
+        if (flow != Flow::add) {
+            project = rig.addProject(QStringLiteral("Acme"));
+            rig.addMeta(acme);
+        }
+        rig.claude.answer(QStringLiteral("mcp add"), {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
+        rig.answerRemoval(acme);
+        rig.answerRemoval(QStringLiteral("webflow-acme-co"));
+        commits.settle();
+        failure.state->armed = true;
+
+        switch (flow) {
+        case Flow::add:
+            model.adding().setAddName(QStringLiteral("Acme"));
+            finished(model.adding().addProject());
+            break;
+        case Flow::unregister:
+            finished(model.removal().unregisterMCP(*project));
+            break;
+        case Flow::rename:
+            finished(model.renamer().renameMCP(*project, QStringLiteral("Acme Co")));
+            break;
+        case Flow::removeConnection:
+            (void)finished(model.removal().removeConnection(acme));
+            break;
+        }
+
+        QCOMPARE(rig.registryCalls(), calls);
+        const bool projectsLost = lostFile == u"projects.json";
+        QCOMPARE(model.projectStore().persistenceWritable(), !projectsLost);
+        QCOMPARE(model.connectionStore().persistenceWritable(), projectsLost);
     }
 
     void aModelMadeWhileACommitIsPendingReadsWhatWasSaved()
