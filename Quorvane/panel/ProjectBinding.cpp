@@ -30,6 +30,10 @@ void ProjectBinding::follow(QObject *previous, QObject *object)
         return;
     const QMetaMethod slot = metaObject()->method(metaObject()->indexOfMethod("update()"));
     if (auto *model = qobject_cast<QAbstractItemModel *>(object)) {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        m_nameRole = roles.key("name", -1);
+        m_statusRole = roles.key("status", -1);
+        m_row = -1;
         connect(model, &QAbstractItemModel::dataChanged, this, &ProjectBinding::connectionsChanged);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ProjectBinding::update);
         connect(model, &QAbstractItemModel::rowsRemoved, this, &ProjectBinding::update);
@@ -126,18 +130,24 @@ void ProjectBinding::setBusyNames(const QStringList &names)
 {
     if (names == m_busyNames)
         return;
+    const bool mine = names.contains(mcpName()) != m_busyNames.contains(mcpName());
     m_busyNames = names;
     emit inputsChanged();
-    update();
+    if (mine)
+        update();
 }
 
 void ProjectBinding::setCheckingNames(const QStringList &names)
 {
     if (names == m_checkingNames)
         return;
+    // A refresh changes the list as each check ends, and every card hears of it: only a card
+    // whose own name came or went reads itself again.
+    const bool mine = names.contains(mcpName()) != m_checkingNames.contains(mcpName());
     m_checkingNames = names;
     emit inputsChanged();
-    update();
+    if (mine)
+        update();
 }
 
 void ProjectBinding::setActions(ProjectActions *actions)
@@ -171,10 +181,14 @@ void ProjectBinding::update()
     announce();
 }
 
-void ProjectBinding::connectionsChanged()
+void ProjectBinding::connectionsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    // A refresh changes the rows one status at a time, and every card hears of each: a card reads
-    // itself again only when its own connection's status is another than it last saw.
+    // A refresh changes the rows one status at a time, and every card hears of each: a card looks
+    // only when the change covers its own row, and reads itself again only when its connection's
+    // status is another than it last saw.
+    if (m_row >= 0 && topLeft.isValid() && bottomRight.isValid()
+        && (m_row < topLeft.row() || m_row > bottomRight.row()))
+        return;
     if (connectionStatus() != m_status)
         update();
 }
@@ -219,17 +233,25 @@ std::optional<ConnectionStatus> ProjectBinding::connectionStatus() const
 {
     if (!m_connections || !m_project)
         return std::nullopt;
-    const QHash<int, QByteArray> roles = m_connections->roleNames();
-    const int nameRole = roles.key("name", -1);
-    const int statusRole = roles.key("status", -1);
-    for (int row = 0; row < m_connections->rowCount(); ++row) {
-        const QModelIndex index = m_connections->index(row, 0);
-        if (index.data(nameRole).toString() != m_project->mcpName)
-            continue;
-        // An unreadable status is no status the card can act on: it waits, as for an unknown one.
-        return connectionStatusFromRawText(index.data(statusRole).toString()).value_or(ConnectionStatus::unknown);
+    const auto holdsMine = [this](int row) {
+        return m_connections->index(row, 0).data(m_nameRole).toString() == m_project->mcpName;
+    };
+    // Names are unique, so the row found last is still the one while it holds the name: rows move
+    // only by insertion, removal or a reset, and each of those makes the card look again.
+    if (m_row < 0 || m_row >= m_connections->rowCount() || !holdsMine(m_row)) {
+        m_row = -1;
+        for (int row = 0; row < m_connections->rowCount(); ++row) {
+            if (holdsMine(row)) {
+                m_row = row;
+                break;
+            }
+        }
     }
-    return std::nullopt;
+    if (m_row < 0)
+        return std::nullopt;
+    // An unreadable status is no status the card can act on: it waits, as for an unknown one.
+    const QString raw = m_connections->index(m_row, 0).data(m_statusRole).toString();
+    return connectionStatusFromRawText(raw).value_or(ConnectionStatus::unknown);
 }
 
 std::optional<SiteRecord> ProjectBinding::siteRecordFor(const Project &project, const QList<SiteRecord> &sites)

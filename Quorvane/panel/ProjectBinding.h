@@ -137,7 +137,7 @@ private slots:
     /// Reads the application model's flags again.
     void pullFlags();
     /// Reads the project again when a change of the connections' rows changed its own status.
-    void connectionsChanged();
+    void connectionsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
 private:
     /// Makes every change `object` announces of its properties an update; forgets the previous one.
@@ -152,6 +152,11 @@ private:
     QPointer<ScheduleStore> m_scheduleStore;
     QPointer<PublishAccessStore> m_publishAccess;
     QPointer<QAbstractItemModel> m_connections;
+    int m_nameRole = -1;
+    int m_statusRole = -1;
+    /// The connections' row that held the project's server when last looked up; -1 for none. A
+    /// cache of the lookup, kept by the const reading of the status.
+    mutable int m_row = -1;
     bool m_loading = false;
     QStringList m_busyNames;
     QStringList m_checkingNames;

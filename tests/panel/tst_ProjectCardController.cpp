@@ -5,6 +5,7 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
@@ -248,6 +249,45 @@ private slots:
         QVERIFY(!card->mcpPill().enabled);
         card->pressStatusPill();
         QCOMPARE(fixture.desktop()->copies(), QStringList());
+    }
+
+    // A card keeps following its own connection's row while other rows come, go and move.
+    void followsItsRowWhereverItMoves()
+    {
+        PanelFixture fixture;
+        auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
+        fixture.setConnection("webflow-beta", "connected");
+        fixture.setConnection("webflow-acme", "connected");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
+        auto &rows = static_cast<QStandardItemModel &>(*fixture.connections());
+        const auto row = [](const QString &name, const QString &status) {
+            auto *item = new QStandardItem;
+            item->setData(name, Qt::UserRole + 1);
+            item->setData(status, Qt::UserRole + 2);
+            return item;
+        };
+
+        rows.insertRow(0, row(u"webflow-gamma"_s, u"connected"_s));
+        fixture.setConnection("webflow-acme", "needsAuth");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::needsAuth);
+        QCOMPARE(card->mcpPill(), McpPill::of({ConnectionStatus::needsAuth}));
+
+        rows.removeRows(0, 2);
+        fixture.setConnection("webflow-acme", "connected");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
+
+        rows.insertRow(1, row(u"webflow-delta"_s, u"connected"_s));
+        rows.moveRow(QModelIndex(), 0, QModelIndex(), 2);
+        fixture.setConnection("webflow-delta", "needsAuth");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
+        fixture.setConnection("webflow-acme", "needsAuth");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::needsAuth);
+
+        rows.clear();
+        rows.setItemRoleNames({{Qt::UserRole + 1, "name"}, {Qt::UserRole + 2, "status"}});
+        QCOMPARE(card->connectionStatus(), std::nullopt);
+        fixture.setConnection("webflow-acme", "connected");
+        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
     }
 
     // Every store change and every connection's status reaches every card; a card's view is told
