@@ -2,22 +2,25 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 //
 // A refresh of N connections through the real application model, whose status queries
-// ("claude mcp get") each take a fixed 200 ms in the scripted claude: the model runs a few at a
-// time, so a refresh should take about ceil(N / 4) queries' time. One query through the same
+// ("claude mcp get") each take a fixed 200 ms in a compiled stand-in for claude (quick_claude,
+// built beside this program; its own start is negligible, unlike a script's): the model runs a
+// few at a time, so a refresh should take about ceil(N / 4) queries' time. One query through the same
 // driver is measured in the same iterations, the two alternating; "ratio" is the refresh's time
 // over ceil(N / 4) times the query's.
 #include "QtBenchmarkMain.h"
 
 #include "app/AppModel.h"
 #include "cli/StatusQueries.h"
-#include "support/FakeClaude.h"
+#include "support/ClaudeOnPath.h"
 #include "support/ManualClock.h"
 #include "support/ManualDelay.h"
 #include "support/MemorySystemLog.h"
 #include "support/RegistryJson.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -27,19 +30,16 @@
 #include <initializer_list>
 #include <memory>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::chrono::milliseconds kQueryTime = 200ms;
 
 /// A model over a temporary home whose registry holds N connections of this application.
 struct RefreshRig
 {
     explicit RefreshRig(int connections)
-        : claude(home)
+        : folder(installedClaude(home))
+        , claude(home, folder)
     {
         QJsonObject servers;
         for (int i = 0; i < connections; ++i)
@@ -49,7 +49,6 @@ struct RefreshRig
         if (!file.open(QIODevice::WriteOnly) || file.write(registry) != registry.size())
             qFatal("could not write the registry");
         file.close();
-        claude.answer(QStringLiteral("mcp get"), {"Status: ✔ Connected\n", {}, 0, false, std::nullopt, kQueryTime});
 
         AppModel::Environment environment;
         environment.systemLog = &systemLog;
@@ -87,10 +86,33 @@ struct RefreshRig
             == ConnectionStatus::connected;
     }
 
+    /// The most queries the stand-in ran at once.
+    [[nodiscard]] int mostAtOnce() const
+    {
+        QFile counts(QDir(folder).filePath(QStringLiteral("concurrency")));
+        int most = 0;
+        if (counts.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : counts.readAll().split('\n'))
+                most = std::max(most, line.toInt());
+        }
+        return most;
+    }
+
+    /// The stand-in, copied into the home as the only claude its folder holds.
+    static QString installedClaude(const TempHome &home)
+    {
+        const QString folder = home.filePath(QStringLiteral("quick-claude"));
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/quick_claude");
+        if (!QDir().mkpath(folder) || !QFile::copy(built, folder + QStringLiteral("/claude")))
+            qFatal("could not install %s", qPrintable(built));
+        return folder;
+    }
+
     // Declared first so that it goes last, after the model whose waits it ends.
     ManualDelay time;
     TempHome home;
-    FakeClaude claude;
+    QString folder;
+    ClaudeOnPath claude;
     MemorySystemLog systemLog;
     ManualClock clock;
     std::unique_ptr<AppModel> model;
@@ -131,8 +153,8 @@ void BM_RefreshAgainstQueries(benchmark::State &state)
     state.counters["refresh_ms"] = std::chrono::duration<double, std::milli>(refresh).count() / iterations;
     state.counters["query_ms"] = std::chrono::duration<double, std::milli>(query).count() / iterations;
     state.counters["ratio"] = std::chrono::duration<double>(refresh) / (rounds * std::chrono::duration<double>(query));
-    // The scripted claude's count: whether the queries did run a few at a time.
-    state.counters["most_at_once"] = rig.claude.mostAtOnce();
+    // The stand-in's count: whether the queries did run a few at a time.
+    state.counters["most_at_once"] = rig.mostAtOnce();
 }
 BENCHMARK(BM_RefreshAgainstQueries)
     ->Arg(1)->Arg(4)->Arg(8)->Arg(16)
