@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "foundation/CommitQueue.h"
 
-#include <QCoroSignal>
+#include <QCoro/QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
+#include <QPromise>
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,22 +60,17 @@ void CommitQueue::settle()
 
 QCoro::Task<> CommitQueue::landed()
 {
-    const quint64 ticket = ++m_lastTicket;
-    // The worker runs in order, so this runs after every commit taken so far; going through this
-    // thread's queue puts the answer behind the commitFailed() of any of them.
-    m_worker.start([this, ticket] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, ticket] {
-                m_reachedTicket = ticket;
-                emit reached(ticket);
-            },
-            Qt::QueuedConnection);
+    // The worker runs in order, so this runs after every commit taken so far; keeping the promise
+    // through this thread's queue puts it behind the commitFailed() of any of them. Each wait has a
+    // promise of its own: a queued resumption of a signal shared by several waits can reach a wait
+    // that has already ended.
+    const auto reached = std::make_shared<QPromise<void>>();
+    const QFuture<void> answer = reached->future();
+    reached->start();
+    m_worker.start([this, reached] {
+        QMetaObject::invokeMethod(this, [reached] { reached->finish(); }, Qt::QueuedConnection);
     });
-    // A resumption is itself queued, so later tickets can be reached before it runs: the count,
-    // not the signal's value, says whether this one has been.
-    while (m_reachedTicket < ticket)
-        co_await qCoro(this, &CommitQueue::reached);
+    co_await answer;
 }
 
 std::optional<QString> CommitQueue::write(const QByteArray &bytes, const QString &path)

@@ -60,8 +60,6 @@ public:
 signals:
     /// The commit of @p path failed after the writer had answered; the file keeps what it held.
     void commitFailed(const QString &path, const QString &error);
-    /// Every commit made before landed() handed out @p ticket has landed or failed.
-    void reached(quint64 ticket);
 
 private:
     [[nodiscard]] std::optional<QString> write(const QByteArray &bytes, const QString &path);
@@ -69,8 +67,6 @@ private:
     void commit(int fd, const QByteArray &temporary, const QByteArray &target, const QString &path);
 
     Calls m_calls;
-    quint64 m_lastTicket = 0;
-    quint64 m_reachedTicket = 0;
     // One thread, so commits land in the order they were made.
     QThreadPool m_worker;
 };

@@ -135,6 +135,38 @@ private slots:
         QCOMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
     }
 
+    // Waits made together, whose answers all arrive before this thread gets to the first of them,
+    // as when the GUI thread is busy while the worker lands a few commits.
+    void severalWaitsResumeOnceEachBehindTheFailuresBeforeThem()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        putFile(path + QStringLiteral("/inside"), "kept");
+        CommitQueue queue;
+        QStringList seen;
+        connect(&queue, &CommitQueue::commitFailed, this, [&seen] { seen.append(QStringLiteral("failed")); });
+        const auto wait = [&queue, &seen](QString name) -> QCoro::Task<> {
+            co_await queue.landed();
+            seen.append(name);
+        };
+
+        QCoro::Task<> first = wait(QStringLiteral("first"));
+        QCOMPARE(queue.writer()("new", path), std::nullopt);
+        QCoro::Task<> second = wait(QStringLiteral("second"));
+        QCoro::Task<> third = wait(QStringLiteral("third"));
+        queue.settle();
+        QCoro::waitFor(std::move(first));
+        QCoro::waitFor(std::move(second));
+        QCoro::waitFor(std::move(third));
+        // Whatever answers were still queued reach nothing that has ended.
+        QCoreApplication::sendPostedEvents();
+
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.count(QStringLiteral("first")), 1);
+        QCOMPARE(seen.count(QStringLiteral("failed")), 1);
+        QCOMPARE(seen.mid(2), (QStringList{QStringLiteral("second"), QStringLiteral("third")}));
+    }
+
     void destructionCompletesAHeldCommit()
     {
         TempHome home;
