@@ -320,9 +320,10 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
     entries.insert(name, fresh);
     ConnectionStore &store = m_services.connectionStore;
     const LocalStore::SaveResult saving = store.save(entries);
-    const bool saved = !co_await store.landed(saving);
+    const LocalStore::SaveResult landed = co_await store.landed(saving);
     if (!alive)
         co_return;
+    const bool saved = !landed;
 
     if (registration.ok && saved) {
         (void)projects.clearRegistryIntent(projectId);

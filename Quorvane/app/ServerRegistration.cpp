@@ -20,11 +20,11 @@ QCoro::Task<ServerRegistration> registerAndRecord(QObject &caller, FlowServices 
     const ClaudeCLI::RegistryChange added = co_await ClaudeCLI::addServer(services.driver, name);
     if (!alive)
         co_return ServerRegistration::failed;
-    registering(false);
 
     // The project store's own refusal (it may have turned read-only meanwhile) is shown by its
     // persistence problem; the issue is a best effort.
     if (!added.ok) {
+        registering(false);
         (void)services.projectStore.setIssue(failurePrefix + added.message, name);
         services.errorLog.record(QStringLiteral("add"), added.message, services.clock.now());
         co_return ServerRegistration::failed;
@@ -41,6 +41,8 @@ QCoro::Task<ServerRegistration> registerAndRecord(QObject &caller, FlowServices 
     const LocalStore::SaveResult saved = co_await store.landed(saving);
     if (!alive)
         co_return ServerRegistration::failed;
+    // The registration counts as under way until its record is on disk.
+    registering(false);
     if (!saved)
         co_return ServerRegistration::recorded;
 

@@ -94,7 +94,8 @@ public:
     /// else nothing when the write landed, or the write failure when it did not. What changes
     /// Claude's registry after a save waits for this, so that the record is there if the process
     /// dies meanwhile, and so that a lost save is not taken for a kept one. Hand it the answer held
-    /// in a variable: GCC 12 destroys a temporary made inside a co_await expression twice.
+    /// in a variable, and keep what it gives in one: GCC 12 destroys a temporary made inside a
+    /// co_await expression twice (the empty default has nothing to destroy).
     [[nodiscard]] QCoro::Task<SaveResult> landed(SaveResult saved = std::nullopt);
     /// A save the writer had taken did not reach the file after all: as when writing fails at once,
     /// the store turns read-only with the save-failed sentence and @p error is recorded.
