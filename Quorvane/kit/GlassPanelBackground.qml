@@ -6,13 +6,5 @@ import Quorvane.Kit
 // The glass behind the whole panel, with its 16-point corners, lightly darkened.
 Rectangle {
     radius: 16
-    color: KitPalette.panelBase(KitEnvironment.scheme)
-    clip: true
-
-    Rectangle {
-        anchors.fill: parent
-        radius: parent.radius
-        color: Qt.rgba(0, 0, 0, 0.10)
-        opacity: 0.6
-    }
+    color: KitPalette.panelGlass(KitEnvironment.scheme)
 }

@@ -12,6 +12,18 @@ QColor KitPalette::rgb(qreal red, qreal green, qreal blue, qreal alpha)
     return QColor::fromRgbF(float(red), float(green), float(blue), float(alpha));
 }
 
+QColor KitPalette::over(const QColor &top, const QColor &bottom)
+{
+    const float topAlpha = top.alphaF();
+    const float below = bottom.alphaF() * (1 - topAlpha);
+    const float alpha = topAlpha + below;
+    if (alpha <= 0)
+        return QColor::fromRgbF(0, 0, 0, 0);
+    const auto mix = [&](float upper, float lower) { return (upper * topAlpha + lower * below) / alpha; };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()), alpha);
+}
+
 QColor KitPalette::faded(const QColor &color, qreal factor)
 {
     QColor result = color;
@@ -72,4 +84,9 @@ QColor KitPalette::tertiaryLabel(Scheme scheme)
 QColor KitPalette::panelBase(Scheme scheme)
 {
     return scheme == Scheme::Dark ? rgb(0.118, 0.114, 0.137, 0.94) : rgb(0.965, 0.961, 0.976, 0.94);
+}
+
+QColor KitPalette::panelGlass(Scheme scheme)
+{
+    return over(grey(0, 0.06), panelBase(scheme));
 }

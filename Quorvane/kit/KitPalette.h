@@ -42,6 +42,9 @@ public:
     Q_INVOKABLE static QColor tertiaryLabel(KitPalette::Scheme scheme);
     /// The opaque body of the panel that its glass darkens; there is no desktop blur to show through.
     Q_INVOKABLE static QColor panelBase(KitPalette::Scheme scheme);
+    /// The panel's body under its glass's light darkening (black at 0.06), as one colour, so the
+    /// glass costs the software renderer one layer instead of two on every whole-window frame.
+    Q_INVOKABLE static QColor panelGlass(KitPalette::Scheme scheme);
     /// The colour with its own opacity multiplied by the factor.
     Q_INVOKABLE static QColor faded(const QColor &color, qreal factor);
 
@@ -49,4 +52,6 @@ public:
     [[nodiscard]] static QColor grey(qreal white, qreal alpha);
     /// sRGB components with an alpha, all 0…1.
     [[nodiscard]] static QColor rgb(qreal red, qreal green, qreal blue, qreal alpha = 1.0);
+    /// The one colour that looks like `top` drawn over `bottom` (source-over).
+    [[nodiscard]] static QColor over(const QColor &top, const QColor &bottom);
 };

@@ -15,12 +15,9 @@ Item {
     // The pointer as the panel's hover tracking reports it.
     required property ShimmerTracker tracker
 
-    readonly property var stops: PanelLook.gradientStops(KitEnvironment.scheme)
+    readonly property var stops: PanelLook.glassStops(KitEnvironment.scheme)
 
-    GlassPanelBackground {
-        anchors.fill: parent
-    }
-
+    // The glass and the accent gradient that warms it, drawn as one layer.
     Rectangle {
         objectName: "gradient"
         anchors.fill: parent

@@ -32,10 +32,22 @@ QList<PanelLook::Stop> PanelLook::gradient(KitPalette::Scheme scheme)
     return {{0, clear}, {0.26, clear}, {0.64, KitPalette::faded(tint, 0.12)}, {1, KitPalette::faded(tint, 0.29)}};
 }
 
-QVariantList PanelLook::gradientStops(KitPalette::Scheme scheme)
+QList<PanelLook::Stop> PanelLook::glass(KitPalette::Scheme scheme)
+{
+    // Both layers are plain colours drawn source-over, and the raster engine interpolates a
+    // gradient in premultiplied colour, in which laying a colour over another is linear: the
+    // glass under each stop, interpolated, draws what the two layers drew.
+    const QColor below = KitPalette::panelGlass(scheme);
+    QList<Stop> stops = gradient(scheme);
+    for (Stop &stop : stops)
+        stop.color = KitPalette::over(stop.color, below);
+    return stops;
+}
+
+QVariantList PanelLook::glassStops(KitPalette::Scheme scheme)
 {
     QVariantList stops;
-    for (const Stop &stop : gradient(scheme))
+    for (const Stop &stop : glass(scheme))
         stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
     return stops;
 }

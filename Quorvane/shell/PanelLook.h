@@ -38,8 +38,11 @@ public:
     Q_INVOKABLE static QColor border(KitPalette::Scheme scheme);
     /// The gradient that warms the lower part of the panel, top to bottom.
     [[nodiscard]] static QList<Stop> gradient(KitPalette::Scheme scheme);
-    /// `gradient` for QML: a list of {position, color}.
-    Q_INVOKABLE static QVariantList gradientStops(KitPalette::Scheme scheme);
+    /// The whole glass behind the panel: `gradient` over the kit's panel glass, worked out here so
+    /// the software renderer fills one layer instead of three on every whole-window frame.
+    [[nodiscard]] static QList<Stop> glass(KitPalette::Scheme scheme);
+    /// `glass` for QML: a list of {position, color}.
+    Q_INVOKABLE static QVariantList glassStops(KitPalette::Scheme scheme);
     /// A row of the tab list: the active tab in the accent, a row under the pointer brighter.
     Q_INVOKABLE static QColor tabRow(KitPalette::Scheme scheme, bool active, bool hovering);
     /// The capsule behind a key hint ("Ctrl+1"): the muted label colour, faint.

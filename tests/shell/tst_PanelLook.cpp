@@ -3,6 +3,9 @@
 #include "shell/MorphingChevron.h"
 #include "shell/PanelLook.h"
 
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTest>
 
@@ -21,6 +24,29 @@ QList<QPointF> points(const QPainterPath &path)
     for (int i = 0; i < path.elementCount(); ++i)
         result.append(path.elementAt(i));
     return result;
+}
+
+QLinearGradient vertical(const QList<PanelLook::Stop> &stops, int height)
+{
+    QLinearGradient gradient(0, 0, 0, height);
+    for (const PanelLook::Stop &stop : stops)
+        gradient.setColorAt(stop.position, stop.color);
+    return gradient;
+}
+
+// A column of the panel's height over a transparent window, each layer filled over the last at
+// its opacity, in the premultiplied 8-bit values the window holds.
+QImage column(const QList<std::pair<QBrush, qreal>> &layers)
+{
+    QImage image(1, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto &[brush, opacity] : layers) {
+        painter.setOpacity(opacity);
+        painter.fillRect(image.rect(), brush);
+    }
+    painter.end();
+    return image;
 }
 
 } // namespace
@@ -61,9 +87,48 @@ private slots:
             QCOMPARE(stops[i].color.rgb(), accent.rgb());
             QVERIFY(qAbs(stops[i].color.alphaF() - opacities[i]) < 0.001);
         }
-        const QVariantList forViews = PanelLook::gradientStops(scheme);
-        QCOMPARE(forViews.size(), stops.size());
-        QCOMPARE(forViews.last().toMap().value(QStringLiteral("color")).value<QColor>(), stops.last().color);
+    }
+
+    void glass_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::newRow("dark") << Scheme::Dark;
+        QTest::newRow("light") << Scheme::Light;
+    }
+
+    void glass()
+    {
+        QFETCH(Scheme, scheme);
+        const QList<PanelLook::Stop> glass = PanelLook::glass(scheme);
+        const QList<PanelLook::Stop> gradient = PanelLook::gradient(scheme);
+        QCOMPARE(glass.size(), gradient.size());
+        for (qsizetype i = 0; i < glass.size(); ++i)
+            QCOMPARE(glass[i].position, gradient[i].position);
+        // Where the accent is clear, the glass is the kit's plain panel glass.
+        QCOMPARE(glass.first().color, KitPalette::panelGlass(scheme));
+
+        // Row by row, the one gradient draws what the body, its darkening (black at 0.10, at
+        // opacity 0.6) and the accent gradient drew over each other; each of those layers rounded
+        // to 8 bits, so a channel may come out a level or two apart, which no eye tells.
+        const QImage layered = column({{KitPalette::panelBase(scheme), 1.0},
+                                       {KitPalette::grey(0, 0.10), 0.6},
+                                       {vertical(gradient, 600), 1.0}});
+        const QImage single = column({{vertical(glass, 600), 1.0}});
+        for (int y = 0; y < 600; ++y) {
+            const QRgb a = layered.pixel(0, y);
+            const QRgb b = single.pixel(0, y);
+            const int apart = std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
+                                        qAbs(qAlpha(a) - qAlpha(b))});
+            QVERIFY2(apart <= 2, qPrintable(QStringLiteral("row %1: %2 drawn as %3")
+                                                .arg(y)
+                                                .arg(QColor::fromRgba(a).name(QColor::HexArgb),
+                                                     QColor::fromRgba(b).name(QColor::HexArgb))));
+        }
+
+        const QVariantList forViews = PanelLook::glassStops(scheme);
+        QCOMPARE(forViews.size(), glass.size());
+        QCOMPARE(forViews.last().toMap().value(QStringLiteral("color")).value<QColor>(), glass.last().color);
+        QCOMPARE(forViews.last().toMap().value(QStringLiteral("position")).toDouble(), 1.0);
     }
 
     void tabRows_data()

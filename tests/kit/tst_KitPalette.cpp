@@ -1,0 +1,108 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "kit/KitPalette.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using Scheme = KitPalette::Scheme;
+
+namespace {
+
+// How far apart two colours are in their largest 8-bit component, alpha included.
+int distance(QRgb a, QRgb b)
+{
+    return std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b)),
+                     qAbs(qAlpha(a) - qAlpha(b))});
+}
+
+// One pixel of a transparent window after each colour is filled over it in turn, at its opacity,
+// in the premultiplied 8-bit value the window holds.
+QRgb drawn(const QList<std::pair<QColor, qreal>> &layers)
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto &[colour, opacity] : layers) {
+        painter.setOpacity(opacity);
+        painter.fillRect(image.rect(), colour);
+    }
+    painter.end();
+    return image.pixel(0, 0);
+}
+
+QRgb drawn(const QList<QColor> &layers)
+{
+    QList<std::pair<QColor, qreal>> opaque;
+    for (const QColor &layer : layers)
+        opaque.append({layer, 1.0});
+    return drawn(opaque);
+}
+
+} // namespace
+
+// The palette's composed colours: one colour in place of several drawn over each other.
+class tst_KitPalette : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void over_data()
+    {
+        QTest::addColumn<QColor>("top");
+        QTest::addColumn<QColor>("bottom");
+        QTest::addColumn<QColor>("expected");
+        const QColor white = KitPalette::grey(1, 1);
+        QTest::newRow("an opaque top hides the bottom") << KitPalette::rgb(0.2, 0.4, 0.6) << white
+                                                        << KitPalette::rgb(0.2, 0.4, 0.6);
+        QTest::newRow("a clear top leaves the bottom") << KitPalette::grey(0, 0) << KitPalette::rgb(0.2, 0.4, 0.6, 0.5)
+                                                       << KitPalette::rgb(0.2, 0.4, 0.6, 0.5);
+        QTest::newRow("half black over white is opaque grey") << KitPalette::grey(0, 0.5) << white
+                                                               << KitPalette::grey(0.5, 1);
+        QTest::newRow("over nothing keeps its own opacity") << KitPalette::grey(1, 0.5) << KitPalette::grey(0, 0)
+                                                            << KitPalette::grey(1, 0.5);
+        QTest::newRow("two halves make three quarters, weighted to the top")
+            << KitPalette::rgb(1, 0, 0, 0.5) << KitPalette::rgb(0, 0, 1, 0.5) << KitPalette::rgb(2 / 3.0, 0, 1 / 3.0, 0.75);
+        QTest::newRow("nothing over nothing") << KitPalette::grey(0, 0) << KitPalette::grey(0, 0) << KitPalette::grey(0, 0);
+    }
+
+    void over()
+    {
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QFETCH(QColor, expected);
+        const QColor composed = KitPalette::over(top, bottom);
+        QVERIFY2(qAbs(composed.alphaF() - expected.alphaF()) < 0.001, qPrintable(composed.name(QColor::HexArgb)));
+        if (expected.alphaF() > 0) {
+            QVERIFY2(qAbs(composed.redF() - expected.redF()) < 0.001, qPrintable(composed.name(QColor::HexArgb)));
+            QVERIFY2(qAbs(composed.greenF() - expected.greenF()) < 0.001, qPrintable(composed.name(QColor::HexArgb)));
+            QVERIFY2(qAbs(composed.blueF() - expected.blueF()) < 0.001, qPrintable(composed.name(QColor::HexArgb)));
+        }
+        // And the raster engine draws the composed colour as it draws the two.
+        QVERIFY(distance(drawn({composed}), drawn({bottom, top})) <= 1);
+    }
+
+    void panelGlass_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::newRow("dark") << Scheme::Dark;
+        QTest::newRow("light") << Scheme::Light;
+    }
+
+    void panelGlass()
+    {
+        QFETCH(Scheme, scheme);
+        // The glass is the panel's body under a light darkening, black at 0.10 at opacity 0.6, as
+        // it was drawn in two layers; each layer rounds to 8 bits, so a channel may come out a
+        // level apart, which no eye tells.
+        const QRgb layered = drawn({{KitPalette::panelBase(scheme), 1.0}, {KitPalette::grey(0, 0.10), 0.6}});
+        const QRgb single = drawn({KitPalette::panelGlass(scheme)});
+        QVERIFY2(distance(single, layered) <= 1, qPrintable(QColor::fromRgba(single).name(QColor::HexArgb) + QStringLiteral(" for ")
+                                                            + QColor::fromRgba(layered).name(QColor::HexArgb)));
+        QVERIFY(KitPalette::panelGlass(scheme).alphaF() > KitPalette::panelBase(scheme).alphaF());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_KitPalette)
+#include "tst_KitPalette.moc"
