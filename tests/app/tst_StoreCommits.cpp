@@ -109,7 +109,7 @@ struct LateFailure
     }
 };
 
-enum class Flow { add, unregister, rename, removeConnection };
+enum class Flow { add, unregister, rename, removeConnection, removeProject, removeAll, authorize, scopeCleanup };
 
 QStringList leftBeside(const QString &folder, const QString &file)
 {
@@ -208,6 +208,15 @@ private slots:
                                   ModelRig::removal(QStringLiteral("webflow-acme-co")), ModelRig::registration(acme)};
         QTest::newRow("remove a connection: the forgotten record")
             << Flow::removeConnection << connections << QList<QStringList>{};
+        QTest::newRow("remove a project: the intent") << Flow::removeProject << projects << QList<QStringList>{};
+        QTest::newRow("remove a project: the forgotten record")
+            << Flow::removeProject << connections << QList<QStringList>{};
+        QTest::newRow("remove all: the intent") << Flow::removeAll << projects << QList<QStringList>{};
+        QTest::newRow("authorize: the intent") << Flow::authorize << connections << QList<QStringList>{};
+        QTest::newRow("scope clean-up: the intent") << Flow::scopeCleanup << projects << QList<QStringList>{};
+        QTest::newRow("scope clean-up: the fresh record")
+            << Flow::scopeCleanup << connections
+            << QList<QStringList>{ModelRig::removal(acme), ModelRig::registration(acme), ModelRig::removal(acme)};
     }
 
     void aFlowChangesTheRegistryOnlyOverWhatLanded()
@@ -226,6 +235,12 @@ private slots:
         if (flow != Flow::add) {
             project = rig.addProject(QStringLiteral("Acme"));
             rig.addMeta(acme);
+        }
+        if (flow == Flow::scopeCleanup) {
+            // A grant found to reach two sites, which the clean-up takes back and registers afresh.
+            QMap<QString, ConnectionMeta> connections = model.connectionStore().connections();
+            connections[acme].sites->append(SiteRef{QStringLiteral("Beta"), QStringLiteral("site-2"), std::nullopt});
+            QVERIFY(!model.connectionStore().save(connections));
         }
         rig.claude.answer(QStringLiteral("mcp add"), {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
         rig.answerRemoval(acme);
@@ -247,9 +262,22 @@ private slots:
         case Flow::removeConnection:
             (void)finished(model.removal().removeConnection(acme));
             break;
+        case Flow::removeProject:
+            (void)finished(model.removal().removeProject(*project));
+            break;
+        case Flow::removeAll:
+            finished(model.removal().removeAllProjects());
+            break;
+        case Flow::authorize:
+            finished(model.authorizer().authorize(acme));
+            break;
+        case Flow::scopeCleanup:
+            finished(model.authorizer().scope().removeOverbroadAuthorization(acme));
+            break;
         }
 
         QCOMPARE(rig.registryCalls(), calls);
+        QCOMPARE(rig.callsOf(QStringLiteral("mcp"), QStringLiteral("login")), QList<QStringList>{});
         const bool projectsLost = lostFile == u"projects.json";
         QCOMPARE(model.projectStore().persistenceWritable(), !projectsLost);
         QCOMPARE(model.connectionStore().persistenceWritable(), projectsLost);
