@@ -110,7 +110,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_siteDirectory(m_baseFolder, storeEnvironment())
     , m_scheduleStore(m_errorLog, m_clock, m_baseFolder,
                       environment.schedulePollDelay ? std::move(environment.schedulePollDelay) : ContinuousClock::delay(),
-                      false, m_storeWriter, nullptr, m_notifications.get())
+                      false, m_storeWriter, nullptr, m_notifications.get(), m_storeLanded)
     , m_publishAccess(m_errorLog, m_clock, m_baseFolder, m_connectingPill,
                       environment.consentReturnBackend ? environment.consentReturnBackend
                       : environment.backend            ? std::optional<QUrl>(environment.backend->url)

@@ -100,9 +100,15 @@ QCoro::Task<> ScheduleStore::ingestPublishEventsAs(CloudAuthSnapshot snapshot)
         messages.append(row.asPublishAttention());
         ids.append(UuidText::format(row.id));
     }
-    // Kept here first: an event marked seen but lost locally would never come back.
+    // Kept here first, on disk: an event marked seen but lost locally would never come back.
     if (!recordOutcomeEvents(messages) || !client)
         co_return;
+    if (m_landed) {
+        QCoro::Task<> landing = m_landed();
+        co_await std::move(landing);
+        if (!self || !client || m_fileBehind)
+            co_return;
+    }
 
     const BackendQuery shown = BackendQuery(kEventsTable).in(u"id"_s, ids);
     const QJsonObject stamp = SeenStamp{m_clock.now()}.toJson();
@@ -148,7 +154,8 @@ bool ScheduleStore::recordOutcomeEvents(const QList<PublishAttention> &messages)
         held.insert(message.id);
     }
     const QList<PublishAttention> inbox = mergedInbox(m_outcomeInbox, messages);
-    if (inbox == keptInbox && attention == keptAttention)
+    // Messages a lost save took in are held here but not on disk: they are saved again.
+    if (inbox == keptInbox && attention == keptAttention && !m_fileBehind)
         return true;
 
     setOutcomeInbox(inbox);

@@ -161,11 +161,13 @@ QJsonObject ScheduleStore::SeenStamp::toJson() const
 
 ScheduleStore::ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
                              ContinuousClock::Delay pollDelay, bool localOnly, AtomicWriter writer,
-                             QObject *parent, UserNotifications *notifications)
+                             QObject *parent, UserNotifications *notifications,
+                             std::function<QCoro::Task<>()> landed)
     : QObject(parent)
     , m_errorLog(errorLog)
     , m_clock(clock)
     , m_writer(std::move(writer))
+    , m_landed(std::move(landed))
     , m_filePath(QDir(folder).filePath(fileName))
     , m_localOnly(localOnly)
     , m_pollDelay(std::move(pollDelay))
@@ -415,11 +417,13 @@ bool ScheduleStore::persistCache()
         failSave(*failure);
         return false;
     }
+    m_fileBehind = false;
     return true;
 }
 
 void ScheduleStore::failSave(const QString &error)
 {
+    m_fileBehind = true;
     setPersistenceIssue(kCacheNotSaved);
     record(u"schedule-cache"_s, error);
 }

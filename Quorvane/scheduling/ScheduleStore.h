@@ -32,6 +32,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -146,11 +147,13 @@ public:
      * passes (on the boot-time clock in the application). A @p localOnly store works without a
      * backend: it shows a bare-array cache at once and settles saves and cancels locally while no
      * client is attached; the application's store is not local-only. @p writer replaces the file.
+     * @p landed resumes once every write the writer has taken so far is on disk or has failed
+     * there (a late failure told to failSave() first); absent: the writer's answer is the disk's.
      */
     ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
                   ContinuousClock::Delay pollDelay, bool localOnly = false,
                   AtomicWriter writer = StoreFile::writeAtomically, QObject *parent = nullptr,
-                  UserNotifications *notifications = nullptr);
+                  UserNotifications *notifications = nullptr, std::function<QCoro::Task<>()> landed = {});
 
     // --- Observable state ------------------------------------------------------------------
 
@@ -217,8 +220,8 @@ public:
     /// failed (which sets persistenceIssue and is recorded under "schedule-cache").
     bool persistCache();
     /// A save the writer had taken did not reach the file after all: as when writing fails at
-    /// once, persistenceIssue says so, @p error is recorded under "schedule-cache", and the store
-    /// stays writable.
+    /// once, persistenceIssue says so, @p error is recorded under "schedule-cache", the store
+    /// stays writable, and the file counts as behind the live state until a later save is taken.
     void failSave(const QString &error);
     /// Files the coordinator's settled statuses (emptying its list) and makes the last of them,
     /// or @p fallback when none was settled, the latest operation; with neither the latest
@@ -378,6 +381,7 @@ private:
     ErrorLog &m_errorLog;
     const Clock &m_clock;
     AtomicWriter m_writer;
+    std::function<QCoro::Task<>()> m_landed;
     const QString m_filePath;
     const bool m_localOnly;
     QPointer<BackendClient> m_client;
@@ -405,6 +409,8 @@ private:
     QHash<QString, QList<PublishAttention>> m_cachedInboxesByOwner;
     QHash<QString, QSet<QUuid>> m_acknowledgedAttentionIDsByOwner;
     bool m_persistenceWritable = true;
+    /// The last save failed, at once or on its way to disk: the file holds less than the live state.
+    bool m_fileBehind = false;
 
     ScheduleIntentCoordinator m_coordinator;
     qint64 m_identityEpoch = 0;
@@ -437,8 +443,8 @@ public:
     QCoro::Task<> ingestPublishEvents();
 
     /// Takes newly read outcome messages (oldest first) into the inbox and, unless "published"
-    /// or already acknowledged, the attention list, and saves; false when the save failed, which
-    /// leaves both lists as they were.
+    /// or already acknowledged, the attention list, and saves, also when nothing is new but the
+    /// file is behind; false when the save failed, which leaves both lists as they were.
     bool recordOutcomeEvents(const QList<PublishAttention> &messages);
 
 private:

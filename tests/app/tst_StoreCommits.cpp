@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "foundation/CommitQueue.h"
+#include "foundation/UuidText.h"
 #include "support/ModelRig.h"
 #include "support/SyncGate.h"
 
@@ -281,6 +282,35 @@ private slots:
         const bool projectsLost = lostFile == u"projects.json";
         QCOMPARE(model.projectStore().persistenceWritable(), !projectsLost);
         QCOMPARE(model.connectionStore().persistenceWritable(), projectsLost);
+    }
+
+    // A publish's outcome is marked seen in the cloud only once the cache that keeps it is on disk:
+    // marked seen and then lost here, it would never come back.
+    void anOutcomeIsMarkedSeenOnlyOnceItsRecordLanded()
+    {
+        const QString file = use(Store::schedule).file;
+        LateFailure failure;
+        failure.state->file = file.toUtf8();
+        CommitQueue commits(failure.calls());
+        ModelRig rig;
+        AppModel &model = rig.build(ModelRig::Backend::cloud, committingThrough(commits));
+        QVERIFY(rig.signIn());
+        const FakeBackend::PublishEvent event =
+            rig.backend.publishEvent(QStringLiteral("failed"), QStringLiteral("Webflow refused the publish."), 0);
+        rig.backend.publishEvents = {event};
+        commits.settle();
+        failure.state->armed = true;
+
+        finished(model.scheduleStore().ingestPublishEvents());
+        QVERIFY(!rig.backend.publishEvents.constFirst().seenAt);
+        QVERIFY(model.scheduleStore().persistenceIssue());
+
+        // Once the disk takes the cache again, the outcome reaches it before the cloud hears.
+        failure.state->armed = false;
+        finished(model.scheduleStore().ingestPublishEvents());
+        QVERIFY(rig.backend.publishEvents.constFirst().seenAt);
+        const QByteArray kept = StoreFile::read(rig.home.appDataDir() + u'/' + file).bytes;
+        QVERIFY2(kept.contains(UuidText::format(event.id).toUtf8()), kept.constData());
     }
 
     void aModelMadeWhileACommitIsPendingReadsWhatWasSaved()
