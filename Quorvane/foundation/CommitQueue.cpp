@@ -33,6 +33,7 @@ QString destinationOf(const QString &path)
 CommitQueue::Calls::Calls()
     : dataSync([](int fd) { return ::fdatasync(fd); })
     , rename([](const char *from, const char *to) { return ::rename(from, to); })
+    , directorySync([](int fd) { return ::fsync(fd); })
 {
 }
 
@@ -106,6 +107,20 @@ std::optional<QString> CommitQueue::write(const QByteArray &bytes, const QString
     return std::nullopt;
 }
 
+int CommitQueue::syncFolderOf(const QByteArray &target)
+{
+    // The rename is an entry of the folder: until the folder is flushed, a power cut can bring
+    // the old file back after the save was taken for landed.
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = m_calls.directorySync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    return error;
+}
+
 void CommitQueue::commit(int fd, const QByteArray &temporary, const QByteArray &target, const QString &path)
 {
     int error = 0;
@@ -115,9 +130,12 @@ void CommitQueue::commit(int fd, const QByteArray &temporary, const QByteArray &
         error = errno;
     if (error == 0 && m_calls.rename(temporary.constData(), target.constData()) != 0)
         error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    else
+        error = syncFolderOf(target);
     if (error == 0)
         return;
-    ::unlink(temporary.constData());
     const QString text = qt_error_string(error);
     QMetaObject::invokeMethod(this, [this, path, text] { emit commitFailed(path, text); }, Qt::QueuedConnection);
 }

@@ -18,10 +18,11 @@
  * act on: it makes the temporary file beside the destination (named as the file plus "." and six
  * letters or digits, so StoreFile::removeStaleTemporaries() finds it after a crash), makes it the
  * owner's alone and writes every byte; a failure there is answered at once and leaves nothing
- * behind. Flushing the data to disk and renaming the temporary over the destination happen on the
- * queue's one worker thread, in the order the writes were made, so a later save of a file always
- * lands after an earlier one. A failure there removes the temporary and is told through
- * commitFailed() on the queue's own thread.
+ * behind. Flushing the data to disk, renaming the temporary over the destination and flushing the
+ * destination's folder, which holds the rename, happen on the queue's one worker thread, in the
+ * order the writes were made, so a later save of a file always lands after an earlier one. A
+ * failure there removes the temporary (still there unless the rename was made) and is told
+ * through commitFailed() on the queue's own thread.
  *
  * The owner makes it before anything that writes through it and keeps it longer; destroying it
  * waits for the commits still pending.
@@ -36,8 +37,10 @@ public:
     {
         std::function<int(int fd)> dataSync;
         std::function<int(const char *from, const char *to)> rename;
+        /// Flushes the folder's entries once the rename is made.
+        std::function<int(int fd)> directorySync;
 
-        /// The C library's fdatasync and rename.
+        /// The C library's fdatasync, rename and fsync.
         Calls();
     };
 
@@ -63,8 +66,11 @@ signals:
 
 private:
     [[nodiscard]] std::optional<QString> write(const QByteArray &bytes, const QString &path);
-    /// Runs on the worker: flush, close, rename; the temporary goes on any failure.
+    /// Runs on the worker: flush, close, rename, flush the folder; the temporary goes on any
+    /// failure before the rename.
     void commit(int fd, const QByteArray &temporary, const QByteArray &target, const QString &path);
+    /// Flushes the folder that holds @p target; 0, else the error.
+    [[nodiscard]] int syncFolderOf(const QByteArray &target);
 
     Calls m_calls;
     // One thread, so commits land in the order they were made.

@@ -16,6 +16,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList entries(const QString &folder)
@@ -165,6 +168,55 @@ private slots:
         QCOMPARE(seen.count(QStringLiteral("first")), 1);
         QCOMPARE(seen.count(QStringLiteral("failed")), 1);
         QCOMPARE(seen.mid(2), (QStringList{QStringLiteral("second"), QStringLiteral("third")}));
+    }
+
+    // A rename reaches the disk only with its folder's entry: until the folder is flushed, a
+    // power cut can bring back the old file after a flow went on as if the new one were there.
+    void theRenameIsFlushedWithItsFolderBeforeTheCommitCounts_data()
+    {
+        QTest::addColumn<bool>("folderSyncFails");
+        QTest::newRow("the folder is flushed after the rename") << false;
+        QTest::newRow("a failed flush of the folder is a failed commit") << true;
+    }
+
+    void theRenameIsFlushedWithItsFolderBeforeTheCommitCounts()
+    {
+        QFETCH(bool, folderSyncFails);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("store.json"));
+        putFile(path, "old");
+        // What the worker did, in order, told from the descriptors it flushed.
+        const auto steps = std::make_shared<QStringList>();
+        const auto flushed = [steps](int fd) {
+            struct stat info = {};
+            ::fstat(fd, &info);
+            steps->append(S_ISDIR(info.st_mode) ? QStringLiteral("flush folder") : QStringLiteral("flush file"));
+        };
+        CommitQueue::Calls calls;
+        calls.dataSync = [flushed](int fd) {
+            flushed(fd);
+            return ::fdatasync(fd);
+        };
+        calls.directorySync = [flushed, folderSyncFails](int fd) {
+            flushed(fd);
+            if (folderSyncFails) {
+                errno = EIO;
+                return -1;
+            }
+            return ::fsync(fd);
+        };
+        calls.rename = [steps](const char *from, const char *to) {
+            steps->append(QStringLiteral("rename"));
+            return ::rename(from, to);
+        };
+        CommitQueue queue(calls);
+        QSignalSpy failed(&queue, &CommitQueue::commitFailed);
+
+        QCOMPARE(queue.writer()("new", path), std::nullopt);
+        QCoro::waitFor(queue.landed());
+        QCOMPARE(*steps, (QStringList{QStringLiteral("flush file"), QStringLiteral("rename"), QStringLiteral("flush folder")}));
+        QCOMPARE(failed.isEmpty(), !folderSyncFails);
+        QCOMPARE(entries(home.path()).filter(QStringLiteral("store.json")), QStringList{QStringLiteral("store.json")});
     }
 
     void destructionCompletesAHeldCommit()
