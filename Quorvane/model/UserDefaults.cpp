@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -117,11 +118,16 @@ void UserDefaults::takeInTheFile()
         (void)workFrom(read.bytes);
 }
 
+// The working copy is private to this run and lost with it, so taking the file in does not wait
+// for the disk: a change takes the file in again before it is made, and a first showing makes
+// three changes on the GUI thread before its first frame.
 bool UserDefaults::workFrom(const QByteArray &contents)
 {
     const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));
-    if (StoreFile::writeAtomically(contents, copy))
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
         return false;
+    file.close();
     m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     return true;
 }
