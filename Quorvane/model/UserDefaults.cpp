@@ -83,18 +83,31 @@ QString UserDefaults::stringValue(const QString &key, const QString &fallback) c
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
+    setValues({{key, value}});
+}
+
+void UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &changes)
+{
+    if (changes.isEmpty())
+        return;
     takeInTheFile();
-    if (!value.isValid()) {
-        if (!m_settings->contains(key))
-            return;
-        m_settings->remove(key);
-    } else {
-        // A value read back from the file is text ("true"), so compare it as the type now written.
-        QVariant stored = m_settings->value(key);
-        if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
-            return;
-        m_settings->setValue(key, value);
+    QStringList changed;
+    for (const auto &[key, value] : changes) {
+        if (!value.isValid()) {
+            if (!m_settings->contains(key))
+                continue;
+            m_settings->remove(key);
+        } else {
+            // A value read back from the file is text ("true"), so compare it as the type now written.
+            QVariant stored = m_settings->value(key);
+            if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
+                continue;
+            m_settings->setValue(key, value);
+        }
+        changed.append(key);
     }
+    if (changed.isEmpty())
+        return;
     // Another reader of the file (a second process, a test) sees the change at once. A choice
     // that cannot be saved still holds for this run.
     m_settings->sync();
@@ -103,7 +116,8 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         if (copy.outcome == StoreFile::ReadResult::Outcome::Read && QDir().mkpath(QFileInfo(m_file).path()))
             (void)StoreFile::writeAtomically(copy.bytes, m_file);
     }
-    emit valueChanged(key);
+    for (const QString &key : changed)
+        emit valueChanged(key);
 }
 
 // Each write replaces the file whole, so the file as it is now is what the change goes onto: the
