@@ -656,26 +656,30 @@ QCoro::Task<> AppModel::bootstrap()
 
 void AppModel::applyFirstRunDefaults()
 {
+    // The marks are written together once decided: the first showing waits on each write of the
+    // settings file before its first frame.
+    QList<std::pair<QString, QVariant>> marks;
     if (!m_defaults.boolValue(QStringLiteral("didDefaultLaunchAtLogin"))) {
-        m_defaults.setBool(QStringLiteral("didDefaultLaunchAtLogin"), true);
+        marks.append({QStringLiteral("didDefaultLaunchAtLogin"), true});
         if (!m_loginItem.isEnabled())
             (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
         assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
     }
     if (!m_defaults.boolValue(QStringLiteral("hasSeenIntro"))) {
         assign(m_showingIntro, true, &AppModel::showingIntroChanged);
-        m_defaults.setBool(QStringLiteral("hasSeenIntro"), true);
+        marks.append({QStringLiteral("hasSeenIntro"), true});
     }
-    if (m_version.isEmpty())
-        return;
     const QString lastSeenKey = QStringLiteral("lastSeenVersion");
-    if (!m_defaults.contains(lastSeenKey) || m_defaults.stringValue(lastSeenKey) == m_version) {
-        m_defaults.setString(lastSeenKey, m_version);
-    } else if (!m_showingIntro) {
-        // While the intro shows, the card waits for a launch without it.
-        assign(m_whatsNew, m_releaseNotes ? m_releaseNotes(m_version) : std::nullopt, &AppModel::whatsNewChanged);
-        m_defaults.setString(lastSeenKey, m_version);
+    if (!m_version.isEmpty()) {
+        if (!m_defaults.contains(lastSeenKey) || m_defaults.stringValue(lastSeenKey) == m_version) {
+            marks.append({lastSeenKey, m_version});
+        } else if (!m_showingIntro) {
+            // While the intro shows, the card waits for a launch without it.
+            assign(m_whatsNew, m_releaseNotes ? m_releaseNotes(m_version) : std::nullopt, &AppModel::whatsNewChanged);
+            marks.append({lastSeenKey, m_version});
+        }
     }
+    m_defaults.setValues(marks);
 }
 
 void AppModel::setShowingIntro(bool showing)

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 GlassRim::GlassRim(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedPicture(parent)
 {
     setAntialiasing(true);
 }
@@ -23,7 +23,7 @@ void GlassRim::setRadius(qreal radius)
         return;
     m_radius = radius;
     emit radiusChanged();
-    update();
+    redraw();
 }
 
 void GlassRim::setIntensity(qreal intensity)
@@ -32,7 +32,7 @@ void GlassRim::setIntensity(qreal intensity)
         return;
     m_intensity = intensity;
     emit intensityChanged();
-    update();
+    redraw();
 }
 
 void GlassRim::setScheme(KitPalette::Scheme scheme)
@@ -41,7 +41,7 @@ void GlassRim::setScheme(KitPalette::Scheme scheme)
         return;
     m_scheme = scheme;
     emit schemeChanged();
-    update();
+    redraw();
 }
 
 void GlassRim::paint(QPainter *painter)

@@ -3,16 +3,16 @@
 #pragma once
 
 #include "kit/KitPalette.h"
+#include "kit/PaintedPicture.h"
 
 #include <QGradientStops>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 /**
  * @brief The thin light rim along the edge of a glass shape: a 1-point border inside a rounded
  * rectangle, brightest at the top. It never takes clicks.
  */
-class GlassRim : public QQuickPaintedItem
+class GlassRim : public PaintedPicture
 {
     Q_OBJECT
     QML_ELEMENT

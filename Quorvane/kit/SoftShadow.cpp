@@ -37,7 +37,7 @@ void boxPass(uchar *line, int count, int stride, int r, std::vector<uchar> &scra
 } // namespace
 
 SoftShadow::SoftShadow(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedPicture(parent)
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -125,19 +125,6 @@ void SoftShadow::setSource(const QUrl &source)
     redraw();
 }
 
-void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
-        redraw();
-}
-
-void SoftShadow::redraw()
-{
-    m_picture = QImage();
-    update();
-}
-
 void SoftShadow::paint(QPainter *painter)
 {
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
@@ -155,7 +142,5 @@ void SoftShadow::paint(QPainter *painter)
     // A picture that cannot be read casts nothing, rather than the rectangle's shadow.
     if (!m_source.isEmpty() && m_shape.isNull())
         return;
-    if (m_picture.size() != pixels)
-        m_picture = render(pixels, ratio, m_blur, m_radius, m_color, m_shape);
-    painter->drawImage(QRectF(QPointF(0, 0), size()), m_picture);
+    painter->drawImage(QRectF(QPointF(0, 0), size()), render(pixels, ratio, m_blur, m_radius, m_color, m_shape));
 }

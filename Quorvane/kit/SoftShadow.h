@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "kit/PaintedPicture.h"
+
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,7 +18,7 @@
  * larger than the shape (and offsets it to cast the shadow). The picture is made again only when
  * the size or a property changes. It never takes clicks.
  */
-class SoftShadow : public QQuickPaintedItem
+class SoftShadow : public PaintedPicture
 {
     Q_OBJECT
     QML_ELEMENT
@@ -58,16 +59,10 @@ signals:
     void radiusChanged();
     void sourceChanged();
 
-protected:
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
-
 private:
-    void redraw();
-
     QColor m_color = QColor(0, 0, 0, 77);
     qreal m_blur = 0;
     qreal m_radius = 0;
     QUrl m_source;
     QImage m_shape;
-    QImage m_picture;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -82,18 +83,31 @@ QString UserDefaults::stringValue(const QString &key, const QString &fallback) c
 
 void UserDefaults::setValue(const QString &key, const QVariant &value)
 {
+    setValues({{key, value}});
+}
+
+void UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &changes)
+{
+    if (changes.isEmpty())
+        return;
     takeInTheFile();
-    if (!value.isValid()) {
-        if (!m_settings->contains(key))
-            return;
-        m_settings->remove(key);
-    } else {
-        // A value read back from the file is text ("true"), so compare it as the type now written.
-        QVariant stored = m_settings->value(key);
-        if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
-            return;
-        m_settings->setValue(key, value);
+    QStringList changed;
+    for (const auto &[key, value] : changes) {
+        if (!value.isValid()) {
+            if (!m_settings->contains(key))
+                continue;
+            m_settings->remove(key);
+        } else {
+            // A value read back from the file is text ("true"), so compare it as the type now written.
+            QVariant stored = m_settings->value(key);
+            if (stored.isValid() && stored.convert(value.metaType()) && stored == value)
+                continue;
+            m_settings->setValue(key, value);
+        }
+        changed.append(key);
     }
+    if (changed.isEmpty())
+        return;
     // Another reader of the file (a second process, a test) sees the change at once. A choice
     // that cannot be saved still holds for this run.
     m_settings->sync();
@@ -102,7 +116,8 @@ void UserDefaults::setValue(const QString &key, const QVariant &value)
         if (copy.outcome == StoreFile::ReadResult::Outcome::Read && QDir().mkpath(QFileInfo(m_file).path()))
             (void)StoreFile::writeAtomically(copy.bytes, m_file);
     }
-    emit valueChanged(key);
+    for (const QString &key : changed)
+        emit valueChanged(key);
 }
 
 // Each write replaces the file whole, so the file as it is now is what the change goes onto: the
@@ -117,11 +132,16 @@ void UserDefaults::takeInTheFile()
         (void)workFrom(read.bytes);
 }
 
+// The working copy is private to this run and lost with it, so taking the file in does not wait
+// for the disk: a change takes the file in again before it is made, and a first showing makes
+// three changes on the GUI thread before its first frame.
 bool UserDefaults::workFrom(const QByteArray &contents)
 {
     const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));
-    if (StoreFile::writeAtomically(contents, copy))
+    QFile file(copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(contents) != contents.size())
         return false;
+    file.close();
     m_settings = std::make_unique<QSettings>(copy, QSettings::IniFormat);
     return true;
 }

@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 class QSettings;
 class QTemporaryDir;
@@ -43,6 +45,9 @@ public:
     Q_INVOKABLE void setBool(const QString &key, bool value) { setValue(key, value); }
     Q_INVOKABLE void setString(const QString &key, const QString &value) { setValue(key, value); }
     Q_INVOKABLE void remove(const QString &key) { setValue(key, QVariant()); }
+    /// Stores each value in turn (an invalid one removes its key) with one write of the file, and
+    /// tells of each key whose value changed.
+    void setValues(const QList<std::pair<QString, QVariant>> &changes);
 
 signals:
     /// The value under `key` changed, through this object.

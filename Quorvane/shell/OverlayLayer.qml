@@ -5,11 +5,15 @@ import Quorvane.Kit
 
 // One layer of the overlay stack: its overlay exists while `shown`, coming in from a slightly
 // smaller size with a fade and leaving the same way, and takes the keyboard focus when it comes.
+// The overlay is named by its file and loaded from it only when first shown, so the panel's first
+// frame waits only for the overlays it shows.
 Item {
     id: layer
 
     property bool shown: false
-    property Component overlay
+    // The overlay's file, and the values (Qt.binding for a bound one) it is made with.
+    property url source
+    property var properties: ({})
     readonly property Item item: loader.item
     readonly property int duration: KitEnvironment.reduceMotion ? 0 : 220
 
@@ -36,7 +40,7 @@ Item {
         id: loader
         anchors.fill: parent
         active: layer.shown || leaving.running
-        sourceComponent: layer.overlay
+        Component.onCompleted: setSource(layer.source, layer.properties)
         opacity: layer.shown ? 1 : 0
         scale: layer.shown ? 1 : 0.97
         Behavior on opacity { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }

@@ -4,8 +4,6 @@ import QtQuick
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
-import Quorvane.Onboarding
-import Quorvane.Panel
 
 // The panel window: its glass, the column of header, tab list and tab content, the overlays
 // stacked above it in a fixed order, the toast, and the keyboard shortcuts.
@@ -122,27 +120,35 @@ Window {
 
         // The overlays: a higher one covers the lower ones.
         OverlayLayer {
+            id: activityLayer
             objectName: "activityLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.activity, window.activityRaised)
             shown: window.model.activity.hasSheet
-            overlay: ActivityOverlay {
-                sheet: window.lastSheet
-                canReport: window.panel.canReportActivity
-                canCancel: window.panel.canCancelActivity
-                canRetry: window.panel.canRetryActivity
-                reportState: window.panel.reportState
-                onReportRequested: window.panel.reportActivity()
-                onCancelRequested: window.panel.cancelActivity()
-                onRetryRequested: window.panel.retryActivity()
-                onCloseRequested: window.model.activity.closeActivity()
+            source: "qrc:/Quorvane/Panel/ActivityOverlay.qml"
+            properties: ({
+                sheet: Qt.binding(() => window.lastSheet),
+                canReport: Qt.binding(() => window.panel.canReportActivity),
+                canCancel: Qt.binding(() => window.panel.canCancelActivity),
+                canRetry: Qt.binding(() => window.panel.canRetryActivity),
+                reportState: Qt.binding(() => window.panel.reportState)
+            })
+            Connections {
+                target: activityLayer.item
+                function onReportRequested() { window.panel.reportActivity(); }
+                function onCancelRequested() { window.panel.cancelActivity(); }
+                function onRetryRequested() { window.panel.retryActivity(); }
+                function onCloseRequested() { window.model.activity.closeActivity(); }
             }
         }
         OverlayLayer {
+            id: aboutLayer
             objectName: "aboutLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.about, window.activityRaised)
             shown: window.panel.showingAbout
-            overlay: AboutOverlay {
-                onClose: window.panel.showingAbout = false
+            source: "qrc:/Quorvane/Onboarding/AboutOverlay.qml"
+            Connections {
+                target: aboutLayer.item
+                function onClose() { window.panel.showingAbout = false; }
             }
         }
         OverlayLayer {
@@ -150,30 +156,36 @@ Window {
             objectName: "introLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.intro, window.activityRaised)
             shown: window.model.showingIntro
-            overlay: IntroWizard {
-                model: window.model
-                onClose: window.model.showingIntro = false
+            source: "qrc:/Quorvane/Onboarding/IntroWizard.qml"
+            properties: ({ model: window.model })
+            Connections {
+                target: introLayer.item
+                function onClose() { window.model.showingIntro = false; }
             }
         }
         OverlayLayer {
             objectName: "confirmLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.confirm, window.activityRaised)
             shown: window.model.confirms.hasConfirm
-            overlay: ConfirmOverlay {
-                // The queue itself: its confirm takes the question down before the action runs,
-                // so a question the action asks is shown, not cleared.
-                confirms: window.model.confirms
-            }
+            source: "qrc:/Quorvane/Panel/ConfirmOverlay.qml"
+            // The queue itself: its confirm takes the question down before the action runs, so a
+            // question the action asks is shown, not cleared.
+            properties: ({ confirms: window.model.confirms })
         }
         OverlayLayer {
+            id: signInLayer
             objectName: "signInLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.signIn, window.activityRaised)
             shown: window.model.cloud.hasSignIn
-            overlay: SignInOverlay {
-                request: window.lastSignIn
+            source: "qrc:/Quorvane/Panel/SignInOverlay.qml"
+            properties: ({
+                request: Qt.binding(() => window.lastSignIn),
                 account: window.model.account
-                onCancelRequested: window.model.cloud.dismissSignIn()
-                onSignedIn: window.model.cloud.finishSignIn(window.lastSignIn.id)
+            })
+            Connections {
+                target: signInLayer.item
+                function onCancelRequested() { window.model.cloud.dismissSignIn(); }
+                function onSignedIn() { window.model.cloud.finishSignIn(window.lastSignIn.id); }
             }
         }
 

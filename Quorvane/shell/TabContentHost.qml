@@ -59,10 +59,8 @@ Item {
             visible: opacity > 0
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
-            sourceComponent: SchedulingTab {
-                model: host.model
-                panel: host.panel
-            }
+            // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.
+            Component.onCompleted: setSource("SchedulingTab.qml", {model: host.model, panel: host.panel})
         }
         Loader {
             objectName: "pageStatusTab"
@@ -72,10 +70,8 @@ Item {
             visible: opacity > 0
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
-            sourceComponent: PageStatusTab {
-                model: host.model
-                panel: host.panel
-            }
+            // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.
+            Component.onCompleted: setSource("PageStatusTab.qml", {model: host.model, panel: host.panel})
         }
     }
 

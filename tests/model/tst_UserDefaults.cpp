@@ -13,9 +13,11 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 // The remembered choices over a real settings file: what a write stores, who hears of it, and
-// what a later reader of the same file finds. Every call goes through the meta-object, as QML
-// makes it.
+// what a later reader of the same file finds. Every single change goes through the meta-object,
+// as QML makes it.
 class tst_UserDefaults : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,12 @@ class tst_UserDefaults : public QObject
     std::unique_ptr<TempHome> m_home;
 
     [[nodiscard]] QString file() const { return m_home->filePath(QStringLiteral("settings.ini")); }
+    /// Puts what an earlier launch left in the settings file; nothing: no file.
+    [[nodiscard]] bool leave(const QByteArray &contents) const
+    {
+        QFile out(file());
+        return contents.isEmpty() || (out.open(QIODevice::WriteOnly) && out.write(contents) == contents.size());
+    }
 
 private slots:
     void init() { m_home = std::make_unique<TempHome>(); }
@@ -60,11 +68,7 @@ private slots:
         QFETCH(QVariant, written);
         QFETCH(bool, notified);
         QFETCH(QVariant, after);
-        if (!before.isEmpty()) {
-            QFile out(file());
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(before);
-        }
+        QVERIFY(leave(before));
         const QString key = QString::fromLatin1(before.contains("lastSeenVersion") || method == "setString"
                                                     ? "lastSeenVersion"
                                                     : "hasSeenIntro");
@@ -89,6 +93,62 @@ private slots:
             QCOMPARE(later.boolValue(key, !after.toBool()), after.toBool());
         else if (after.isValid())
             QCOMPARE(later.stringValue(key), after.toString());
+    }
+
+    // Several changes made together: each lands in the file, and each key whose value changed is
+    // told of, in the order given.
+    void writesSeveralTogether_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<QStringList>("notified");
+        QTest::addColumn<QByteArray>("after");
+        const QVariantMap firstRun{{QStringLiteral("didDefaultLaunchAtLogin"), true},
+                                   {QStringLiteral("hasSeenIntro"), true},
+                                   {QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0")}};
+        QTest::newRow("a first run's marks")
+            << QByteArray() << firstRun
+            << QStringList{u"didDefaultLaunchAtLogin"_s, u"hasSeenIntro"_s, u"lastSeenVersion"_s}
+            << QByteArray("didDefaultLaunchAtLogin=true hasSeenIntro=true lastSeenVersion=0.4.0");
+        QTest::newRow("only what an earlier launch left otherwise")
+            << QByteArray("[General]\nhasSeenIntro=true\nlastSeenVersion=0.3.2\n") << firstRun
+            << QStringList{u"didDefaultLaunchAtLogin"_s, u"lastSeenVersion"_s}
+            << QByteArray("didDefaultLaunchAtLogin=true hasSeenIntro=true lastSeenVersion=0.4.0");
+        QTest::newRow("a removal beside a mark")
+            << QByteArray("[General]\nhasSeenIntro=true\n")
+            << QVariantMap{{QStringLiteral("hasSeenIntro"), QVariant()}, {QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0")}}
+            << QStringList{u"hasSeenIntro"_s, u"lastSeenVersion"_s} << QByteArray("lastSeenVersion=0.4.0");
+        QTest::newRow("nothing that changes")
+            << QByteArray("[General]\nhasSeenIntro=true\n") << QVariantMap{{QStringLiteral("hasSeenIntro"), true}}
+            << QStringList() << QByteArray("hasSeenIntro=true");
+    }
+
+    void writesSeveralTogether()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QVariantMap, changes);
+        QFETCH(QStringList, notified);
+        QFETCH(QByteArray, after);
+        QVERIFY(leave(before));
+        UserDefaults defaults(file());
+        QSignalSpy changed(&defaults, &UserDefaults::valueChanged);
+        QList<std::pair<QString, QVariant>> list;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            list.append({it.key(), it.value()});
+        defaults.setValues(list);
+        QStringList told;
+        for (const QList<QVariant> &signal : changed)
+            told.append(signal.constFirst().toString());
+        QCOMPARE(told, notified);
+
+        // A reader made after it finds every value in the file, and no other key.
+        const UserDefaults later(file());
+        QStringList stored;
+        for (const QString &key : {u"didDefaultLaunchAtLogin"_s, u"hasSeenIntro"_s, u"lastSeenVersion"_s}) {
+            if (later.contains(key))
+                stored.append(key + u'=' + later.value(key).toString());
+        }
+        QCOMPARE(stored.join(u' ').toUtf8(), after);
     }
 
     // An absent default reads as the caller's fallback, and nothing is written by reading.

@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "kit/GlassRim.h"
+#include "kit/SoftShadow.h"
+
+#include <QPainter>
+#include <QQuickPaintedItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+/// The way the rims and shadows were drawn before: a painted item painting the same picture.
+class PaintedTwin : public QQuickPaintedItem
+{
+public:
+    PaintedTwin(PaintedPicture &picture, QQuickItem *parent)
+        : QQuickPaintedItem(parent)
+        , m_picture(picture)
+    {
+        setAntialiasing(picture.antialiasing());
+    }
+    void paint(QPainter *painter) override { m_picture.paint(painter); }
+
+private:
+    PaintedPicture &m_picture;
+};
+
+/// A picture of each kind as the panel places them, and a change made to it after its first frame.
+struct Scene
+{
+    std::function<PaintedPicture *(QQuickItem *parent)> make;
+    std::function<void(PaintedPicture &)> change;
+};
+
+GlassRim *rim(QQuickItem *parent, QSizeF size, qreal radius, qreal intensity, KitPalette::Scheme scheme)
+{
+    auto *item = new GlassRim(parent);
+    item->setSize(size);
+    item->setRadius(radius);
+    item->setIntensity(intensity);
+    item->setScheme(scheme);
+    return item;
+}
+
+SoftShadow *shadow(QQuickItem *parent, QSizeF size, qreal blur, qreal radius)
+{
+    auto *item = new SoftShadow(parent);
+    item->setSize(size);
+    item->setBlur(blur);
+    item->setRadius(radius);
+    item->setColor(QColor(0, 0, 0, 60));
+    return item;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+// A picture item looks as the painted item it replaces does, pixel for pixel, on its first frame
+// and again after what it shows changes.
+class tst_PaintedPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void looksAsAPaintedItemDoes_data()
+    {
+        using Scheme = KitPalette::Scheme;
+        QTest::addColumn<Scene>("scene");
+        const auto none = [](PaintedPicture &) {};
+        QTest::newRow("circle button's rim") << Scene{[](QQuickItem *p) { return rim(p, {27, 27}, 13.5, 1, Scheme::Light); }, none};
+        QTest::newRow("pill's rim, a fraction of a point wide")
+            << Scene{[](QQuickItem *p) { return rim(p, {110.656, 27}, 13.5, 1, Scheme::Dark); }, none};
+        QTest::newRow("card's rim") << Scene{[](QQuickItem *p) { return rim(p, {378, 86}, 12, 0.5, Scheme::Light); }, none};
+        QTest::newRow("sheet's shadow") << Scene{[](QQuickItem *p) { return shadow(p, {388, 428}, 24, 18); }, none};
+        QTest::newRow("shadow of a fraction of a point")
+            << Scene{[](QQuickItem *p) { return shadow(p, {76.5, 60.25}, 8, 6); }, none};
+        QTest::newRow("rim whose scheme changes")
+            << Scene{[](QQuickItem *p) { return rim(p, {180, 27}, 13.5, 1, Scheme::Light); },
+                     [](PaintedPicture &item) { static_cast<GlassRim &>(item).setScheme(Scheme::Dark); }};
+        QTest::newRow("rim that fades out")
+            << Scene{[](QQuickItem *p) { return rim(p, {180, 27}, 13.5, 1, Scheme::Light); },
+                     [](PaintedPicture &item) { static_cast<GlassRim &>(item).setIntensity(0); }};
+        QTest::newRow("card's rim that grows")
+            << Scene{[](QQuickItem *p) { return rim(p, {378, 51}, 12, 0.5, Scheme::Light); },
+                     [](PaintedPicture &item) { item.setHeight(129); }};
+        QTest::newRow("shadow that darkens")
+            << Scene{[](QQuickItem *p) { return shadow(p, {120, 90}, 12, 4); },
+                     [](PaintedPicture &item) { static_cast<SoftShadow &>(item).setColor(QColor(0, 0, 0, 200)); }};
+    }
+
+    void looksAsAPaintedItemDoes()
+    {
+        QFETCH(Scene, scene);
+        QQuickWindow window;
+        // Grey, so that both the light rims and the dark shadows show on it.
+        window.setColor(QColor(128, 128, 160));
+        window.resize(420, 900);
+        PaintedPicture *picture = scene.make(window.contentItem());
+        picture->setPosition({10, 10});
+        PaintedTwin twin(*picture, window.contentItem());
+        twin.setPosition({10, 450});
+        const auto follow = [&] {
+            twin.setSize(picture->size());
+            twin.update();
+        };
+        follow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const auto compare = [&] {
+            const QImage frame = window.grabWindow();
+            const QSize pixels(qRound(picture->width()), qRound(picture->height()));
+            const QImage drawn = frame.copy(QRect(picture->position().toPoint(), pixels));
+            const QImage expected = frame.copy(QRect(twin.position().toPoint(), pixels));
+            QCOMPARE(drawn, expected);
+        };
+        compare();
+        if (QTest::currentTestFailed())
+            return;
+        scene.change(*picture);
+        follow();
+        compare();
+    }
+};
+
+QTEST_MAIN(tst_PaintedPicture)
+#include "tst_PaintedPicture.moc"
