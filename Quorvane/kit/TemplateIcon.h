@@ -8,6 +8,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/TintedDrawing.h"
+
 #include <optional>
 
 /**
@@ -15,6 +17,8 @@
  * is filled with `color`, scaled to fit the item with its aspect ratio kept.
  *
  * The drawing comes from the icon loader handed to the engine that made the item (KitServices).
+ * It is parsed once when its source changes and tinted again only when the item's size, colour or
+ * scale does: a repaint of an unchanged item draws the image it drew last.
  */
 class TemplateIcon : public QQuickPaintedItem
 {
@@ -45,7 +49,7 @@ public:
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
     [[nodiscard]] bool loaded() const { return m_drawing.has_value(); }
-    [[nodiscard]] qreal aspectRatio() const { return m_aspectRatio; }
+    [[nodiscard]] qreal aspectRatio() const { return m_drawing ? m_drawing->aspectRatio() : 1.0; }
 
     /// `drawing` fitted into `box` with its aspect ratio kept and centred, its shape filled with
     /// `color`, at `scale` device pixels per point; the tray's icon is drawn the same way.
@@ -68,6 +72,5 @@ private:
     Kind m_kind = Kind::Micro;
     QString m_name;
     QColor m_color = Qt::black;
-    std::optional<QByteArray> m_drawing;
-    qreal m_aspectRatio = 1;
+    std::optional<TintedDrawing> m_drawing;
 };

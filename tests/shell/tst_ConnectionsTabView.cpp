@@ -199,11 +199,25 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
-    // Cancel keeps what was typed; Add New brings it back with the field focused.
+    // Cancel keeps what was typed, and what shows in the bar then brings it back with the field
+    // focused: the Add New button beside the search, or the first-run card while there is no
+    // project yet. The row and the card cross-fade, so the test waits for the one it clicks.
+    void cancelKeepsTheTypedName_data()
+    {
+        QTest::addColumn<bool>("hasProject");
+        QTest::addColumn<QByteArray>("reopen");
+        QTest::newRow("a project: Add New") << true << QByteArray("addNewButton");
+        QTest::newRow("first run: the card") << false << QByteArray("firstRunCard");
+    }
+
     void cancelKeepsTheTypedName()
     {
+        QFETCH(bool, hasProject);
+        QFETCH(QByteArray, reopen);
         ModelRig rig;
         AppModel &model = rig.build();
+        if (hasProject)
+            rig.addProject(QStringLiteral("Acme Co"));
         QVERIFY(rig.refreshed());
         TabWindow view(rig);
         QVERIFY(view.showActive());
@@ -216,7 +230,8 @@ private slots:
         view.click("addNewButton");
         QVERIFY(!model.adding().showingAdd());
         QCOMPARE(model.adding().addName(), QStringLiteral("Glo"));
-        view.click("addNewButton");
+        QTRY_VERIFY(view.shows(reopen.constData()) && view.find(reopen.constData())->isEnabled());
+        view.click(reopen.constData());
         QVERIFY(model.adding().showingAdd());
         QTRY_VERIFY(view.panel.addFieldFocused());
         typeInto(view.window, QStringLiteral("bex"));

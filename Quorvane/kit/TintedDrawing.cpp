@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "kit/TintedDrawing.h"
+
+#include <QPainter>
+
+TintedDrawing::TintedDrawing(const QByteArray &drawing)
+    : m_renderer(drawing)
+{
+    const QSizeF natural = m_renderer.viewBoxF().size();
+    if (!natural.isEmpty())
+        m_aspectRatio = natural.width() / natural.height();
+}
+
+const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
+{
+    if (!m_image.isNull() && box == m_box && color == m_color && scale == m_scale)
+        return m_image;
+    m_box = box;
+    m_color = color;
+    m_scale = scale;
+    m_image = QImage((box * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(scale);
+    m_image.fill(Qt::transparent);
+    QSizeF fitted(box.width(), box.width() / m_aspectRatio);
+    if (fitted.height() > box.height())
+        fitted = QSizeF(box.height() * m_aspectRatio, box.height());
+    QPainter painter(&m_image);
+    m_renderer.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
+                                       fitted));
+    // Only the drawing's alpha counts: fill it with the colour.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(QPointF(), box), color);
+    return m_image;
+}

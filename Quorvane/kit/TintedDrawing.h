@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QSvgRenderer>
+
+/**
+ * @brief One SVG drawing parsed once, and the last image it was tinted to.
+ *
+ * A repaint that changes nothing asks again for the image it was given last: it gets that image
+ * back, neither parsed nor drawn again. Only the last image is kept, since an item is drawn at one
+ * size, colour and scale at a time and a colour animation would otherwise fill the cache with
+ * images never asked for again.
+ */
+class TintedDrawing
+{
+public:
+    /// Parses `drawing`; an unreadable one has an aspect ratio of 1 and draws nothing.
+    explicit TintedDrawing(const QByteArray &drawing);
+
+    /// Width over height of the drawing's view box (1 without one).
+    [[nodiscard]] qreal aspectRatio() const { return m_aspectRatio; }
+
+    /// The drawing fitted into `box` with its aspect ratio kept and centred, its shape filled
+    /// with `color`, at `scale` device pixels per point.
+    [[nodiscard]] const QImage &image(QSizeF box, const QColor &color, qreal scale);
+
+private:
+    QSvgRenderer m_renderer;
+    qreal m_aspectRatio = 1;
+    QImage m_image;
+    QSizeF m_box;
+    QColor m_color;
+    qreal m_scale = 0;
+};

@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "kit/TintedDrawing.h"
+
+#include <QTest>
+
+namespace {
+
+// A wide bar: 32 by 16, filled across its whole view box.
+const QByteArray bar = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 16"><rect width="32" height="16"/></svg>)";
+
+struct Request
+{
+    QSizeF box;
+    QColor color;
+    qreal scale;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Request)
+
+class tst_TintedDrawing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A repaint that asks for what it was given last gets that same image back; any change of
+    // size, colour or scale draws anew, and the new drawing is the one asked for.
+    void drawsAgainOnlyWhenAskedForSomethingElse_data()
+    {
+        QTest::addColumn<Request>("first");
+        QTest::addColumn<Request>("second");
+        QTest::addColumn<bool>("reused");
+        const Request red{QSizeF(32, 16), Qt::red, 1};
+        QTest::newRow("nothing changed") << red << red << true;
+        QTest::newRow("same colour spelt otherwise") << red << Request{QSizeF(32, 16), QColor(255, 0, 0), 1} << true;
+        QTest::newRow("colour") << red << Request{QSizeF(32, 16), Qt::blue, 1} << false;
+        QTest::newRow("alpha of the colour") << red << Request{QSizeF(32, 16), QColor(255, 0, 0, 128), 1} << false;
+        QTest::newRow("width") << red << Request{QSizeF(64, 16), Qt::red, 1} << false;
+        QTest::newRow("height") << red << Request{QSizeF(32, 32), Qt::red, 1} << false;
+        QTest::newRow("scale") << red << Request{QSizeF(32, 16), Qt::red, 2} << false;
+    }
+
+    void drawsAgainOnlyWhenAskedForSomethingElse()
+    {
+        QFETCH(Request, first);
+        QFETCH(Request, second);
+        QFETCH(bool, reused);
+        TintedDrawing drawing(bar);
+        const qint64 firstKey = drawing.image(first.box, first.color, first.scale).cacheKey();
+        const QImage &image = drawing.image(second.box, second.color, second.scale);
+        QCOMPARE(image.cacheKey() == firstKey, reused);
+        QCOMPARE(image.size(), (second.box * second.scale).toSize());
+        QCOMPARE(image.devicePixelRatio(), second.scale);
+        const QPoint centre(image.width() / 2, image.height() / 2);
+        QCOMPARE(image.pixelColor(centre).rgba(), second.color.rgba());
+    }
+
+    // The drawing keeps its aspect ratio in a box of another shape, centred, with nothing drawn
+    // beside it; an unreadable drawing draws nothing and counts as square.
+    void fitsTheBox_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<qreal>("aspectRatio");
+        QTest::addColumn<QRect>("ink");
+        QTest::newRow("same shape") << bar << QSizeF(32, 16) << 2.0 << QRect(0, 0, 32, 16);
+        QTest::newRow("square box") << bar << QSizeF(32, 32) << 2.0 << QRect(0, 8, 32, 16);
+        QTest::newRow("tall box") << bar << QSizeF(20, 40) << 2.0 << QRect(0, 15, 20, 10);
+        QTest::newRow("flat box") << bar << QSizeF(64, 8) << 2.0 << QRect(24, 0, 16, 8);
+        QTest::newRow("unreadable") << QByteArray("not an image") << QSizeF(16, 16) << 1.0 << QRect();
+    }
+
+    void fitsTheBox()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QSizeF, box);
+        QFETCH(qreal, aspectRatio);
+        QFETCH(QRect, ink);
+        TintedDrawing drawing(source);
+        QCOMPARE(drawing.aspectRatio(), aspectRatio);
+        const QImage &image = drawing.image(box, Qt::black, 1);
+        QRect found;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) >= 128)
+                    found |= QRect(x, y, 1, 1);
+            }
+        }
+        QCOMPARE(found, ink);
+    }
+};
+
+QTEST_MAIN(tst_TintedDrawing)
+#include "tst_TintedDrawing.moc"
