@@ -15,6 +15,7 @@
 #include "platform/BundleInfo.h"
 #include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -94,6 +95,14 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
+
+    // Logout, `kill` and a terminal's Ctrl+C leave as the menu's Quit does. Made before the commit
+    // queue and gone after it, so a second signal while the last saves land cannot cut them short.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [](int signalNumber) {
+        qCInfo(lcPanel, "quit on signal %d", signalNumber);
+        QCoreApplication::quit();
+    });
 
     // Made before the model and gone after it: the stores' last saves land before the process ends.
     CommitQueue commits;

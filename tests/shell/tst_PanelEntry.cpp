@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
+
 class tst_PanelEntry : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,35 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 2, app.log().constData(), 30000);
         QCOMPARE(app.hidings(), 1);
         QVERIFY2(app.isRunning(), app.log().constData());
+    }
+
+    void endingSignalQuitsCleanly_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM, as at logout and from kill") << SIGTERM;
+        QTest::newRow("SIGINT, as from a terminal's Ctrl+C") << SIGINT;
+        QTest::newRow("SIGHUP, as when its terminal goes") << SIGHUP;
+    }
+
+    // The signals that ask a process to end take the menu's way out: the event loop ends and the
+    // owners go in order, so the last saves land and the one-copy name is let go before the
+    // process is gone, and a copy started straight after is the running one, not a second start.
+    void endingSignalQuitsCleanly()
+    {
+        QFETCH(int, signal);
+        TempHome home;
+        {
+            RunningApp app(QProcessEnvironment::systemEnvironment());
+            QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("running"), app.log().constData(), 60000);
+            QCOMPARE(::kill(pid_t(app.processId()), signal), 0);
+            QTRY_VERIFY2_WITH_TIMEOUT(app.hasEnded(), app.log().constData(), 60000);
+            QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(app.exitCode(), 0);
+        }
+        RunningApp next(QProcessEnvironment::systemEnvironment());
+        QTRY_VERIFY2_WITH_TIMEOUT(next.showings() == 1, next.log().constData(), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(next.log().contains("running"), next.log().constData(), 30000);
+        QVERIFY2(next.isRunning(), next.log().constData());
     }
 
     // A toggle needs a copy to toggle: with none running the command says so and fails.
