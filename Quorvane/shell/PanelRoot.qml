@@ -64,9 +64,16 @@ Window {
         }
 
         HoverHandler {
-            onPointChanged: if (hovered) shimmer.moved(point.position)
+            onPointChanged: {
+                if (hovered) {
+                    shimmer.moved(point.position);
+                    window.panel.pointerMoved();
+                }
+            }
             onHoveredChanged: {
-                if (!hovered) {
+                if (hovered) {
+                    window.panel.pointerMoved();
+                } else {
                     shimmer.left();
                     window.panel.pointerLeft();
                 }

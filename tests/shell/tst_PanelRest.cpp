@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "shell/PanelRest.h"
+#include "support/ManualDelay.h"
+
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+// When the shown panel counts as left alone: the pointer away for the settle time, counted from
+// its leave or from the showing, and awake again the moment it comes back.
+class tst_PanelRest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rest_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("resting");
+        const QString settle = QStringLiteral("wait %1").arg(PanelRest::settleTime.count());
+        const QString almost = QStringLiteral("wait %1").arg(PanelRest::settleTime.count() - 1);
+        QTest::newRow("shown and left alone") << QStringList{settle} << true;
+        QTest::newRow("not quite long enough") << QStringList{almost} << false;
+        QTest::newRow("the pointer over the panel keeps it awake")
+            << QStringList{u"move"_s, settle, settle, settle} << false;
+        QTest::newRow("counted from the leave, not the showing")
+            << QStringList{u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"leave"_s, almost} << false;
+        QTest::newRow("the whole settle time after the leave")
+            << QStringList{u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"leave"_s, settle} << true;
+        QTest::newRow("a move wakes a resting panel") << QStringList{settle, u"move"_s} << false;
+        QTest::newRow("and it rests again once the pointer is gone long enough")
+            << QStringList{settle, u"move"_s, u"leave"_s, settle} << true;
+        QTest::newRow("coming back before the time is up starts it anew")
+            << QStringList{u"move"_s, u"leave"_s, u"wait 3000"_s, u"move"_s, u"leave"_s, u"wait 3000"_s}
+            << false;
+        QTest::newRow("a leave without an entry does not wake the rest")
+            << QStringList{settle, u"leave"_s} << true;
+        QTest::newRow("hidden, it is not resting: the hidden panel stands still anyway")
+            << QStringList{settle, u"hide"_s} << false;
+        QTest::newRow("a time that ran while hidden does not count")
+            << QStringList{u"wait 3000"_s, u"hide"_s, settle, u"show"_s, u"wait 3000"_s} << false;
+        QTest::newRow("counted from the showing")
+            << QStringList{u"hide"_s, settle, u"show"_s, settle} << true;
+        QTest::newRow("a pointer over the panel as it hides is forgotten")
+            << QStringList{u"move"_s, u"hide"_s, u"show"_s, settle} << true;
+        QTest::newRow("moves while hidden are not heard")
+            << QStringList{u"hide"_s, u"move"_s, u"show"_s, settle} << true;
+    }
+
+    void rest()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, resting);
+        ManualDelay time;
+        PanelRest rest(time.delay());
+        // What the property said last, so that a change nobody heard of fails too.
+        bool announced = rest.resting();
+        connect(&rest, &PanelRest::restingChanged, this, [&] { announced = rest.resting(); });
+        for (const QString &step : std::as_const(steps)) {
+            if (step.startsWith(u"wait "_s))
+                time.advance(std::chrono::milliseconds(step.mid(5).toInt()));
+            else if (step == u"move"_s)
+                rest.pointerMoved();
+            else if (step == u"leave"_s)
+                rest.pointerLeft();
+            else if (step == u"hide"_s)
+                rest.setShown(false);
+            else if (step == u"show"_s)
+                rest.setShown(true);
+            else
+                QFAIL(qPrintable(QStringLiteral("unknown step %1").arg(step)));
+        }
+        QCOMPARE(rest.resting(), resting);
+        QCOMPARE(announced, resting);
+    }
+};
+
+QTEST_MAIN(tst_PanelRest)
+#include "tst_PanelRest.moc"
