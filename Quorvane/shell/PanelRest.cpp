@@ -18,7 +18,6 @@ void PanelRest::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
-    m_pointerOver = false;
     if (shown) {
         settleFromNow();
         return;
@@ -29,20 +28,20 @@ void PanelRest::setShown(bool shown)
 
 void PanelRest::pointerMoved()
 {
-    if (m_pointerOver || !m_shown)
+    if (!m_shown)
         return;
-    m_pointerOver = true;
-    ++m_generation;
-    setResting(false);
+    // A wait of its own for every move would start dozens of timers a second; the wait under way
+    // looks at the mark when it ends instead.
+    if (m_resting)
+        settleFromNow();
+    else
+        m_stirred = true;
 }
 
 void PanelRest::pointerLeft()
 {
-    // A leave of a pointer not known to be over the panel starts nothing: the rest keeps.
-    if (!m_pointerOver)
-        return;
-    m_pointerOver = false;
-    settleFromNow();
+    if (m_shown)
+        settleFromNow();
 }
 
 void PanelRest::settleFromNow()
@@ -54,9 +53,13 @@ void PanelRest::settleFromNow()
 QCoro::Task<> PanelRest::restLater(quint64 generation)
 {
     QPointer<PanelRest> alive(this);
-    co_await m_delay(settleTime);
-    if (alive && generation == m_generation)
-        setResting(true);
+    do {
+        m_stirred = false;
+        co_await m_delay(settleTime);
+        if (!alive || generation != m_generation)
+            co_return;
+    } while (m_stirred);
+    setResting(true);
 }
 
 void PanelRest::setResting(bool resting)

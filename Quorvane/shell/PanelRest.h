@@ -10,11 +10,13 @@
 
 /**
  * @brief Whether the shown panel has been left alone long enough for its background to rest: the
- * pointer is away from it and has been for `settleTime`, counted from when it left or from the
- * showing. The pointer coming back over the panel wakes it at once.
+ * pointer has not come, moved or gone over it for `settleTime`, counted from the last of these or
+ * from the showing. The pointer moving over a resting panel wakes it at once.
  *
- * A hidden panel forgets the pointer: a window put away under the pointer hears of no leave, and
- * the pointer is elsewhere by the time it shows again, else its first move says so.
+ * A pointer that only sits over the panel lets it rest: it asks for nothing, and where no pointer
+ * moves (a virtual screen whose pointer lies in the panel's corner) the panel rests all the same.
+ * Moves over an awake panel are counted once per settle time, not each on its own, so a move puts
+ * the rest off by up to twice the settle time.
  */
 class PanelRest final : public QObject
 {
@@ -48,8 +50,9 @@ private:
 
     ContinuousClock::Delay m_delay;
     bool m_shown = true;
-    bool m_pointerOver = false;
     bool m_resting = false;
-    /// Rises with every event that starts or ends a settle time, so an older wait rests nothing.
+    /// The pointer moved during the settle time under way.
+    bool m_stirred = false;
+    /// Rises with every event that starts a settle time anew or ends it, so an older wait rests nothing.
     quint64 m_generation = 0;
 };

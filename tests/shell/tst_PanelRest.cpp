@@ -8,8 +8,9 @@
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
-// When the shown panel counts as left alone: the pointer away for the settle time, counted from
-// its leave or from the showing, and awake again the moment it comes back.
+// When the shown panel counts as left alone: no pointer coming, moving or going over it for the
+// settle time, counted from the last of these or from the showing, and awake again the moment the
+// pointer moves over it.
 class tst_PanelRest : public QObject
 {
     Q_OBJECT
@@ -23,30 +24,32 @@ private slots:
         const QString almost = QStringLiteral("wait %1").arg(PanelRest::settleTime.count() - 1);
         QTest::newRow("shown and left alone") << QStringList{settle} << true;
         QTest::newRow("not quite long enough") << QStringList{almost} << false;
-        QTest::newRow("the pointer over the panel keeps it awake")
-            << QStringList{u"move"_s, settle, settle, settle} << false;
+        QTest::newRow("a pointer moving over the panel keeps it awake")
+            << QStringList{u"move"_s, u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"move"_s, u"wait 3000"_s,
+                           u"move"_s, u"wait 3000"_s}
+            << false;
+        QTest::newRow("a move puts the rest off") << QStringList{u"wait 3000"_s, u"move"_s, u"wait 1000"_s} << false;
+        QTest::newRow("a pointer that only sits over the panel lets it rest")
+            << QStringList{u"wait 3000"_s, u"move"_s, settle, settle} << true;
         QTest::newRow("counted from the leave, not the showing")
             << QStringList{u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"leave"_s, almost} << false;
         QTest::newRow("the whole settle time after the leave")
             << QStringList{u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"leave"_s, settle} << true;
         QTest::newRow("a move wakes a resting panel") << QStringList{settle, u"move"_s} << false;
-        QTest::newRow("and it rests again once the pointer is gone long enough")
-            << QStringList{settle, u"move"_s, u"leave"_s, settle} << true;
+        QTest::newRow("which rests again the settle time after that move")
+            << QStringList{settle, u"move"_s, settle} << true;
         QTest::newRow("coming back before the time is up starts it anew")
             << QStringList{u"move"_s, u"leave"_s, u"wait 3000"_s, u"move"_s, u"leave"_s, u"wait 3000"_s}
             << false;
-        QTest::newRow("a leave without an entry does not wake the rest")
-            << QStringList{settle, u"leave"_s} << true;
         QTest::newRow("hidden, it is not resting: the hidden panel stands still anyway")
             << QStringList{settle, u"hide"_s} << false;
         QTest::newRow("a time that ran while hidden does not count")
             << QStringList{u"wait 3000"_s, u"hide"_s, settle, u"show"_s, u"wait 3000"_s} << false;
-        QTest::newRow("counted from the showing")
-            << QStringList{u"hide"_s, settle, u"show"_s, settle} << true;
-        QTest::newRow("a pointer over the panel as it hides is forgotten")
-            << QStringList{u"move"_s, u"hide"_s, u"show"_s, settle} << true;
+        QTest::newRow("counted from the showing") << QStringList{u"hide"_s, settle, u"show"_s, settle} << true;
         QTest::newRow("moves while hidden are not heard")
             << QStringList{u"hide"_s, u"move"_s, u"show"_s, settle} << true;
+        QTest::newRow("a move over a panel shown long ago and rested wakes it")
+            << QStringList{u"hide"_s, u"show"_s, settle, u"move"_s} << false;
     }
 
     void rest()

@@ -262,9 +262,9 @@ private slots:
         QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
     }
 
-    // Shown and left alone, the panel wakes nothing once the pointer has been away for the settle
-    // time: the background keeps its last frame. The pointer coming over the panel brings it back
-    // at once, and it rests again only the whole settle time after the pointer left.
+    // Shown and left alone, the panel wakes nothing once the pointer has not moved over it for the
+    // settle time: the background keeps its last frame. The pointer moving over the panel brings it
+    // back at once, and it rests again only the whole settle time after the pointer left.
     void shownPanelRestsWhenLeftAlone()
     {
         // The pointer is away from where the window shows, as it is after a click on a tray icon.
@@ -285,8 +285,20 @@ private slots:
 
         QTest::mouseMove(m_window.get(), QPoint(200, 300));
         QTRY_VERIFY(field->animating());
-        m_rig->time.advance(PanelRest::settleTime * 2);
+        // Moving on over the panel keeps it awake; a pointer that then only sits there lets it rest.
+        m_rig->time.advance(PanelRest::settleTime - 1ms);
+        QTest::mouseMove(m_window.get(), QPoint(210, 300));
+        // Frames drawn under a pointer that sits still: Qt Quick hovers again after frames that
+        // changed items, and those are no moves.
+        QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
+        QVERIFY(frames.wait());
+        QVERIFY(frames.wait());
+        m_rig->time.advance(PanelRest::settleTime);
         QVERIFY(field->animating());
+        m_rig->time.advance(PanelRest::settleTime);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+        QTest::mouseMove(m_window.get(), QPoint(220, 300));
+        QTRY_VERIFY(field->animating());
         const int hovered = m_state->hoverEpoch();
         QTest::mouseMove(m_window.get(), QPoint(-20, -20));
         QTRY_COMPARE(m_state->hoverEpoch(), hovered + 1);
