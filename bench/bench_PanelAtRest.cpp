@@ -5,9 +5,9 @@
 // each against a bare Qt Quick window of the same Qt (bare_quick_window, built beside it) started
 // in the same run: the time from start to the panel's first frame and from a toggle to the next,
 // the CPU ticks and wakeups over a window of idle time with the panel shown (from when it has
-// come to rest) and hidden, and the resident memory then. The real binary runs in a temporary home with the fake claude and a
-// registry of six Webflow servers, each connected, offscreen ("on_x:0") or on a private Xvfb
-// ("on_x:1").
+// come to rest) and hidden, and the resident memory then. The real binary runs in a temporary
+// home with the fake claude and a registry of six Webflow servers, each connected, offscreen
+// ("on_x:0") or on a private Xvfb ("on_x:1").
 //
 // The idle window is 30 s unless `--window_seconds=N` says otherwise.
 #include "QtBenchmarkMain.h"

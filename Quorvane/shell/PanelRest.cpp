@@ -18,6 +18,7 @@ void PanelRest::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
+    m_point.reset();
     if (shown) {
         settleFromNow();
         return;
@@ -26,10 +27,11 @@ void PanelRest::setShown(bool shown)
     setResting(false);
 }
 
-void PanelRest::pointerMoved()
+void PanelRest::pointerMoved(QPointF point)
 {
-    if (!m_shown)
+    if (!m_shown || m_point == point)
         return;
+    m_point = point;
     // A wait of its own for every move would start dozens of timers a second; the wait under way
     // looks at the mark when it ends instead.
     if (m_resting)
@@ -40,8 +42,10 @@ void PanelRest::pointerMoved()
 
 void PanelRest::pointerLeft()
 {
-    if (m_shown)
-        settleFromNow();
+    if (!m_shown)
+        return;
+    m_point.reset();
+    settleFromNow();
 }
 
 void PanelRest::settleFromNow()

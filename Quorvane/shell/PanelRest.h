@@ -5,8 +5,10 @@
 #include "foundation/ContinuousClock.h"
 
 #include <QObject>
+#include <QPointF>
 
 #include <chrono>
+#include <optional>
 
 /**
  * @brief Whether the shown panel has been left alone long enough for its background to rest: the
@@ -16,7 +18,8 @@
  * A pointer that only sits over the panel lets it rest: it asks for nothing, and where no pointer
  * moves (a virtual screen whose pointer lies in the panel's corner) the panel rests all the same.
  * Moves over an awake panel are counted once per settle time, not each on its own, so a move puts
- * the rest off by up to twice the settle time.
+ * the rest off by up to twice the settle time. A hover at the point the pointer already was is no
+ * move: Qt Quick repeats the last hover after every frame that changed items.
  */
 class PanelRest final : public QObject
 {
@@ -34,8 +37,8 @@ public:
 
     /// The panel's window was shown or hidden.
     void setShown(bool shown);
-    /// The pointer entered or moved over the panel.
-    void pointerMoved();
+    /// The pointer entered or moved over the panel, to `point`.
+    void pointerMoved(QPointF point);
     /// The pointer left the panel.
     void pointerLeft();
 
@@ -51,6 +54,8 @@ private:
     ContinuousClock::Delay m_delay;
     bool m_shown = true;
     bool m_resting = false;
+    /// Where the pointer was last over the panel; empty once it left or the panel hid.
+    std::optional<QPointF> m_point;
     /// The pointer moved during the settle time under way.
     bool m_stirred = false;
     /// Rises with every event that starts a settle time anew or ends it, so an older wait rests nothing.

@@ -67,13 +67,11 @@ Window {
             onPointChanged: {
                 if (hovered) {
                     shimmer.moved(point.position);
-                    window.panel.pointerMoved();
+                    window.panel.pointerMoved(point.position);
                 }
             }
             onHoveredChanged: {
-                if (hovered) {
-                    window.panel.pointerMoved();
-                } else {
+                if (!hovered) {
                     shimmer.left();
                     window.panel.pointerLeft();
                 }

@@ -208,9 +208,9 @@ void PanelState::setPanelVisible(bool visible)
     applyScheduleFocus();
 }
 
-void PanelState::pointerMoved()
+void PanelState::pointerMoved(QPointF point)
 {
-    m_rest.pointerMoved();
+    m_rest.pointerMoved(point);
 }
 
 void PanelState::pointerLeft()

@@ -157,8 +157,8 @@ public:
     [[nodiscard]] bool panelVisible() const { return m_panelVisible; }
 
     [[nodiscard]] int hoverEpoch() const { return m_hoverEpoch; }
-    /// The pointer entered or moved over the panel.
-    Q_INVOKABLE void pointerMoved();
+    /// The pointer entered or moved over the panel, to `point`.
+    Q_INVOKABLE void pointerMoved(QPointF point);
     /// The pointer left the panel.
     Q_INVOKABLE void pointerLeft();
     /// Whether the shown panel has been left alone long enough for its background to rest.

@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(ShimmerField::energy(tracker.point(), tracker.lastMoved(), 61.0), 0.0);
     }
 
+    // Qt Quick hovers again where the pointer sits after every frame that changed items: that is
+    // no move, or the swirl would last as long as the pointer sits over the field.
+    void aHoverWhereThePointerSitsIsNoMove()
+    {
+        ManualClock clock(QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC));
+        ShimmerTracker tracker;
+        tracker.setClock(&clock);
+        tracker.moved(QPointF(3, 4));
+        clock.advance(500);
+        tracker.moved(QPointF(3, 4));
+        QCOMPARE(tracker.lastMoved(), 60.0);
+        tracker.moved(QPointF(3, 5));
+        QCOMPARE(tracker.lastMoved(), 60.5);
+    }
+
     void framesRunOnlyWhileWanted_data()
     {
         QTest::addColumn<bool>("windowShown");

@@ -31,6 +31,10 @@ private slots:
         QTest::newRow("a move puts the rest off") << QStringList{u"wait 3000"_s, u"move"_s, u"wait 1000"_s} << false;
         QTest::newRow("a pointer that only sits over the panel lets it rest")
             << QStringList{u"wait 3000"_s, u"move"_s, settle, settle} << true;
+        QTest::newRow("a hover repeated where the pointer sits is no move")
+            << QStringList{u"wait 3000"_s, u"move"_s, settle, u"stay"_s, settle} << true;
+        QTest::newRow("the pointer coming back to where it left is")
+            << QStringList{u"move"_s, u"leave"_s, settle, u"again"_s} << false;
         QTest::newRow("counted from the leave, not the showing")
             << QStringList{u"wait 3000"_s, u"move"_s, u"wait 3000"_s, u"leave"_s, almost} << false;
         QTest::newRow("the whole settle time after the leave")
@@ -60,12 +64,16 @@ private slots:
         PanelRest rest(time.delay());
         // What the property said last, so that a change nobody heard of fails too.
         bool announced = rest.resting();
+        // Each move goes somewhere new; "stay" and "again" hover where the last move went.
+        QPointF point;
         connect(&rest, &PanelRest::restingChanged, this, [&] { announced = rest.resting(); });
         for (const QString &step : std::as_const(steps)) {
             if (step.startsWith(u"wait "_s))
                 time.advance(std::chrono::milliseconds(step.mid(5).toInt()));
             else if (step == u"move"_s)
-                rest.pointerMoved();
+                rest.pointerMoved(point += QPointF(1, 1));
+            else if (step == u"stay"_s || step == u"again"_s)
+                rest.pointerMoved(point);
             else if (step == u"leave"_s)
                 rest.pointerLeft();
             else if (step == u"hide"_s)

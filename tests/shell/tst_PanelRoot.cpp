@@ -275,6 +275,8 @@ private slots:
         // showing: its row's spinner turns while it lasts.
         m_state->panelStart();
         QTRY_VERIFY(!model().isLoading() && !model().isRefreshing());
+        // What the reading's end brought in has faded in: only the background still moves.
+        QTRY_COMPARE(awakeParts(), QStringList{u"ShimmerField"_s});
         auto *field = qobject_cast<ClockedPaintedItem *>(find(QStringLiteral("shimmer")));
         QVERIFY(field);
         QVERIFY(field->animating());
@@ -288,11 +290,6 @@ private slots:
         // Moving on over the panel keeps it awake; a pointer that then only sits there lets it rest.
         m_rig->time.advance(PanelRest::settleTime - 1ms);
         QTest::mouseMove(m_window.get(), QPoint(210, 300));
-        // Frames drawn under a pointer that sits still: Qt Quick hovers again after frames that
-        // changed items, and those are no moves.
-        QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
-        QVERIFY(frames.wait());
-        QVERIFY(frames.wait());
         m_rig->time.advance(PanelRest::settleTime);
         QVERIFY(field->animating());
         m_rig->time.advance(PanelRest::settleTime);
