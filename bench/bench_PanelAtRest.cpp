@@ -4,10 +4,10 @@
 // What the application costs the machine while its panel is up or put away and nothing happens,
 // each against a bare Qt Quick window of the same Qt (bare_quick_window, built beside it) started
 // in the same run: the time from start to the panel's first frame and from a toggle to the next,
-// the CPU ticks and wakeups over a window of idle time with the panel shown and hidden, and the
-// resident memory then. The real binary runs in a temporary home with the fake claude and a
-// registry of six Webflow servers, each connected, offscreen ("on_x:0") or on a private Xvfb
-// ("on_x:1").
+// the CPU ticks and wakeups over a window of idle time with the panel shown (from when it has
+// come to rest) and hidden, and the resident memory then. The real binary runs in a temporary
+// home with the fake claude and a registry of six Webflow servers, each connected, offscreen
+// ("on_x:0") or on a private Xvfb ("on_x:1").
 //
 // The idle window is 30 s unless `--window_seconds=N` says otherwise.
 #include "QtBenchmarkMain.h"
@@ -224,6 +224,13 @@ bool firstShowingDone(benchmark::State &state, const RunningApp &app, const Bare
     return true;
 }
 
+/// The shown panel has been left alone long enough for its background to stop, as it says on its
+/// log: idle time measured before that would be the settle time's frames, not the panel at rest.
+bool cameToRest(benchmark::State &state, const RunningApp &app)
+{
+    return reached(state, [&app] { return app.log().contains("panel at rest"); }, "the panel never came to rest");
+}
+
 /// Both windows have been shown and put away again.
 bool shownThenHidden(benchmark::State &state, const RunningApp &app, BareWindow &bare)
 {
@@ -288,7 +295,8 @@ void BM_ToggleToFrame(benchmark::State &state)
 }
 
 // CPU ticks and wakeups over the idle window, and the resident memory after it, with the panel
-// and the bare window both shown (range 1 = 1) or both put away after their first showing.
+// and the bare window both shown (range 1 = 1), the window starting once the panel has come to
+// rest, or both put away after their first showing.
 void BM_AtRest(benchmark::State &state)
 {
     const bool shown = state.range(1) != 0;
@@ -299,7 +307,7 @@ void BM_AtRest(benchmark::State &state)
             return;
         RunningApp app(stage.environment());
         BareWindow bare(stage.environment());
-        if (shown ? !firstShowingDone(state, app, bare) : !shownThenHidden(state, app, bare))
+        if (shown ? !firstShowingDone(state, app, bare) || !cameToRest(state, app) : !shownThenHidden(state, app, bare))
             return;
         const ProcessSample panelBefore = sample(app.processId());
         const ProcessSample bareBefore = sample(bare.processId());

@@ -7,6 +7,8 @@
 
 #include <QQuickWindow>
 
+#include <utility>
+
 using namespace std::chrono_literals;
 
 ClockedPaintedItem::ClockedPaintedItem(QQuickItem *parent)
@@ -56,14 +58,34 @@ void ClockedPaintedItem::setReduceMotion(bool reduceMotion)
     update();
 }
 
-double ClockedPaintedItem::frameTime() const
+double ClockedPaintedItem::clockTime() const
 {
     return ReferenceSeconds::from(m_clock->now());
 }
 
+double ClockedPaintedItem::heldSeconds() const
+{
+    return m_heldBefore + (m_heldSince ? clockTime() - *m_heldSince : 0);
+}
+
+double ClockedPaintedItem::frameTime() const
+{
+    return clockTime() - heldSeconds();
+}
+
+double ClockedPaintedItem::asFrameTime(double clockSeconds) const
+{
+    return clockSeconds - heldSeconds();
+}
+
 void ClockedPaintedItem::holdFrames(bool held)
 {
-    m_held = held;
+    if (held == m_heldSince.has_value())
+        return;
+    if (held)
+        m_heldSince = clockTime();
+    else
+        m_heldBefore += clockTime() - *std::exchange(m_heldSince, std::nullopt);
     updateRunning();
 }
 
@@ -97,7 +119,7 @@ void ClockedPaintedItem::followWindow(QQuickWindow *window)
 void ClockedPaintedItem::updateRunning()
 {
     const QQuickWindow *shownIn = window();
-    if (!isVisible() || !shownIn || !shownIn->isVisible() || m_held || m_reduceMotion)
+    if (!isVisible() || !shownIn || !shownIn->isVisible() || m_heldSince || m_reduceMotion)
         m_frames.stop();
     else if (!m_frames.isActive())
         m_frames.start(frameIntervalAt(frameTime()));

@@ -155,7 +155,7 @@ void ShimmerField::setPaused(bool paused)
 
 std::chrono::milliseconds ShimmerField::frameIntervalAt(double t) const
 {
-    const bool swirling = m_tracker && energy(m_tracker->point(), m_tracker->lastMoved(), t) > 0;
+    const bool swirling = m_tracker && energy(m_tracker->point(), asFrameTime(m_tracker->lastMoved()), t) > 0;
     return swirling ? swirlInterval : driftInterval;
 }
 
@@ -163,7 +163,7 @@ void ShimmerField::paint(QPainter *painter)
 {
     const double t = frameTime();
     const std::optional<QPointF> point = m_tracker ? m_tracker->point() : std::nullopt;
-    const double lastMoved = m_tracker ? m_tracker->lastMoved() : 0;
+    const double lastMoved = m_tracker ? asFrameTime(m_tracker->lastMoved()) : 0;
     painter->setRenderHint(QPainter::Antialiasing);
     // In the dark scheme the particles add light, where they overlap as well.
     if (scheme() == KitPalette::Scheme::Dark)

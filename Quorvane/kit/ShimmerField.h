@@ -17,9 +17,11 @@
  * @brief The panel's animated background: 62 dots and 12 four-pointed stars drift, wrap around
  * the edges and twinkle; right after the pointer moves, those near it brighten, grow and swirl.
  *
- * Every frame is a pure function of the absolute time, the size, the scheme and the tracker, so
- * the field keeps no per-particle state. It takes no pointer events. The drift is slow, so the
- * field draws 10 frames a second, and 30 only while the pointer's swirl lasts.
+ * Every frame is a pure function of the frame time, the size, the scheme and the tracker, so the
+ * field keeps no per-particle state; paused, it keeps its last frame and later drifts on from
+ * there, while the pointer's swirl counts in the clock's time. It takes no pointer events. The
+ * drift is slow, so the field draws 10 frames a second, and 30 only while the pointer's swirl
+ * lasts.
  */
 class ShimmerField : public ClockedPaintedItem
 {
@@ -28,7 +30,7 @@ class ShimmerField : public ClockedPaintedItem
 
     /// Pointer input, written by the owner.
     Q_PROPERTY(ShimmerTracker *tracker READ tracker WRITE setTracker NOTIFY trackerChanged)
-    /// Set by the owner: the field stands still.
+    /// Set by the owner: the field stands still on its last frame.
     Q_PROPERTY(bool paused READ paused WRITE setPaused NOTIFY pausedChanged)
 
 public:

@@ -23,6 +23,8 @@ void ShimmerTracker::setClock(const Clock *clock)
 
 void ShimmerTracker::moved(QPointF point)
 {
+    if (m_point == point)
+        return;
     m_point = point;
     m_lastMoved = referenceSeconds(*m_clock);
     emit pointerChanged();

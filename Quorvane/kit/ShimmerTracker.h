@@ -29,7 +29,9 @@ public:
     /// Tests hand in a clock they move by hand.
     void setClock(const Clock *clock);
 
-    /// The pointer moved to `point`, in the field's own coordinates.
+    /// The pointer moved to `point`, in the field's own coordinates. A hover at the point it
+    /// already was is no move: Qt Quick repeats the last hover after every frame that changed
+    /// items, which would keep the swirl going under a pointer that sits still.
     Q_INVOKABLE void moved(QPointF point);
     /// The pointer left: its effect ends at once, the point stays.
     Q_INVOKABLE void left();

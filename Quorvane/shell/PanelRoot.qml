@@ -62,7 +62,12 @@ Window {
         }
 
         HoverHandler {
-            onPointChanged: if (hovered) shimmer.moved(point.position)
+            onPointChanged: {
+                if (hovered) {
+                    shimmer.moved(point.position);
+                    window.panel.pointerMoved(point.position);
+                }
+            }
             onHoveredChanged: {
                 if (!hovered) {
                     shimmer.left();

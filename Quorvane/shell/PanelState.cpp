@@ -17,6 +17,7 @@ PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Del
     , m_model(model)
     , m_clock(clock)
     , m_delay(std::move(delay))
+    , m_rest(m_delay)
 {
     connect(&m_model.cloud(), &CloudSide::scheduleFocusRequestChanged, this, &PanelState::applyScheduleFocus);
     connect(&m_model.activity(), &ActivityCenter::sheetChanged, this, &PanelState::activityActionsChanged);
@@ -25,6 +26,7 @@ PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Del
     connect(&m_model.confirms(), &ConfirmQueue::confirmChanged, this, &PanelState::shimmerPausedChanged);
     connect(&m_model.cloud(), &CloudSide::signInChanged, this, &PanelState::shimmerPausedChanged);
     connect(this, &PanelState::panelVisibleChanged, this, &PanelState::shimmerPausedChanged);
+    connect(&m_rest, &PanelRest::restingChanged, this, &PanelState::shimmerPausedChanged);
 }
 
 void PanelState::setActiveTab(PanelTab::Tab tab)
@@ -194,6 +196,7 @@ void PanelState::setPanelVisible(bool visible)
     if (m_panelVisible == visible)
         return;
     m_panelVisible = visible;
+    m_rest.setShown(visible);
     Q_EMIT panelVisibleChanged();
     m_model.setPanelIsOpen(visible);
     if (!visible) {
@@ -205,7 +208,18 @@ void PanelState::setPanelVisible(bool visible)
     applyScheduleFocus();
 }
 
+void PanelState::pointerMoved(QPointF point)
+{
+    m_rest.pointerMoved(point);
+}
+
 void PanelState::pointerLeft()
+{
+    m_rest.pointerLeft();
+    clearHover();
+}
+
+void PanelState::clearHover()
 {
     ++m_hoverEpoch;
     Q_EMIT hoverEpochChanged();
@@ -263,13 +277,13 @@ void PanelState::setAddFieldFocused(bool focused)
 void PanelState::panelBecameKey()
 {
     refreshOnBecomeKey();
-    pointerLeft();
+    clearHover();
 }
 
 void PanelState::panelResignedKey()
 {
     collapseEmptyAddField();
-    pointerLeft();
+    clearHover();
 }
 
 void PanelState::applyScheduleFocus()
@@ -438,7 +452,7 @@ void PanelState::retryActivity()
 bool PanelState::shimmerPaused() const
 {
     return m_model.activity().sheet().has_value() || m_model.confirms().current().has_value()
-        || m_model.cloud().signIn().has_value() || !m_panelVisible;
+        || m_model.cloud().signIn().has_value() || !m_panelVisible || m_rest.resting();
 }
 
 QVariantList PanelState::pickerTabs()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "shell/PanelRest.h"
 #include "shell/PanelTab.h"
 #include "foundation/ContinuousClock.h"
 #include "model/ActivitySheet.h"
@@ -69,8 +70,8 @@ class PanelState final : public QObject
     Q_PROPERTY(bool canReportActivity READ canReportActivity NOTIFY activityActionsChanged)
     Q_PROPERTY(bool canCancelActivity READ canCancelActivity NOTIFY activityActionsChanged)
     Q_PROPERTY(bool canRetryActivity READ canRetryActivity NOTIFY activityActionsChanged)
-    /// The background's shimmer stands still: an activity, a question or a sign-in is up, or the
-    /// panel is hidden.
+    /// The background's shimmer stands still: an activity, a question or a sign-in is up, the
+    /// panel is hidden, or it has been left alone long enough to rest (`rest`).
     Q_PROPERTY(bool shimmerPaused READ shimmerPaused NOTIFY shimmerPausedChanged)
     /// The rows of the tab list: `position` (from 0), `tab` and `title`.
     Q_PROPERTY(QVariantList pickerTabs READ pickerTabs CONSTANT)
@@ -156,8 +157,12 @@ public:
     [[nodiscard]] bool panelVisible() const { return m_panelVisible; }
 
     [[nodiscard]] int hoverEpoch() const { return m_hoverEpoch; }
+    /// The pointer entered or moved over the panel, to `point`.
+    Q_INVOKABLE void pointerMoved(QPointF point);
     /// The pointer left the panel.
     Q_INVOKABLE void pointerLeft();
+    /// Whether the shown panel has been left alone long enough for its background to rest.
+    [[nodiscard]] const PanelRest &rest() const { return m_rest; }
 
     [[nodiscard]] const QString &copiedToast() const { return m_copiedToast; }
     /// Shows the toast for its full time; a second one replaces the first and starts that time anew.
@@ -243,6 +248,8 @@ signals:
 
 private:
     void handleTabChange(PanelTab::Tab tab);
+    /// The pills forget their hover.
+    void clearHover();
     [[nodiscard]] ActivityActions shownActivityActions() const;
     /// The site the stored project works on, if it has one yet.
     [[nodiscard]] std::optional<QString> scheduleSite(const QUuid &projectId) const;
@@ -270,6 +277,7 @@ private:
     bool m_scheduleSoonestFirst = true;
     bool m_panelVisible = true;
     int m_hoverEpoch = 0;
+    PanelRest m_rest;
     QString m_copiedToast;
     quint64 m_toastGeneration = 0;
     QDateTime m_lastPanelRefresh;

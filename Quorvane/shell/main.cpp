@@ -125,6 +125,11 @@ int main(int argc, char *argv[])
     QObject::connect(&panelState, &PanelState::scheduleShowingFormChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "schedule form %s", panelState.scheduleShowingForm() ? "shown" : "hidden");
     });
+    // When the shown panel's background stops and starts again, for the benchmark that measures
+    // the panel at rest.
+    QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
+        qCInfo(lcPanel, "panel %s", panelState.rest().resting() ? "at rest" : "no longer at rest");
+    });
     QObject::connect(&model, &AppModel::isRefreshingChanged, &model, [&model] {
         if (model.isRefreshing())
             qCInfo(lcPanel, "refresh started");

@@ -4,6 +4,8 @@
 #include "kit/ShimmerTracker.h"
 #include "support/ManualClock.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -19,6 +21,15 @@ const QSizeF frameSize(400, 300);
 bool near(double actual, double expected)
 {
     return qAbs(actual - expected) < 1e-9;
+}
+
+QImage picture(ShimmerField &field)
+{
+    QImage image(frameSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    field.paint(&painter);
+    return image;
 }
 
 } // namespace
@@ -158,6 +169,21 @@ private slots:
         QCOMPARE(ShimmerField::energy(tracker.point(), tracker.lastMoved(), 61.0), 0.0);
     }
 
+    // Qt Quick hovers again where the pointer sits after every frame that changed items: that is
+    // no move, or the swirl would last as long as the pointer sits over the field.
+    void aHoverWhereThePointerSitsIsNoMove()
+    {
+        ManualClock clock(QDateTime(QDate(2001, 1, 1), QTime(0, 1), Qt::UTC));
+        ShimmerTracker tracker;
+        tracker.setClock(&clock);
+        tracker.moved(QPointF(3, 4));
+        clock.advance(500);
+        tracker.moved(QPointF(3, 4));
+        QCOMPARE(tracker.lastMoved(), 60.0);
+        tracker.moved(QPointF(3, 5));
+        QCOMPARE(tracker.lastMoved(), 60.5);
+    }
+
     void framesRunOnlyWhileWanted_data()
     {
         QTest::addColumn<bool>("windowShown");
@@ -230,6 +256,42 @@ private slots:
         QCOMPARE(field.frameInterval(), ShimmerField::swirlInterval);
         tracker.left();
         QCOMPARE(field.frameInterval(), ShimmerField::driftInterval);
+    }
+
+    void pausedFieldDriftsOnFromItsLastFrame_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<qint64>("milliseconds");
+        QTest::addColumn<bool>("samePicture");
+        QTest::newRow("paused for a second") << true << qint64(1000) << true;
+        QTest::newRow("paused for an hour") << true << qint64(3600 * 1000) << true;
+        // The test's control: the same time unpaused moves the picture on.
+        QTest::newRow("an hour running") << false << qint64(3600 * 1000) << false;
+    }
+
+    // A field paused for a while takes its drift up where it stopped: the first frame after the
+    // pause is the last before it, not a jump to where the clock has gone meanwhile.
+    void pausedFieldDriftsOnFromItsLastFrame()
+    {
+        QFETCH(bool, paused);
+        QFETCH(qint64, milliseconds);
+        QFETCH(bool, samePicture);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC));
+        ShimmerField field;
+        field.setClock(&clock);
+        field.setSize(frameSize);
+        clock.advance(5000);
+        const QImage before = picture(field);
+        field.setPaused(paused);
+        clock.advance(milliseconds);
+        // Paused, the field redraws what it drew (a change of scheme repaints it).
+        if (paused)
+            QCOMPARE(picture(field), before);
+        field.setPaused(false);
+        QCOMPARE(picture(field) == before, samePicture);
+        // From there it drifts on with the clock.
+        clock.advance(1000);
+        QVERIFY(picture(field) != before);
     }
 
     void starOutline()

@@ -8,6 +8,7 @@
 #include "kit/KitEnvironment.h"
 #include "support/ScreenshotWindow.h"
 
+#include <QCursor>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -258,6 +259,61 @@ private slots:
         QVERIFY2(awakeParts().join(u' ').contains(QStringLiteral("Animator")), qPrintable(awakeParts().join(", ")));
 
         m_window->hide();
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+    }
+
+    // Shown and left alone, the panel wakes nothing once the pointer has not moved over it for the
+    // settle time: the background keeps its last frame. The pointer moving over the panel brings it
+    // back at once, and it rests again only the whole settle time after the pointer left.
+    void shownPanelRestsWhenLeftAlone()
+    {
+        // The pointer is away from where the window shows, as it is after a click on a tray icon.
+        QCursor::setPos(QPoint(700, 500));
+        QVERIFY(open());
+        QVERIFY(!m_window->geometry().contains(QCursor::pos()));
+        // The first showing's reading of the connections is over, as it is soon after the first
+        // showing: its row's spinner turns while it lasts.
+        m_state->panelStart();
+        QTRY_VERIFY(!model().isLoading() && !model().isRefreshing());
+        // What the reading's end brought in has faded in: only the background still moves.
+        QTRY_COMPARE(awakeParts(), QStringList{u"ShimmerField"_s});
+        auto *field = qobject_cast<ClockedPaintedItem *>(find(QStringLiteral("shimmer")));
+        QVERIFY(field);
+        QVERIFY(field->animating());
+        m_rig->time.advance(PanelRest::settleTime - 1ms);
+        QVERIFY(field->animating());
+        m_rig->time.advance(1ms);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+
+        QTest::mouseMove(m_window.get(), QPoint(200, 300));
+        QTRY_VERIFY(field->animating());
+        // Moving on over the panel keeps it awake; a pointer that then only sits there lets it rest.
+        m_rig->time.advance(PanelRest::settleTime - 1ms);
+        QTest::mouseMove(m_window.get(), QPoint(210, 300));
+        m_rig->time.advance(PanelRest::settleTime);
+        QVERIFY(field->animating());
+        m_rig->time.advance(PanelRest::settleTime);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+        QTest::mouseMove(m_window.get(), QPoint(220, 300));
+        QTRY_VERIFY(field->animating());
+        const int hovered = m_state->hoverEpoch();
+        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+        QTRY_COMPARE(m_state->hoverEpoch(), hovered + 1);
+        m_rig->time.advance(PanelRest::settleTime - 1ms);
+        QVERIFY(field->animating());
+        m_rig->time.advance(1ms);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+
+        // Put away and shown again, as the panel's host tells it: hidden it draws nothing, and shown
+        // it moves for the settle time before it rests again.
+        m_window->hide();
+        m_state->setPanelVisible(false);
+        QVERIFY(!field->animating());
+        m_window->show();
+        m_state->setPanelVisible(true);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(field->animating());
+        m_rig->time.advance(PanelRest::settleTime);
         QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
     }
 
