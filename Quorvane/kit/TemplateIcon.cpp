@@ -73,10 +73,18 @@ void TemplateIcon::reload()
             break;
         }
     }
-    const QSizeF size = m_drawing ? QSvgRenderer(*m_drawing).viewBoxF().size() : QSizeF();
-    m_aspectRatio = size.isEmpty() ? 1.0 : size.width() / size.height();
+    m_aspectRatio.reset();
     emit drawingChanged();
     update();
+}
+
+qreal TemplateIcon::aspectRatio() const
+{
+    if (!m_aspectRatio) {
+        const QSizeF size = m_drawing ? QSvgRenderer(*m_drawing).viewBoxF().size() : QSizeF();
+        m_aspectRatio = size.isEmpty() ? 1.0 : size.width() / size.height();
+    }
+    return *m_aspectRatio;
 }
 
 QImage TemplateIcon::tinted(const QByteArray &drawing, QSizeF box, const QColor &color, qreal scale)

@@ -45,7 +45,7 @@ public:
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
     [[nodiscard]] bool loaded() const { return m_drawing.has_value(); }
-    [[nodiscard]] qreal aspectRatio() const { return m_aspectRatio; }
+    [[nodiscard]] qreal aspectRatio() const;
 
     /// `drawing` fitted into `box` with its aspect ratio kept and centred, its shape filled with
     /// `color`, at `scale` device pixels per point; the tray's icon is drawn the same way.
@@ -69,5 +69,7 @@ private:
     QString m_name;
     QColor m_color = Qt::black;
     std::optional<QByteArray> m_drawing;
-    qreal m_aspectRatio = 1;
+    /// Worked out from the drawing when first asked for: finding it parses the drawing, and an icon
+    /// whose name changes with its pill's state (every card's at once in a refresh) is never asked.
+    mutable std::optional<qreal> m_aspectRatio;
 };
