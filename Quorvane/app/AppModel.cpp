@@ -79,6 +79,15 @@ QSet<QString> namesOf(const Project::RegistryIntent &intent)
         intent.change);
 }
 
+// The views read the names on every change, every card of the panel once: sorted once per change,
+// each read shares the list.
+QStringList sortedNames(const QSet<QString> &names)
+{
+    QStringList sorted(names.cbegin(), names.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
 } // namespace
 
 template <typename T>
@@ -243,23 +252,13 @@ void AppModel::followPersistenceIssues()
     connect(&m_account, &AccountModel::persistenceIssueChanged, this, recheck);
 }
 
-QStringList AppModel::statusCheckNames() const
-{
-    QStringList names(m_statusChecksInFlight.cbegin(), m_statusChecksInFlight.cend());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void AppModel::setStatusChecksInFlight(const QSet<QString> &names)
 {
-    assign(m_statusChecksInFlight, names, &AppModel::statusChecksInFlightChanged);
-}
-
-QStringList AppModel::busyNames() const
-{
-    QStringList names(m_busy.cbegin(), m_busy.cend());
-    std::sort(names.begin(), names.end());
-    return names;
+    if (names == m_statusChecksInFlight)
+        return;
+    m_statusChecksInFlight = names;
+    m_statusCheckNames = sortedNames(names);
+    Q_EMIT statusChecksInFlightChanged();
 }
 
 void AppModel::setConnections(QList<Connection> connections)
@@ -286,6 +285,7 @@ void AppModel::setBusy(const QString &name, bool busy)
         m_busy.insert(name);
     else
         m_busy.remove(name);
+    m_busyNames = sortedNames(m_busy);
     updateConnectionRows();
     Q_EMIT busyChanged();
 }
@@ -553,8 +553,10 @@ void AppModel::applyStatus(const QString &name, ConnectionStatus status, quint64
 {
     if (generation != m_refreshGeneration)
         return;
-    if (m_statusChecksInFlight.remove(name))
+    if (m_statusChecksInFlight.remove(name)) {
+        m_statusCheckNames.removeOne(name);
         Q_EMIT statusChecksInFlightChanged();
+    }
     if (m_evidenceGenerations.value(name) != evidence)
         return;
     const auto found = std::find_if(m_connections.begin(), m_connections.end(),

@@ -268,7 +268,7 @@ public:
     [[nodiscard]] const CLIEnvironment &environment() const { return m_environment; }
     /// The names whose live check of the newest refresh has not reported yet.
     [[nodiscard]] const QSet<QString> &statusChecksInFlight() const { return m_statusChecksInFlight; }
-    [[nodiscard]] QStringList statusCheckNames() const;
+    [[nodiscard]] QStringList statusCheckNames() const { return m_statusCheckNames; }
 
     /// How many status queries of one refresh may run at once: few claude processes however many
     /// connections there are.
@@ -347,7 +347,7 @@ public:
     [[nodiscard]] const QSet<QString> &busy() const override { return m_busy; }
     /// Marks a connection as worked on by a flow, or no longer.
     void setBusy(const QString &name, bool busy) override;
-    [[nodiscard]] QStringList busyNames() const;
+    [[nodiscard]] QStringList busyNames() const { return m_busyNames; }
     [[nodiscard]] bool didBootstrap() const { return m_didBootstrap; }
     [[nodiscard]] bool showingIntro() const { return m_showingIntro; }
     void setShowingIntro(bool showing);
@@ -471,6 +471,8 @@ private:
     ContinuousClock::Delay m_claudeSearchDelay;
     bool m_searchingForClaude = false;
     QSet<QString> m_statusChecksInFlight;
+    /// The same names sorted, as the views read them.
+    QStringList m_statusCheckNames;
     QHash<QString, quint64> m_evidenceGenerations;
     bool m_isLoading = true;
     std::optional<QString> m_loadError;
@@ -479,6 +481,8 @@ private:
     /// Ends when a refresh has applied its registry read; the refreshes it overtook return then.
     std::shared_ptr<OperationTask> m_registryApplied;
     QSet<QString> m_busy;
+    /// The same names sorted, as the views read them.
+    QStringList m_busyNames;
     bool m_didBootstrap = false;
     bool m_showingIntro = false;
     bool m_panelIsOpen = false;

@@ -93,7 +93,10 @@ void ChildReaper::watch(ChildWatch watch)
         std::lock_guard<std::mutex> locker(m_lock);
         m_pending->watches.push_back(std::move(watch));
     }
-    wake();
+    // A launch hands its child over from the reaper's own thread, which takes it up before it
+    // next waits: waking itself would only cost it a turn of its loop.
+    if (std::this_thread::get_id() != m_thread.get_id())
+        wake();
 }
 
 void ChildReaper::post(std::function<void()> work)

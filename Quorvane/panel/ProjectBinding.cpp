@@ -66,25 +66,39 @@ void ProjectBinding::setAppModel(QObject *model)
         setScheduleStore(qobject_cast<ScheduleStore *>(object("scheduleStore")));
         setPublishAccess(qobject_cast<PublishAccessStore *>(object("publishAccess")));
         setConnections(qobject_cast<QAbstractItemModel *>(object("connections")));
+        // Each flag is read again only when it changes: every card hears of every change, and
+        // reading the lists of names costs the model a sorted copy each time.
         const QMetaObject *meta = model->metaObject();
-        const QMetaMethod pull = metaObject()->method(metaObject()->indexOfMethod("pullFlags()"));
-        for (const char *flag : {"isLoading", "busy", "statusChecksInFlight"}) {
+        for (const auto &[flag, puller] : {std::pair{"isLoading", "pullLoading()"}, std::pair{"busy", "pullBusy()"},
+                                           std::pair{"statusChecksInFlight", "pullChecking()"}}) {
             const int index = meta->indexOfProperty(flag);
+            const QMetaMethod pull = metaObject()->method(metaObject()->indexOfMethod(puller));
             if (index >= 0 && meta->property(index).hasNotifySignal())
                 connect(model, meta->property(index).notifySignal(), this, pull, Qt::UniqueConnection);
         }
-        pullFlags();
+        pullLoading();
+        pullBusy();
+        pullChecking();
     }
     emit inputsChanged();
 }
 
-void ProjectBinding::pullFlags()
+void ProjectBinding::pullLoading()
 {
-    if (!m_appModel)
-        return;
-    setLoading(m_appModel->property("isLoading").toBool());
-    setBusyNames(m_appModel->property("busy").toStringList());
-    setCheckingNames(m_appModel->property("statusChecksInFlight").toStringList());
+    if (m_appModel)
+        setLoading(m_appModel->property("isLoading").toBool());
+}
+
+void ProjectBinding::pullBusy()
+{
+    if (m_appModel)
+        setBusyNames(m_appModel->property("busy").toStringList());
+}
+
+void ProjectBinding::pullChecking()
+{
+    if (m_appModel)
+        setCheckingNames(m_appModel->property("statusChecksInFlight").toStringList());
 }
 
 void ProjectBinding::setProjectId(const QString &id)

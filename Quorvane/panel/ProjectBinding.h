@@ -134,8 +134,10 @@ protected slots:
     void update();
 
 private slots:
-    /// Reads the application model's flags again.
-    void pullFlags();
+    /// Reads one of the application model's flags again.
+    void pullLoading();
+    void pullBusy();
+    void pullChecking();
     /// Reads the project again when a change of the connections' rows changed its own status.
     void connectionsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 

@@ -188,16 +188,7 @@ GlassCard {
 
             TagButton {
                 objectName: "statusPill"
-                // Read once per change, not once per property.
-                readonly property var face: controller.mcpPill
-                symbol: face.icon
-                hoverSymbol: face.hoverIcon
-                label: face.label
-                prominentBrand: face.prominentBrand
-                warning: face.warning
-                dots: face.dots
-                opacity: face.opacity
-                enabled: face.enabled
+                face: controller.statusFace
                 ToolTip.visible: hovered && face.help !== ""
                 ToolTip.text: face.help
                 ToolTip.delay: 500
@@ -205,14 +196,7 @@ GlassCard {
             }
             TagButton {
                 objectName: "schedulePill"
-                readonly property var face: controller.schedulePill
-                symbol: face.icon
-                label: face.label
-                prominentBrand: face.prominentBrand
-                warning: face.warning
-                sizingLabels: face.sizingLabels
-                dots: face.dots
-                Accessible.name: face.accessibilityLabel
+                face: controller.scheduleFace
                 Accessible.description: "Opens Scheduled Publishing"
                 onClicked: controller.pressSchedulePill()
             }

@@ -25,11 +25,27 @@ ConfirmRequest question(QString title, QString message, QString confirmLabel, bo
     return request;
 }
 
+TagFace::Look statusLook(const McpPill &pill)
+{
+    return {pill.icon, pill.hoverIcon, pill.label, pill.prominentBrand, pill.warning, pill.dots, {},
+            pill.opacity, pill.enabled, pill.help, pill.label};
+}
+
+TagFace::Look scheduleLook(const SchedulePill &pill)
+{
+    return {pill.icon, {}, pill.label, pill.prominentBrand, pill.warning, pill.dots, pill.sizingLabels,
+            1.0, true, {}, pill.accessibilityLabel};
+}
+
 } // namespace
 
 ProjectCardController::ProjectCardController(QObject *parent)
     : ProjectBinding(parent)
 {
+    // Told only when a pill's value changed; each face then tells only the fields that did.
+    connect(this, &ProjectCardController::mcpPillChanged, this, [this] { m_statusFace.show(statusLook(mcpPill())); });
+    connect(this, &ProjectCardController::schedulePillChanged, this,
+            [this] { m_scheduleFace.show(scheduleLook(schedulePill())); });
     m_copyReset.setSingleShot(true);
     m_copyReset.setInterval(copiedMilliseconds);
     connect(&m_copyReset, &QTimer::timeout, this, [this] {

@@ -7,6 +7,7 @@
 #include "panel/McpPill.h"
 #include "panel/ProjectBinding.h"
 #include "panel/SchedulePill.h"
+#include "panel/TagFace.h"
 
 #include <QTimer>
 #include <QVariantList>
@@ -26,6 +27,10 @@ class ProjectCardController : public ProjectBinding
     QML_ELEMENT
     Q_PROPERTY(McpPill mcpPill READ mcpPill NOTIFY mcpPillChanged)
     Q_PROPERTY(SchedulePill schedulePill READ schedulePill NOTIFY schedulePillChanged)
+    /// The status pill as its view takes it, kept to `mcpPill`.
+    Q_PROPERTY(TagFace *statusFace READ statusFace CONSTANT)
+    /// The schedule pill as its view takes it, kept to `schedulePill`.
+    Q_PROPERTY(TagFace *scheduleFace READ scheduleFace CONSTANT)
     /// The model works on the project's server.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString issue READ issue NOTIFY issueChanged)
@@ -50,6 +55,8 @@ public:
 
     [[nodiscard]] McpPill mcpPill() const { return McpPill::of(pillInput()); }
     [[nodiscard]] SchedulePill schedulePill() const;
+    [[nodiscard]] TagFace *statusFace() { return &m_statusFace; }
+    [[nodiscard]] TagFace *scheduleFace() { return &m_scheduleFace; }
     [[nodiscard]] bool busy() const;
     [[nodiscard]] QString issue() const;
     [[nodiscard]] bool hasIssue() const { return project() && project()->issue; }
@@ -111,6 +118,8 @@ private:
     void raisePublishingAlert();
     void startEdit(EditTarget target, const QString &draft);
 
+    TagFace m_statusFace;
+    TagFace m_scheduleFace;
     bool m_copied = false;
     QTimer m_copyReset;
     EditTarget m_editing = EditTarget::None;

@@ -11,16 +11,11 @@ import Quorvane.Panel
 T.AbstractButton {
     id: tag
 
-    property string symbol
-    // Shown instead of `symbol` under the pointer; empty for none.
-    property string hoverSymbol
-    property string label
-    property bool prominentBrand: false
-    property bool warning: false
-    property var sizingLabels: []
-    property bool dots: false
+    // What the pill shows, taken whole: each of its fields tells its own change, so a pill that
+    // flips re-reads only what differs.
+    required property TagFace face
     readonly property bool hovering: hovered
-    readonly property color foreground: TagStyle.foreground(warning, prominentBrand, KitEnvironment.scheme)
+    readonly property color foreground: TagStyle.foreground(face.warning, face.prominentBrand, KitEnvironment.scheme)
 
     hoverEnabled: true
     padding: 0
@@ -28,13 +23,15 @@ T.AbstractButton {
     rightPadding: 11
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 21
+    enabled: face.enabled
+    opacity: face.opacity
     Accessible.role: Accessible.Button
-    Accessible.name: label
+    Accessible.name: face.accessibleName
     Accessible.onPressAction: clicked()
 
     background: Rectangle {
         radius: height / 2
-        color: TagStyle.background(tag.warning, tag.prominentBrand, tag.hovering, KitEnvironment.scheme)
+        color: TagStyle.background(tag.face.warning, tag.face.prominentBrand, tag.hovering, KitEnvironment.scheme)
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
@@ -49,21 +46,21 @@ T.AbstractButton {
             MicroIcon {
                 objectName: "tagIcon"
                 anchors.centerIn: parent
-                symbol: tag.hovering && tag.hoverSymbol !== "" ? tag.hoverSymbol : tag.symbol
+                symbol: tag.hovering && tag.face.hoverIcon !== "" ? tag.face.hoverIcon : tag.face.icon
                 size: 10.925
                 color: tag.foreground
             }
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: Math.max(sizer.implicitWidth, tag.dots ? waiting.implicitWidth : text.implicitWidth)
+            implicitWidth: Math.max(sizer.implicitWidth, tag.face.dots ? waiting.implicitWidth : text.implicitWidth)
             implicitHeight: text.implicitHeight
 
             Column {
                 id: sizer
                 opacity: 0
                 Repeater {
-                    model: tag.sizingLabels
+                    model: tag.face.sizingLabels
                     KitText {
                         required property string modelData
                         text: modelData
@@ -76,8 +73,8 @@ T.AbstractButton {
                 id: text
                 objectName: "tagLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: !tag.dots
-                text: tag.label
+                visible: !tag.face.dots
+                text: tag.face.label
                 size: 10
                 weight: Font.Medium
                 color: tag.foreground
@@ -85,7 +82,7 @@ T.AbstractButton {
             CheckingDots {
                 id: waiting
                 anchors.verticalCenter: parent.verticalCenter
-                visible: tag.dots
+                visible: tag.face.dots
                 color: tag.foreground
             }
         }

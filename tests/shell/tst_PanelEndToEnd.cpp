@@ -284,9 +284,7 @@ private:
         QCOMPARE(model.projectStore().projects().constFirst().title, QStringLiteral("Acme Co"));
         // The new project's card, waiting for its connection to be made.
         QTRY_VERIFY(find(QStringLiteral("statusPill")));
-        QTRY_COMPARE(find(QStringLiteral("statusPill")) ? find(QStringLiteral("statusPill"))->property("label").toString()
-                                                        : QString(),
-                     pill);
+        QTRY_COMPARE(textIn(QStringLiteral("statusPill"), QStringLiteral("tagLabel")), pill);
         shoot(QStringLiteral("3-card"), scheme);
     }
 
@@ -348,7 +346,7 @@ private slots:
                                    "saved. Restore persistence, then connect again."_s;
         QTRY_VERIFY(find(u"issueText"_s));
         QCOMPARE(textOf(u"issueText"_s), rolledBack);
-        QCOMPARE(find(u"statusPill"_s)->property("label").toString(), u"Connect to Claude"_s);
+        QCOMPARE(textIn(u"statusPill"_s, u"tagLabel"_s), u"Connect to Claude"_s);
         shootBoth(u"rolled-back-card"_s);
 
         // Opening the panel again refreshes; the explanation stays.
@@ -416,7 +414,7 @@ private slots:
         click(u"firstButton"_s);
         QTRY_VERIFY(!find(u"activityLayer"_s));
 
-        QTRY_COMPARE(find(u"statusPill"_s) ? find(u"statusPill"_s)->property("label").toString() : QString(), u"MCP Live"_s);
+        QTRY_COMPARE(textIn(u"statusPill"_s, u"tagLabel"_s), u"MCP Live"_s);
         QCOMPARE(m_rig->project(server)->siteId, std::optional(siteID));
         shootBoth(shots + u"7-live"_s);
         m_keepForNextStep = registeredOnAdd;

@@ -37,21 +37,21 @@ Item {
         function test_livePillCopies() {
             const made = makeCard("Acme", "connected")
             const pill = findChild(made.card, "statusPill")
-            compare(pill.label, "MCP Live")
+            compare(pill.face.label, "MCP Live")
             compare(made.card.controller.copyResetInterval, 1800)
             made.card.controller.copyResetInterval = 300
             mouseClick(pill)
             compare(made.fixture.desktop.copies, ["Use the webflow-acme Webflow MCP server to work on Acme."])
-            compare(pill.label, "Copied!")
-            compare(pill.symbol, "checkmark.circle")
+            compare(pill.face.label, "Copied!")
+            compare(pill.face.icon, "checkmark.circle")
             wait(200)
             mouseClick(pill)
             wait(200)
             // 400 ms after the first copy, 200 after the second: still showing.
-            compare(pill.label, "Copied!")
+            compare(pill.face.label, "Copied!")
             compare(made.fixture.desktop.copies.length, 2)
-            tryCompare(pill, "label", "MCP Live", 1000)
-            compare(pill.symbol, "circle.fill")
+            tryCompare(pill.face, "label", "MCP Live", 1000)
+            compare(pill.face.icon, "circle.fill")
         }
 
         // The title comes from the user or a file: markup in it is shown as typed.
@@ -164,7 +164,7 @@ Item {
         function test_pendingPill() {
             const made = makeCard("Acme", "checking")
             const pill = findChild(made.card, "statusPill")
-            verify(pill.dots)
+            verify(pill.face.dots)
             verify(!pill.enabled)
             fuzzyCompare(pill.opacity, 0.55, 0.001)
             const dots = findChild(pill, "checkingDots")
