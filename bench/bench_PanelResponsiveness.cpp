@@ -121,7 +121,7 @@ public:
 private:
     void showPanel()
     {
-        m_panel = std::make_unique<PanelState>(*m_model, m_model->clock(), ContinuousClock::delay());
+        m_panel = std::make_unique<PanelState>(*m_model, m_model->clock(), ContinuousClock::stoppableDelay());
         m_engine = std::make_unique<QQmlEngine>();
         m_model->attach(*m_engine);
         QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Quorvane/Shell/PanelRoot.qml")));

@@ -29,8 +29,10 @@ struct TimerFd
 
 // Resumes the awaiting coroutine when the descriptor becomes readable, or when `stop` (when
 // given) is destroyed, whichever comes first. (QCoro's signal awaiter cannot forward activated(),
-// whose last argument is a private tag.) The resumption is posted: the coroutine destroys the
-// notifier, which must not happen inside its own signal. The notifier is the context of both
+// whose last argument is a private tag.) A timeout's resumption is posted: the coroutine destroys
+// the notifier, which must not happen inside its own signal. A stop's is not: the object may be
+// going at the end of main(), after the event loop's last turn, and a posted resumption would
+// then never come, leaving the waiting frames behind. The notifier is the context of both
 // connections, so they end with the coroutine's frame.
 struct Readable
 {
@@ -40,15 +42,19 @@ struct Readable
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> waiting)
     {
-        const auto wake = [this, waiting] {
+        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this, waiting] {
             if (std::exchange(woken, true))
                 return;
             notifier.setEnabled(false);
             QTimer::singleShot(0, [waiting] { waiting.resume(); });
-        };
-        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, wake);
-        if (stop)
-            QObject::connect(stop, &QObject::destroyed, &notifier, wake);
+        });
+        if (stop) {
+            QObject::connect(stop, &QObject::destroyed, &notifier, [this, waiting] {
+                // Nothing of this awaiter may be touched after the resumption: it ends the frame.
+                if (!std::exchange(woken, true))
+                    waiting.resume();
+            });
+        }
     }
     void await_resume() const noexcept {}
 };

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-PanelRest::PanelRest(ContinuousClock::Delay delay, QObject *parent)
+PanelRest::PanelRest(ContinuousClock::StoppableDelay delay, QObject *parent)
     : QObject(parent)
     , m_delay(std::move(delay))
 {
@@ -59,7 +59,7 @@ QCoro::Task<> PanelRest::restLater(quint64 generation)
     QPointer<PanelRest> alive(this);
     do {
         m_stirred = false;
-        co_await m_delay(settleTime);
+        co_await m_delay(settleTime, this);
         if (!alive || generation != m_generation)
             co_return;
     } while (m_stirred);

@@ -31,7 +31,7 @@ public:
     static constexpr std::chrono::milliseconds settleTime{4000};
 
     /// `delay` waits out the settle time. The panel counts as shown from the start.
-    explicit PanelRest(ContinuousClock::Delay delay, QObject *parent = nullptr);
+    explicit PanelRest(ContinuousClock::StoppableDelay delay, QObject *parent = nullptr);
 
     [[nodiscard]] bool resting() const { return m_resting; }
 
@@ -51,7 +51,7 @@ private:
     QCoro::Task<> restLater(quint64 generation);
     void setResting(bool resting);
 
-    ContinuousClock::Delay m_delay;
+    ContinuousClock::StoppableDelay m_delay;
     bool m_shown = true;
     bool m_resting = false;
     /// Where the pointer was last over the panel; empty once it left or the panel hid.

@@ -12,7 +12,7 @@
 #include <QPointer>
 
 
-PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Delay delay, QObject *parent)
+PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::StoppableDelay delay, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_clock(clock)
@@ -236,7 +236,7 @@ void PanelState::showCopiedToast(const QString &text)
 QCoro::Task<> PanelState::hideToastLater(quint64 generation)
 {
     QPointer<PanelState> alive(this);
-    co_await m_delay(toastDuration);
+    co_await m_delay(toastDuration, this);
     if (!alive || generation != m_toastGeneration)
         co_return;
     assignNotifying(this, m_copiedToast, QString(), &PanelState::copiedToastChanged);

@@ -100,7 +100,7 @@ public:
     };
 
     /// `clock` dates the refreshes on opening; `delay` waits out the toast.
-    PanelState(AppModel &model, const Clock &clock, ContinuousClock::Delay delay, QObject *parent = nullptr);
+    PanelState(AppModel &model, const Clock &clock, ContinuousClock::StoppableDelay delay, QObject *parent = nullptr);
 
     [[nodiscard]] PanelTab::Tab activeTab() const { return m_activeTab; }
     [[nodiscard]] QString activeTitle() const { return PanelTab::title(m_activeTab); }
@@ -262,7 +262,7 @@ private:
 
     AppModel &m_model;
     const Clock &m_clock;
-    ContinuousClock::Delay m_delay;
+    ContinuousClock::StoppableDelay m_delay;
     PanelTab::Tab m_activeTab = PanelTab::Tab::connections;
     bool m_showingTabs = false;
     QString m_searchText;

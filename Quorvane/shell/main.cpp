@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     AppModel model(commits);
     model.cloud().startCloudBootstrap();
     // The panel's view state lives beside the model, for as long as the process.
-    PanelState panelState(model, model.clock(), ContinuousClock::delay());
+    PanelState panelState(model, model.clock(), ContinuousClock::stoppableDelay());
     panelState.setBackendIsProdTest(BackendConfiguration::isProdTestMode(BundleInfo::main()));
     QObject::connect(&panelState, &PanelState::quitRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 

@@ -870,7 +870,7 @@ private slots:
     void becomingKeyAgainCompletesAPendingSignIn()
     {
         const auto model = signedInModel(userA);
-        PanelState panel(*model, m_clock, m_time.delay());
+        PanelState panel(*model, m_clock, m_time.stoppableDelay());
         int ran = 0;
         model->cloud().requestSignIn(QStringLiteral("Sign in to schedule."), [&ran] { ++ran; });
         panel.refreshOnBecomeKey();

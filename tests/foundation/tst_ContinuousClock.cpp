@@ -53,7 +53,9 @@ private slots:
         QVERIFY(ticked);
     }
 
-    // An owner that cancels a wait destroys its stop: the wait ends then, not an hour later.
+    // An owner that cancels a wait destroys its stop: the wait ends there and then, not an hour
+    // later, and without waiting for another turn of the event loop, which never comes for an
+    // owner that goes at the end of main().
     void aDestroyedStopEndsTheWait()
     {
         auto stop = std::make_unique<QObject>();
@@ -65,7 +67,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!ended);
         stop.reset();
-        QTRY_VERIFY(ended);
+        QVERIFY(ended);
     }
 };
 

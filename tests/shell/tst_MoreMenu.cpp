@@ -327,7 +327,7 @@ private slots:
         const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
         AppModel *model = modelRig->model.get();
         ManualDelay toastTime;
-        PanelState panel(*model, modelRig->clock, toastTime.delay());
+        PanelState panel(*model, modelRig->clock, toastTime.stoppableDelay());
         RecordingDesktop desktop;
         MoreMenuCommands commands;
         commands.setModel(model);
@@ -408,7 +408,7 @@ private slots:
         const std::unique_ptr<ModelRig> modelRig = makeModel(Setup());
         AppModel *model = modelRig->model.get();
         ManualDelay toastTime;
-        PanelState panel(*model, modelRig->clock, toastTime.delay());
+        PanelState panel(*model, modelRig->clock, toastTime.stoppableDelay());
         MoreMenuCommands commands;
         commands.setModel(model);
         commands.setPanel(&panel);

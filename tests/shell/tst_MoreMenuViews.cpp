@@ -142,7 +142,7 @@ class tst_MoreMenuViews : public QObject
             QCoro::waitFor(model.account().settleLaunch());
             QCOMPARE(model.account().sessionKind(), AccountModel::SessionKind::Authenticated);
         }
-        m_panel = std::make_unique<PanelState>(model, m_rig->clock, m_rig->time.delay());
+        m_panel = std::make_unique<PanelState>(model, m_rig->clock, m_rig->time.stoppableDelay());
 
         m_engine = std::make_unique<QQmlEngine>();
         model.attach(*m_engine);

@@ -194,7 +194,7 @@ private slots:
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),
                                           m_rig->home.filePath(QStringLiteral("autostart")));
         AppModel restarted(std::move(environment));
-        PanelState panel(restarted, m_rig->clock, m_rig->time.delay());
+        PanelState panel(restarted, m_rig->clock, m_rig->time.stoppableDelay());
         PageStatusTabState again;
         again.setModel(&restarted);
         again.setPanel(&panel);

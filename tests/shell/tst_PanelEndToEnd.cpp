@@ -94,7 +94,7 @@ private:
 
     [[nodiscard]] bool open(Scheme scheme)
     {
-        m_state = std::make_unique<PanelState>(*m_rig->model, m_rig->clock, m_rig->time.delay());
+        m_state = std::make_unique<PanelState>(*m_rig->model, m_rig->clock, m_rig->time.stoppableDelay());
         m_engine = std::make_unique<QQmlEngine>();
         m_rig->model->attach(*m_engine);
         QQmlComponent root(m_engine.get(), QUrl(QStringLiteral("qrc:/Quorvane/Shell/PanelRoot.qml")));

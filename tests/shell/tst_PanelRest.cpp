@@ -61,7 +61,7 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(bool, resting);
         ManualDelay time;
-        PanelRest rest(time.delay());
+        PanelRest rest(time.stoppableDelay());
         // What the property said last, so that a change nobody heard of fails too.
         bool announced = rest.resting();
         // Each move goes somewhere new; "stay" and "again" hover where the last move went.

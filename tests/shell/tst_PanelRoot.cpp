@@ -75,7 +75,7 @@ private:
     /// Makes the panel window without showing it, as the application does at start.
     [[nodiscard]] bool make(KitPalette::Scheme scheme = KitPalette::Scheme::Light, bool prodTest = false)
     {
-        m_state = std::make_unique<PanelState>(model(), m_rig->clock, m_rig->time.delay());
+        m_state = std::make_unique<PanelState>(model(), m_rig->clock, m_rig->time.stoppableDelay());
         m_state->setBackendIsProdTest(prodTest);
         m_engine = std::make_unique<QQmlEngine>();
         model().attach(*m_engine);

@@ -51,7 +51,7 @@ private slots:
                                           m_home->filePath(QStringLiteral("autostart")));
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm), kernel 6.1.0");
         m_model = std::make_unique<AppModel>(std::move(environment));
-        m_state = std::make_unique<PanelState>(*m_model, m_clock, m_time.delay());
+        m_state = std::make_unique<PanelState>(*m_model, m_clock, m_time.stoppableDelay());
     }
 
     void cleanup()

@@ -104,10 +104,10 @@ private slots:
         empty.build();
         QVERIFY(empty.refreshed());
 
-        PanelState listed(model, full.clock, full.time.delay());
-        PanelState searching(model, full.clock, full.time.delay());
+        PanelState listed(model, full.clock, full.time.stoppableDelay());
+        PanelState searching(model, full.clock, full.time.stoppableDelay());
         searching.setSearchText(QStringLiteral("  zzz "));
-        PanelState first(*empty.model, empty.clock, empty.time.delay());
+        PanelState first(*empty.model, empty.clock, empty.time.stoppableDelay());
 
         QQmlEngine engine;
         model.attach(engine);

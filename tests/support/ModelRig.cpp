@@ -64,7 +64,7 @@ AppModel &ModelRig::build(Backend backendUse, const Adjust &adjust)
 PanelState &ModelRig::panelState()
 {
     if (!panel)
-        panel = std::make_unique<PanelState>(*model, clock, time.delay());
+        panel = std::make_unique<PanelState>(*model, clock, time.stoppableDelay());
     return *panel;
 }
 
