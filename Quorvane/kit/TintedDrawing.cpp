@@ -4,12 +4,28 @@
 
 #include <QPainter>
 
-TintedDrawing::TintedDrawing(const QByteArray &drawing)
-    : m_renderer(drawing)
+#include <utility>
+
+TintedDrawing::TintedDrawing(QByteArray drawing)
+    : m_source(std::move(drawing))
 {
-    const QSizeF natural = m_renderer.viewBoxF().size();
-    if (!natural.isEmpty())
-        m_aspectRatio = natural.width() / natural.height();
+}
+
+QSvgRenderer &TintedDrawing::renderer() const
+{
+    if (!m_renderer) {
+        m_renderer = std::make_unique<QSvgRenderer>(m_source);
+        const QSizeF natural = m_renderer->viewBoxF().size();
+        if (!natural.isEmpty())
+            m_aspectRatio = natural.width() / natural.height();
+    }
+    return *m_renderer;
+}
+
+qreal TintedDrawing::aspectRatio() const
+{
+    renderer();
+    return m_aspectRatio;
 }
 
 const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
@@ -22,11 +38,12 @@ const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
     m_image = QImage((box * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(scale);
     m_image.fill(Qt::transparent);
+    QSvgRenderer &drawing = renderer();
     QSizeF fitted(box.width(), box.width() / m_aspectRatio);
     if (fitted.height() > box.height())
         fitted = QSizeF(box.height() * m_aspectRatio, box.height());
     QPainter painter(&m_image);
-    m_renderer.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
+    drawing.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
                                        fitted));
     // Only the drawing's alpha counts: fill it with the colour.
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QSvgRenderer>
 
+#include <memory>
+
 /**
  * @brief One SVG drawing parsed once, and the last image it was tinted to.
  *
@@ -19,19 +21,24 @@
 class TintedDrawing
 {
 public:
-    /// Parses `drawing`; an unreadable one has an aspect ratio of 1 and draws nothing.
-    explicit TintedDrawing(const QByteArray &drawing);
+    /// Keeps `drawing`, parsed when first drawn or measured: an icon whose name follows its
+    /// pill's state (every card's at once in a refresh) changes drawings it may never draw. An
+    /// unreadable one has an aspect ratio of 1 and draws nothing.
+    explicit TintedDrawing(QByteArray drawing);
 
     /// Width over height of the drawing's view box (1 without one).
-    [[nodiscard]] qreal aspectRatio() const { return m_aspectRatio; }
+    [[nodiscard]] qreal aspectRatio() const;
 
     /// The drawing fitted into `box` with its aspect ratio kept and centred, its shape filled
     /// with `color`, at `scale` device pixels per point.
     [[nodiscard]] const QImage &image(QSizeF box, const QColor &color, qreal scale);
 
 private:
-    QSvgRenderer m_renderer;
-    qreal m_aspectRatio = 1;
+    QSvgRenderer &renderer() const;
+
+    QByteArray m_source;
+    mutable std::unique_ptr<QSvgRenderer> m_renderer;
+    mutable qreal m_aspectRatio = 1;
     QImage m_image;
     QSizeF m_box;
     QColor m_color;
