@@ -430,7 +430,7 @@ private:
     QString m_baseFolder;
     AtomicWriter m_storeWriter;
     // Waits for the commit queue's pending commits; absent when saves wait for the disk.
-    std::function<QCoro::Task<>()> m_storeLanded;
+    WritesLanded m_storeLanded;
     ClaudeCLI::ClaudeDriver m_driver;
     IconLoader m_icons;
     ConnectingPill m_connectingPill;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,11 @@
 /// can make writing fail.
 using AtomicWriter =
     std::function<std::optional<QString>(const QByteArray &bytes, const QString &path)>;
+
+/// Resumes once every write an AtomicWriter has taken so far is on disk or has failed there, a
+/// late failure told to its store first. A store whose writer answers only once the bytes are on
+/// disk has none: the writer's answer is the disk's.
+using WritesLanded = std::function<QCoro::Task<>()>;
 
 /**
  * @brief The file work the local stores share: whole reads that tell a missing file from one that

@@ -59,9 +59,8 @@ public:
         FailureRecorder record;
         /// Replaces the store's file; tests hand in one that can fail.
         AtomicWriter writer = StoreFile::writeAtomically;
-        /// Resumes once every write the writer has taken so far is on disk or has failed there
-        /// (a late failure told to failSave() first); absent: the writer's answer is the disk's.
-        std::function<QCoro::Task<>()> landed = {};
+        /// Waits for the writer's writes to land; a late failure is told to failSave().
+        WritesLanded landed = {};
     };
 
     /// The user's sentences of one store.
@@ -218,7 +217,7 @@ private:
     const Clock &m_clock;
     FailureRecorder m_record;
     AtomicWriter m_writer;
-    std::function<QCoro::Task<>()> m_landed;
+    WritesLanded m_landed;
     QString m_folder;
     QString m_filePath;
     Naming m_naming;

@@ -162,7 +162,7 @@ QJsonObject ScheduleStore::SeenStamp::toJson() const
 ScheduleStore::ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
                              ContinuousClock::Delay pollDelay, bool localOnly, AtomicWriter writer,
                              QObject *parent, UserNotifications *notifications,
-                             std::function<QCoro::Task<>()> landed)
+                             WritesLanded landed)
     : QObject(parent)
     , m_errorLog(errorLog)
     , m_clock(clock)

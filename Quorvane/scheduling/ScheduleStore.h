@@ -32,7 +32,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -147,13 +146,12 @@ public:
      * passes (on the boot-time clock in the application). A @p localOnly store works without a
      * backend: it shows a bare-array cache at once and settles saves and cancels locally while no
      * client is attached; the application's store is not local-only. @p writer replaces the file.
-     * @p landed resumes once every write the writer has taken so far is on disk or has failed
-     * there (a late failure told to failSave() first); absent: the writer's answer is the disk's.
+     * @p landed waits for the writer's writes to land; a late failure is told to failSave().
      */
     ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
                   ContinuousClock::Delay pollDelay, bool localOnly = false,
                   AtomicWriter writer = StoreFile::writeAtomically, QObject *parent = nullptr,
-                  UserNotifications *notifications = nullptr, std::function<QCoro::Task<>()> landed = {});
+                  UserNotifications *notifications = nullptr, WritesLanded landed = {});
 
     // --- Observable state ------------------------------------------------------------------
 
@@ -381,7 +379,7 @@ private:
     ErrorLog &m_errorLog;
     const Clock &m_clock;
     AtomicWriter m_writer;
-    std::function<QCoro::Task<>()> m_landed;
+    WritesLanded m_landed;
     const QString m_filePath;
     const bool m_localOnly;
     QPointer<BackendClient> m_client;
