@@ -21,8 +21,9 @@ Column {
     // A list that does not scroll draws every card.
     property real viewportTop: 0
     property real viewportHeight: Infinity
-    // Enough for a card or two beyond either edge, so a scroll seldom brings one up as it shows.
-    readonly property real viewportMargin: 240
+    // About a card beyond either edge: a card comes up a little before it scrolls in, and a change
+    // still pays only for the cards on screen and their neighbours.
+    readonly property real viewportMargin: 120
 
     spacing: 8
 
