@@ -83,20 +83,49 @@ void ProjectBinding::setAppModel(QObject *model)
     emit inputsChanged();
 }
 
+bool ProjectBinding::deferred()
+{
+    if (m_active)
+        return false;
+    m_stale = true;
+    return true;
+}
+
+void ProjectBinding::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    emit inputsChanged();
+    if (!active || !m_stale)
+        return;
+    m_stale = false;
+    pullLoading();
+    pullBusy();
+    pullChecking();
+    update();
+}
+
 void ProjectBinding::pullLoading()
 {
+    if (deferred())
+        return;
     if (m_appModel)
         setLoading(m_appModel->property("isLoading").toBool());
 }
 
 void ProjectBinding::pullBusy()
 {
+    if (deferred())
+        return;
     if (m_appModel)
         setBusyNames(m_appModel->property("busy").toStringList());
 }
 
 void ProjectBinding::pullChecking()
 {
+    if (deferred())
+        return;
     if (m_appModel)
         setCheckingNames(m_appModel->property("statusChecksInFlight").toStringList());
 }
@@ -182,6 +211,8 @@ void ProjectBinding::setDesktop(Desktop *desktop)
 
 void ProjectBinding::update()
 {
+    if (deferred())
+        return;
     if (m_projectStore) {
         const QUuid id(m_projectId);
         for (const Project &project : m_projectStore->projects()) {
@@ -200,6 +231,8 @@ void ProjectBinding::connectionsChanged(const QModelIndex &topLeft, const QModel
     // A refresh changes the rows one status at a time, and every card hears of each: a card looks
     // only when the change covers its own row, and reads itself again only when its connection's
     // status is another than it last saw.
+    if (deferred())
+        return;
     if (m_row >= 0 && topLeft.isValid() && bottomRight.isValid()
         && (m_row < topLeft.row() || m_row > bottomRight.row()))
         return;

@@ -60,6 +60,12 @@ class ProjectBinding : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList checkingNames READ checkingNames WRITE setCheckingNames NOTIFY inputsChanged)
     Q_PROPERTY(ProjectActions *actions READ actions WRITE setActions NOTIFY inputsChanged)
     Q_PROPERTY(Desktop *desktop READ desktop WRITE setDesktop NOTIFY inputsChanged)
+    /**
+     * The view is on screen. While it is not, a change is only noted: the binding reads the
+     * project and the flags again, and tells the view, once it shows again, before the view next
+     * draws. A list whose cards scroll out of view then pays a change only for the cards in view.
+     */
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY inputsChanged)
 
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(QString mcpName READ mcpName NOTIFY mcpNameChanged)
@@ -84,6 +90,8 @@ public:
     void setCheckingNames(const QStringList &names);
     void setActions(ProjectActions *actions);
     void setDesktop(Desktop *desktop);
+    [[nodiscard]] bool active() const { return m_active; }
+    void setActive(bool active);
 
     [[nodiscard]] ProjectStore *projectStore() const { return m_projectStore; }
     [[nodiscard]] ConnectionStore *connectionStore() const { return m_connectionStore; }
@@ -144,6 +152,8 @@ private slots:
 private:
     /// Makes every change `object` announces of its properties an update; forgets the previous one.
     void follow(QObject *previous, QObject *object);
+    /// Notes a change that an inactive binding leaves for later; whether it did.
+    bool deferred();
 
     QPointer<QObject> m_appModel;
     QString m_projectId;
@@ -167,6 +177,9 @@ private:
     /// The project's connection status as the last update saw it.
     std::optional<ConnectionStatus> m_status;
     bool m_complete = false;
+    bool m_active = true;
+    /// Something changed while the binding was inactive.
+    bool m_stale = false;
     /// What the view was last told, property by property, and whether it was ever told.
     QVariantList m_shown;
     bool m_announced = false;

@@ -19,6 +19,9 @@ GlassCard {
     required property Desktop desktop
     readonly property alias controller: controller
     readonly property bool hovering: hover.hovered
+    // The user is in the middle of something here (a rename, the open menu) that hiding the card
+    // would drop.
+    readonly property bool engaged: controller.editing !== ProjectCardController.None || menuHost.opened
 
     // The schedule pill asks the panel to schedule the project.
     signal schedule(string projectId)
@@ -32,6 +35,7 @@ GlassCard {
         projectId: card.projectId
         actions: card.actions
         desktop: card.desktop
+        active: card.visible
         onScheduleRequested: id => card.schedule(id)
         onEditingChanged: {
             if (editing === ProjectCardController.Title)

@@ -35,6 +35,7 @@ T.AbstractButton {
         projectId: button.projectId
         actions: button.actions
         desktop: button.desktop
+        active: button.visible
     }
 
     contentItem: Item {

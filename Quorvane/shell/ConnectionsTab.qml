@@ -64,6 +64,8 @@ Item {
 
         ProjectList {
             width: parent.width
+            viewportTop: scroll.contentY - scroll.topPadding - y
+            viewportHeight: scroll.height
             visible: !tab.model.isLoading && tab.model.loadError === ""
             model: tab.model
             panel: tab.panel

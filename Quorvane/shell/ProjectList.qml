@@ -17,6 +17,13 @@ Column {
     required property PanelState panel
     // What the list shows, for the panel and for tests.
     readonly property alias rows: rows
+    // The part of the list a scroll shows, from the list's top: cards away from it are not drawn.
+    // A list that does not scroll draws every card.
+    property real viewportTop: 0
+    property real viewportHeight: Infinity
+    // About a card beyond either edge: a card comes up a little before it scrolls in, and a change
+    // still pays only for the cards on screen and their neighbours.
+    readonly property real viewportMargin: 120
 
     spacing: 8
 
@@ -31,6 +38,7 @@ Column {
     }
 
     Column {
+        id: cards
         width: list.width
         spacing: list.spacing
         visible: !list.model.isLoading
@@ -70,13 +78,35 @@ Column {
         Repeater {
             model: rows.projects
 
-            // The card's own required projectId takes the row's.
-            ProjectCard {
+            // The card's place in the column, kept at its size while the card is not drawn.
+            Item {
+                id: slot
+
+                required property string projectId
+
                 width: list.width
-                appModel: list.model
-                actions: list.model.projectActions
-                desktop: systemDesktop
-                onSchedule: id => list.panel.openScheduling(id)
+                height: card.height
+
+                InViewRule {
+                    id: inView
+                    viewportTop: list.viewportTop - cards.y
+                    viewportHeight: list.viewportHeight
+                    margin: list.viewportMargin
+                    top: slot.y
+                    height: slot.height
+                    held: card.engaged
+                }
+
+                ProjectCard {
+                    id: card
+                    width: slot.width
+                    visible: inView.shown
+                    projectId: slot.projectId
+                    appModel: list.model
+                    actions: list.model.projectActions
+                    desktop: systemDesktop
+                    onSchedule: id => list.panel.openScheduling(id)
+                }
             }
         }
 

@@ -32,6 +32,27 @@ std::unique_ptr<ProjectCardController> cardFor(PanelFixture &fixture, const QStr
     return card;
 }
 
+/// Makes one kind of change for `server`: its issue, its status, its busy or checking flag, or the
+/// card's own copy confirmation.
+void change(PanelFixture &fixture, ProjectCardController &card, const QString &kind, const QString &server)
+{
+    if (kind == u"issue")
+        QVERIFY(!fixture.projectStore()->setIssue(u"Couldn't verify the site scope."_s, server));
+    else if (kind == u"status")
+        fixture.setConnection(server, "needsAuth");
+    else if (kind == u"busy")
+        fixture.setProperty("busy", QStringList{server});
+    else if (kind == u"checking")
+        fixture.setProperty("statusChecksInFlight", QStringList{server});
+    else
+        card.pressStatusPill();
+}
+
+/// What a card's view reads, property by property.
+const QStringList shownProperties{u"title"_s, u"mcpName"_s, u"siteLabel"_s, u"mcpPill"_s, u"schedulePill"_s,
+                                  u"busy"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
+                                  u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
+
 } // namespace
 
 // The project card's actions: what each menu entry, recovery and rename asks of the model, with
@@ -314,15 +335,42 @@ private slots:
         fixture.setConnection("webflow-beta", "connected");
         QSignalSpy told(card.get(), &ProjectBinding::changed);
 
-        if (change == u"issue")
-            QVERIFY(!fixture.projectStore()->setIssue(u"Couldn't verify the site scope."_s, server));
-        else if (change == u"status")
-            fixture.setConnection(server, "needsAuth");
-        else if (change == u"busy")
-            fixture.setProperty("busy", QStringList{server});
-        else
-            fixture.setProperty("statusChecksInFlight", QStringList{server});
+        ::change(fixture, *card, change, server);
         QTEST(!told.isEmpty(), "told");
+    }
+
+    // A card out of view is told nothing while it is away, and once it shows again it reads at
+    // once everything that changed meanwhile, showing what a card that never left shows.
+    void anInactiveCardCatchesUpWhenItShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"issue", "status", "busy", "checking"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+        QTest::newRow("rename") << u"rename"_s;
+        QTest::newRow("nothing") << QString();
+    }
+
+    void anInactiveCardCatchesUpWhenItShows()
+    {
+        QFETCH(QString, change);
+        PanelFixture fixture;
+        const QString id = fixture.addProject("Acme", "webflow-acme");
+        fixture.setConnection("webflow-acme", "connected");
+        auto card = cardFor(fixture, id);
+        card->setActive(false);
+        QSignalSpy told(card.get(), &ProjectBinding::changed);
+
+        if (change == u"rename")
+            QVERIFY(!fixture.projectStore()->setTitle(QUuid(id), u"Acme Studio"_s));
+        else if (!change.isEmpty())
+            ::change(fixture, *card, change, u"webflow-acme"_s);
+        QVERIFY(told.isEmpty());
+
+        card->setActive(true);
+        QCOMPARE(told.size(), change.isEmpty() ? 0 : 1);
+        const auto stayed = cardFor(fixture, id);
+        for (const QString &name : shownProperties)
+            QCOMPARE(card->property(name.toLatin1().constData()), stayed->property(name.toLatin1().constData()));
     }
 
     // A card's own change makes its view read again only the properties whose value changed: a
@@ -345,9 +393,7 @@ private slots:
         PanelFixture fixture;
         auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
         fixture.setConnection("webflow-acme", "connected");
-        const QStringList watched{u"title"_s, u"mcpName"_s, u"siteLabel"_s, u"mcpPill"_s, u"schedulePill"_s,
-                                  u"busy"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
-                                  u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
+        const QStringList &watched = shownProperties;
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         const QMetaObject *meta = card->metaObject();
         for (const QString &name : watched) {
@@ -356,16 +402,7 @@ private slots:
             spies.push_back(std::make_unique<QSignalSpy>(card.get(), property.notifySignal()));
         }
 
-        if (change == u"checking")
-            fixture.setProperty("statusChecksInFlight", QStringList{u"webflow-acme"_s});
-        else if (change == u"status")
-            fixture.setConnection("webflow-acme", "needsAuth");
-        else if (change == u"busy")
-            fixture.setProperty("busy", QStringList{u"webflow-acme"_s});
-        else if (change == u"issue")
-            QVERIFY(!fixture.projectStore()->setIssue(u"Couldn't verify the site scope."_s, u"webflow-acme"_s));
-        else
-            card->pressStatusPill();
+        ::change(fixture, *card, change, u"webflow-acme"_s);
 
         // Properties that share a notify signal are told together.
         QStringList toldNow;

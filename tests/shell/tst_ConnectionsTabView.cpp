@@ -3,9 +3,12 @@
 #include "shell/PanelState.h"
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
+#include "panel/CardMenu.h"
+#include "panel/McpPill.h"
 #include "support/ScreenshotWindow.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <QQmlComponent>
@@ -40,6 +43,41 @@ void typeInto(QWindow &window, const QString &text)
         QTest::keyClick(&window, c.toLatin1());
 }
 
+/// Thirty projects, each with its connection live, in the list's order.
+void addManyProjects(ModelRig &rig)
+{
+    QList<Connection> connections;
+    for (int i = 0; i < 30; ++i) {
+        const Project project = rig.addProject(QStringLiteral("Project %1").arg(i, 2, 10, QLatin1Char('0')));
+        connections.append(Connection{project.mcpName, ModelRig::endpoint, ConnectionStatus::connected, std::nullopt});
+    }
+    rig.model->setConnections(connections);
+}
+
+/// The project cards under @p root, top first.
+QList<QQuickItem *> projectCards(QQuickItem *root)
+{
+    QList<QQuickItem *> cards;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->metaObject()->indexOfProperty("engaged") >= 0)
+            cards.append(item);
+        else
+            pending.append(item->childItems());
+    }
+    std::sort(cards.begin(), cards.end(),
+              [](const QQuickItem *a, const QQuickItem *b) { return a->parentItem()->y() < b->parentItem()->y(); });
+    return cards;
+}
+
+/// Scrolls the Connections tab so that @p fraction of what it can scroll lies above the view.
+void scrollTo(QQuickItem *scroll, qreal fraction)
+{
+    const qreal range = scroll->property("contentHeight").toReal() - scroll->height();
+    scroll->setProperty("contentY", fraction * range);
+}
+
 // The states the gallery draws.
 enum class Scene {
     firstRun,
@@ -53,6 +91,7 @@ enum class Scene {
     webflowReset,
     whatsNew,
     whatsNewMajor,
+    longListMiddle,
 };
 
 const QStringList releaseLines{QStringLiteral("Schedule a site publish from a project card."),
@@ -199,6 +238,65 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // A long list draws only the cards in or near the view, each keeping its place, so the list
+    // scrolls as far as before; a card scrolled into view shows at once what changed while it was
+    // away, and a card being renamed stays drawn, with what was typed, wherever it scrolls.
+    void aLongListDrawsWhatIsInView()
+    {
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        addManyProjects(rig);
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        QList<QQuickItem *> cards;
+        QTRY_COMPARE((cards = projectCards(view.tab)).size(), 30);
+        QQuickItem *first = cards.first();
+        QQuickItem *last = cards.last();
+        QVERIFY(first->isVisible());
+        QVERIFY(!last->isVisible());
+        for (const QQuickItem *card : std::as_const(cards)) {
+            QVERIFY(card->height() > 0);
+            QCOMPARE(card->height(), first->height());
+            QCOMPARE(card->parentItem()->height(), card->height());
+        }
+        const qreal length = scroll->property("contentHeight").toReal();
+        QVERIFY(length > 30 * first->height());
+
+        // The last project's connection needs signing in again while its card is out of view.
+        QList<Connection> connections = rig.model->connections();
+        const QString lastName = last->property("controller").value<QObject *>()->property("mcpName").toString();
+        for (Connection &connection : connections) {
+            if (connection.name == lastName)
+                connection.status = ConnectionStatus::needsAuth;
+        }
+        rig.model->setConnections(connections);
+        scrollTo(scroll, 1);
+        QVERIFY(last->isVisible());
+        QVERIFY(!first->isVisible());
+        QCOMPARE(last->findChild<QQuickItem *>(QStringLiteral("tagLabel"))->property("text").toString(),
+                 McpPill::of({ConnectionStatus::needsAuth}).label);
+        QCOMPARE(scroll->property("contentHeight").toReal(), length);
+
+        // The first card's title being renamed stays as it is while the list scrolls away and back.
+        scrollTo(scroll, 0);
+        QObject *controller = first->property("controller").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(controller, "choose", Q_ARG(int, int(CardMenu::Action::renameProject))));
+        QQuickItem *field = first->findChild<QQuickItem *>(QStringLiteral("titleField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        const QString draft = controller->property("draft").toString();
+        QVERIFY(!draft.isEmpty());
+        typeInto(view.window, QStringLiteral(" next"));
+        scrollTo(scroll, 1);
+        QVERIFY(first->isVisible());
+        scrollTo(scroll, 0);
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), draft + QStringLiteral(" next"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     // Cancel keeps what was typed, and what shows in the bar then brings it back with the field
     // focused: the Add New button beside the search, or the first-run card while there is no
     // project yet. The row and the card cross-fade, so the test waits for the one it clicks.
@@ -279,7 +377,8 @@ private slots:
                                                            {"claude-cli", Scene::claudeCLI},
                                                            {"webflow-reset", Scene::webflowReset},
                                                            {"whats-new", Scene::whatsNew},
-                                                           {"whats-new-major", Scene::whatsNewMajor}};
+                                                           {"whats-new-major", Scene::whatsNewMajor},
+                                                           {"long-list-middle", Scene::longListMiddle}};
         for (const auto &[name, scene] : scenes) {
             for (const KitPalette::Scheme scheme : {KitPalette::Scheme::Light, KitPalette::Scheme::Dark})
                 QTest::addRow("%s-%s", name, qPrintable(ScreenshotWindow::schemeName(scheme)))
@@ -361,6 +460,9 @@ private slots:
             break;
         case Scene::whatsNewMajor:
             break;
+        case Scene::longListMiddle:
+            addManyProjects(rig);
+            break;
         }
         QQuickItem *tab = shot.load(QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectionsTab.qml")),
                                     {{QStringLiteral("model"), QVariant::fromValue<QObject *>(&model)},
@@ -376,12 +478,15 @@ private slots:
         }
         QVERIFY2(shot.show(QSize(400, 540)), qPrintable(shot.errors()));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        if (scene == Scene::longListMiddle)
+            scrollTo(find("connectionsScroll"), 0.5);
 
         const QList<Scene> oneBanner{Scene::oneNotice, Scene::claudeCLI, Scene::webflowReset, Scene::whatsNew,
                                      Scene::whatsNewMajor};
         QCOMPARE(shows("connectionsEmptyState"), scene == Scene::firstRun || oneBanner.contains(scene));
         QCOMPARE(shows("firstRunCard"), scene != Scene::addFieldOpen && scene != Scene::searching
-                                                 && scene != Scene::loading && scene != Scene::loadError);
+                                                 && scene != Scene::loading && scene != Scene::loadError
+                                                 && scene != Scene::longListMiddle);
         QCOMPARE(shows("persistenceNotice"), scene == Scene::oneNotice || scene == Scene::twoNotices);
         QCOMPARE(shows("claudeSignedOutNotice"), scene == Scene::twoNotices);
         QCOMPARE(shows("claudeCLINotice"), scene == Scene::claudeCLI);
