@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/IconLoader.h"
 
+#include "kit/TintedDrawing.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSvgRenderer>
@@ -38,6 +40,14 @@ std::optional<QByteArray> IconLoader::wordmark()
     if (!m_wordmark)
         m_wordmark = read(QStringLiteral("velliscor-wordmark"));
     return *m_wordmark;
+}
+
+std::shared_ptr<const ParsedDrawing> IconLoader::parsed(const QByteArray &drawing)
+{
+    std::shared_ptr<const ParsedDrawing> &shared = m_parsed[drawing];
+    if (!shared)
+        shared = std::make_shared<const ParsedDrawing>(drawing);
+    return shared;
 }
 
 QString IconLoader::path(const QString &name) const

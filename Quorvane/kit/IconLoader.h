@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class ParsedDrawing;
 
 /**
  * @brief Finds the SVG drawings of the resource bundle by name and keeps what it found, misses
@@ -28,6 +31,9 @@ public:
     [[nodiscard]] std::optional<QByteArray> largeIcon(const QString &name);
     /// The maker's wordmark: "velliscor-wordmark.svg".
     [[nodiscard]] std::optional<QByteArray> wordmark();
+    /// `drawing` as one parse that every icon showing it shares, made when first asked for and
+    /// parsed when first drawn or measured.
+    [[nodiscard]] std::shared_ptr<const ParsedDrawing> parsed(const QByteArray &drawing);
 
 private:
     /// The path of "<name>.svg" in the folder.
@@ -39,4 +45,5 @@ private:
     QHash<QString, std::optional<QByteArray>> m_microIcons;
     QHash<QString, std::optional<QByteArray>> m_largeIcons;
     std::optional<std::optional<QByteArray>> m_wordmark;
+    QHash<QByteArray, std::shared_ptr<const ParsedDrawing>> m_parsed;
 };

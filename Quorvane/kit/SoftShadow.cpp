@@ -34,34 +34,21 @@ void boxPass(uchar *line, int count, int stride, int r, std::vector<uchar> &scra
     }
 }
 
-} // namespace
-
-SoftShadow::SoftShadow(QQuickItem *parent)
-    : PaintedPicture(parent)
+// The half width of the box that three passes of it blur with that deviation in pixels:
+// three box passes of width w give a deviation of sqrt((w² - 1) / 4).
+int boxRadius(qreal deviation)
 {
-    setAntialiasing(true);
-    setAcceptedMouseButtons(Qt::NoButton);
+    return int(std::lround((std::sqrt(4 * deviation * deviation + 1) - 1) / 2));
 }
 
-void SoftShadow::blurImage(QImage &image, qreal deviation)
+// The deviation in pixels a blur of that reach in points has in Qt's drop shadows.
+qreal deviationOf(qreal blur, qreal pixelRatio)
 {
-    // Three box passes of width w give a deviation of sqrt((w² - 1) / 4).
-    const int r = int(std::lround((std::sqrt(4 * deviation * deviation + 1) - 1) / 2));
-    if (r < 1 || image.isNull())
-        return;
-    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
-    std::vector<uchar> scratch;
-    const int w = image.width();
-    const int h = image.height();
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            boxPass(image.scanLine(y), w, 4, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxPass(image.bits() + qsizetype(x) * 4, h, int(image.bytesPerLine()), r, scratch);
-    }
+    return (blur + 1) / 3.3333 * pixelRatio;
 }
 
-QImage SoftShadow::render(QSize pixels, qreal pixelRatio, qreal blur, qreal radius, QColor color, const QImage &shape)
+// The shape drawn into `pixels` inset by the blur, then blurred.
+QImage drawnAndBlurred(QSize pixels, qreal pixelRatio, qreal blur, qreal radius, QColor color, const QImage &shape)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -83,9 +70,78 @@ QImage SoftShadow::render(QSize pixels, qreal pixelRatio, qreal blur, qreal radi
         painter.fillRect(target, color);
     }
     painter.end();
-    // The deviation a blur of that reach has in Qt's drop shadows.
-    blurImage(image, (blur + 1) / 3.3333 * pixelRatio);
+    SoftShadow::blurImage(image, deviationOf(blur, pixelRatio));
     return image;
+}
+
+// How far into a rounded rectangle's shadow its corners and edges reach, in pixels: beyond them
+// every row and column is the same, as far as the blur reaches.
+int edgeOf(qreal blur, qreal radius, qreal pixelRatio)
+{
+    return int(std::ceil((blur + radius) * pixelRatio)) + 3 * boxRadius(deviationOf(blur, pixelRatio)) + 2;
+}
+
+// The least size that holds the corners, the edges and one middle row and column of a shadow of
+// `pixels`.
+QSize pieceOf(QSize pixels, int edge)
+{
+    return {std::min(pixels.width(), 2 * edge + 1), std::min(pixels.height(), 2 * edge + 1)};
+}
+
+// The picture of `pixels` made from `piece` by repeating its middle row and column, `edge`
+// pixels from its start, out to the size; the rest of the piece keeps to its corner.
+QImage stretched(const QImage &piece, QSize pixels, int edge)
+{
+    if (piece.size() == pixels)
+        return piece;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    const int grownWidth = pixels.width() - piece.width();
+    const int grownHeight = pixels.height() - piece.height();
+    const auto from = [edge](int at, int grown) { return at <= edge ? at : at - std::min(at - edge, grown); };
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(from(y, grownHeight)));
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            line[x] = source[from(x, grownWidth)];
+    }
+    return image;
+}
+
+} // namespace
+
+SoftShadow::SoftShadow(QQuickItem *parent)
+    : PaintedPicture(parent)
+{
+    setAntialiasing(true);
+    setAcceptedMouseButtons(Qt::NoButton);
+}
+
+void SoftShadow::blurImage(QImage &image, qreal deviation)
+{
+    const int r = boxRadius(deviation);
+    if (r < 1 || image.isNull())
+        return;
+    Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
+    std::vector<uchar> scratch;
+    const int w = image.width();
+    const int h = image.height();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            boxPass(image.scanLine(y), w, 4, r, scratch);
+        for (int x = 0; x < w; ++x)
+            boxPass(image.bits() + qsizetype(x) * 4, h, int(image.bytesPerLine()), r, scratch);
+    }
+}
+
+QImage SoftShadow::render(QSize pixels, qreal pixelRatio, qreal blur, qreal radius, QColor color, const QImage &shape)
+{
+    if (!shape.isNull())
+        return drawnAndBlurred(pixels, pixelRatio, blur, radius, color, shape);
+    // A rounded rectangle's shadow is blurred at the least size that holds its corners, its edges
+    // and one middle row and column, which are then repeated out to the full size: the same
+    // pixels, where blurring a whole sheet's shadow held up the frame it came in.
+    const int edge = edgeOf(blur, radius, pixelRatio);
+    return stretched(drawnAndBlurred(pieceOf(pixels, edge), pixelRatio, blur, radius, color, shape), pixels, edge);
 }
 
 void SoftShadow::setColor(const QColor &color)
@@ -93,6 +149,7 @@ void SoftShadow::setColor(const QColor &color)
     if (m_color == color)
         return;
     m_color = color;
+    m_piece = QImage();
     emit colorChanged();
     redraw();
 }
@@ -102,6 +159,7 @@ void SoftShadow::setBlur(qreal blur)
     if (qFuzzyCompare(m_blur, blur))
         return;
     m_blur = blur;
+    m_piece = QImage();
     emit blurChanged();
     redraw();
 }
@@ -111,6 +169,7 @@ void SoftShadow::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
+    m_piece = QImage();
     emit radiusChanged();
     redraw();
 }
@@ -142,5 +201,18 @@ void SoftShadow::paint(QPainter *painter)
     // A picture that cannot be read casts nothing, rather than the rectangle's shadow.
     if (!m_source.isEmpty() && m_shape.isNull())
         return;
-    painter->drawImage(QRectF(QPointF(0, 0), size()), render(pixels, ratio, m_blur, m_radius, m_color, m_shape));
+    const QRectF box(QPointF(0, 0), size());
+    if (!m_source.isEmpty()) {
+        painter->drawImage(box, render(pixels, ratio, m_blur, m_radius, m_color, m_shape));
+        return;
+    }
+    // A sheet grows with its log: its shadow's corners are blurred once, and each new height
+    // only repeats their middle further.
+    const int edge = edgeOf(m_blur, m_radius, ratio);
+    const QSize piece = pieceOf(pixels, edge);
+    if (m_piece.size() != piece || !qFuzzyCompare(m_pieceRatio, ratio)) {
+        m_piece = drawnAndBlurred(piece, ratio, m_blur, m_radius, m_color, QImage());
+        m_pieceRatio = ratio;
+    }
+    painter->drawImage(box, stretched(m_piece, pixels, edge));
 }

@@ -55,6 +55,7 @@ void TemplateIcon::reload()
         return;
     const KitServices *services = KitServices::of(this);
     std::optional<QByteArray> drawing;
+    m_drawing.reset();
     if (!services) {
         qmlWarning(this) << "no icon loader: the engine's owner makes KitServices before loading views";
     } else {
@@ -70,10 +71,9 @@ void TemplateIcon::reload()
             drawing = loader.wordmark();
             break;
         }
+        if (drawing)
+            m_drawing.emplace(loader.parsed(*drawing));
     }
-    m_drawing.reset();
-    if (drawing)
-        m_drawing.emplace(*drawing);
     emit drawingChanged();
     update();
 }

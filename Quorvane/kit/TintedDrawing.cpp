@@ -6,12 +6,12 @@
 
 #include <utility>
 
-TintedDrawing::TintedDrawing(QByteArray drawing)
+ParsedDrawing::ParsedDrawing(QByteArray drawing)
     : m_source(std::move(drawing))
 {
 }
 
-QSvgRenderer &TintedDrawing::renderer() const
+QSvgRenderer &ParsedDrawing::renderer() const
 {
     if (!m_renderer) {
         m_renderer = std::make_unique<QSvgRenderer>(m_source);
@@ -22,10 +22,20 @@ QSvgRenderer &TintedDrawing::renderer() const
     return *m_renderer;
 }
 
-qreal TintedDrawing::aspectRatio() const
+qreal ParsedDrawing::aspectRatio() const
 {
-    renderer();
+    (void)renderer();
     return m_aspectRatio;
+}
+
+TintedDrawing::TintedDrawing(QByteArray drawing)
+    : m_drawing(std::make_shared<const ParsedDrawing>(std::move(drawing)))
+{
+}
+
+TintedDrawing::TintedDrawing(std::shared_ptr<const ParsedDrawing> drawing)
+    : m_drawing(std::move(drawing))
+{
 }
 
 const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
@@ -38,10 +48,11 @@ const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
     m_image = QImage((box * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     m_image.setDevicePixelRatio(scale);
     m_image.fill(Qt::transparent);
-    QSvgRenderer &drawing = renderer();
-    QSizeF fitted(box.width(), box.width() / m_aspectRatio);
+    QSvgRenderer &drawing = m_drawing->renderer();
+    const qreal aspectRatio = m_drawing->aspectRatio();
+    QSizeF fitted(box.width(), box.width() / aspectRatio);
     if (fitted.height() > box.height())
-        fitted = QSizeF(box.height() * m_aspectRatio, box.height());
+        fitted = QSizeF(box.height() * aspectRatio, box.height());
     QPainter painter(&m_image);
     drawing.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
                                        fitted));

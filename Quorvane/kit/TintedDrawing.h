@@ -11,7 +11,30 @@
 #include <memory>
 
 /**
- * @brief One SVG drawing parsed once, and the last image it was tinted to.
+ * @brief One SVG drawing, parsed when first drawn or measured: an icon whose name follows its
+ * pill's state (every card's at once in a refresh) changes drawings it may never draw. The icon
+ * loader keeps one for each drawing, shared by every icon that shows it, so a drawing is parsed
+ * once for the loader's life rather than once for each icon and each change of its name. An
+ * unreadable one has an aspect ratio of 1 and draws nothing.
+ */
+class ParsedDrawing
+{
+public:
+    explicit ParsedDrawing(QByteArray drawing);
+
+    /// Width over height of the drawing's view box (1 without one).
+    [[nodiscard]] qreal aspectRatio() const;
+    /// The drawing, parsed.
+    [[nodiscard]] QSvgRenderer &renderer() const;
+
+private:
+    QByteArray m_source;
+    mutable std::unique_ptr<QSvgRenderer> m_renderer;
+    mutable qreal m_aspectRatio = 1;
+};
+
+/**
+ * @brief One SVG drawing and the last image it was tinted to.
  *
  * A repaint that changes nothing asks again for the image it was given last: it gets that image
  * back, neither parsed nor drawn again. Only the last image is kept, since an item is drawn at one
@@ -21,24 +44,20 @@
 class TintedDrawing
 {
 public:
-    /// Keeps `drawing`, parsed when first drawn or measured: an icon whose name follows its
-    /// pill's state (every card's at once in a refresh) changes drawings it may never draw. An
-    /// unreadable one has an aspect ratio of 1 and draws nothing.
+    /// Keeps `drawing`, parsed when first drawn or measured.
     explicit TintedDrawing(QByteArray drawing);
+    /// Draws `drawing`, which others may share.
+    explicit TintedDrawing(std::shared_ptr<const ParsedDrawing> drawing);
 
     /// Width over height of the drawing's view box (1 without one).
-    [[nodiscard]] qreal aspectRatio() const;
+    [[nodiscard]] qreal aspectRatio() const { return m_drawing->aspectRatio(); }
 
     /// The drawing fitted into `box` with its aspect ratio kept and centred, its shape filled
     /// with `color`, at `scale` device pixels per point.
     [[nodiscard]] const QImage &image(QSizeF box, const QColor &color, qreal scale);
 
 private:
-    QSvgRenderer &renderer() const;
-
-    QByteArray m_source;
-    mutable std::unique_ptr<QSvgRenderer> m_renderer;
-    mutable qreal m_aspectRatio = 1;
+    std::shared_ptr<const ParsedDrawing> m_drawing;
     QImage m_image;
     QSizeF m_box;
     QColor m_color;

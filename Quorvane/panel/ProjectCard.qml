@@ -37,12 +37,6 @@ GlassCard {
         desktop: card.desktop
         active: card.visible
         onScheduleRequested: id => card.schedule(id)
-        onEditingChanged: {
-            if (editing === ProjectCardController.Title)
-                titleField.forceActiveFocus()
-            else if (editing === ProjectCardController.McpName)
-                nameField.forceActiveFocus()
-        }
     }
 
     HoverHandler { id: hover }
@@ -72,52 +66,59 @@ GlassCard {
                     visible: titleHover.hovered && controller.title !== ""
                 }
             }
-            T.TextField {
-                id: titleField
-                objectName: "titleField"
+            // The rename fields are made when a rename starts: most cards are never renamed, and
+            // a text field is one of the dearest parts of a card to make when a project is added.
+            Loader {
                 Layout.fillWidth: true
                 Layout.leftMargin: 2.5
-                // The bare template has no size of its own: without one the row lays it out with no
-                // height, and what the user types is not drawn.
-                implicitHeight: contentHeight + topPadding + bottomPadding
-                visible: controller.editing === ProjectCardController.Title
-                text: controller.draft
-                placeholderText: "Project name"
-                font.pixelSize: 17
-                color: KitPalette.ink(KitEnvironment.scheme)
-                placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
-                selectByMouse: true
-                background: null
-                onAccepted: controller.commitEdit(text)
-                Keys.onEscapePressed: controller.cancelEdit()
-                onVisibleChanged: if (visible) text = controller.draft
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                visible: controller.editing === ProjectCardController.McpName
-                spacing: 0
-                KitText {
-                    text: "webflow-"
-                    family: "monospace"
-                    size: 12
-                    color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-                }
-                T.TextField {
-                    id: nameField
-                    objectName: "nameField"
-                    Layout.fillWidth: true
+                visible: active
+                active: controller.editing === ProjectCardController.Title
+                sourceComponent: T.TextField {
+                    objectName: "titleField"
+                    // The bare template has no size of its own: without one the row lays it out with
+                    // no height, and what the user types is not drawn.
                     implicitHeight: contentHeight + topPadding + bottomPadding
                     text: controller.draft
-                    placeholderText: "client"
-                    font.pixelSize: 12
-                    font.family: "monospace"
+                    placeholderText: "Project name"
+                    font.pixelSize: 17
                     color: KitPalette.ink(KitEnvironment.scheme)
                     placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
                     selectByMouse: true
                     background: null
                     onAccepted: controller.commitEdit(text)
                     Keys.onEscapePressed: controller.cancelEdit()
-                    onVisibleChanged: if (visible) text = controller.draft
+                }
+                onLoaded: item.forceActiveFocus()
+            }
+            Loader {
+                Layout.fillWidth: true
+                visible: active
+                active: controller.editing === ProjectCardController.McpName
+                sourceComponent: RowLayout {
+                    spacing: 0
+                    KitText {
+                        text: "webflow-"
+                        family: "monospace"
+                        size: 12
+                        color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                    }
+                    T.TextField {
+                        id: nameField
+                        objectName: "nameField"
+                        Layout.fillWidth: true
+                        implicitHeight: contentHeight + topPadding + bottomPadding
+                        text: controller.draft
+                        placeholderText: "client"
+                        font.pixelSize: 12
+                        font.family: "monospace"
+                        color: KitPalette.ink(KitEnvironment.scheme)
+                        placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
+                        selectByMouse: true
+                        background: null
+                        onAccepted: controller.commitEdit(text)
+                        Keys.onEscapePressed: controller.cancelEdit()
+                    }
+                    Component.onCompleted: nameField.forceActiveFocus()
                 }
             }
 
@@ -136,17 +137,22 @@ GlassCard {
 
                 Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
-                RightAlignedMenuHost {
+                // The menu is made at its first opening, not with every card.
+                Loader {
                     id: menuHost
+                    readonly property bool opened: item ? item.opened : false
                     anchors.fill: parent
+                    active: false
+                    sourceComponent: RightAlignedMenuHost {}
                 }
 
                 onClicked: {
                     if (menuHost.opened) {
-                        menuHost.close()
+                        menuHost.item.close()
                         return
                     }
-                    menuHost.show(controller.menu().map(entry => entry.divider ? { divider: true } : {
+                    menuHost.active = true
+                    menuHost.item.show(controller.menu().map(entry => entry.divider ? { divider: true } : {
                         title: entry.title,
                         enabled: entry.enabled,
                         action: () => controller.choose(entry.action)

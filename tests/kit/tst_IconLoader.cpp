@@ -141,6 +141,24 @@ private slots:
         QVERIFY(!loader.largeIcon("top"));
     }
 
+    // Icons that show the same drawing share one parse of it, whatever names led to it; the
+    // parse draws what the drawing shows.
+    void aDrawingIsParsedOnceForEveryIconShowingIt()
+    {
+        QTemporaryDir dir;
+        QVERIFY(write(dir.filePath("icons/one.svg"), drawing));
+        QVERIFY(write(dir.filePath("alias.svg"), drawing));
+        QVERIFY(write(dir.filePath("icons/other.svg"), drawing + "<!-- another -->"));
+        IconLoader loader(dir.path());
+        const std::shared_ptr<const ParsedDrawing> first = loader.parsed(*loader.microIcon("one"));
+        QVERIFY(first);
+        QCOMPARE(loader.parsed(*loader.microIcon("one")), first);
+        QCOMPARE(loader.parsed(*loader.microIcon("alias")), first);
+        QVERIFY(loader.parsed(*loader.microIcon("other")) != first);
+        const QImage shared = TintedDrawing(first).image(QSizeF(20, 20), Qt::black, 1);
+        QCOMPARE(shared, TintedDrawing(drawing).image(QSizeF(20, 20), Qt::black, 1));
+    }
+
     // A name is looked up once: a drawing added after a miss (or changed after a hit) is not seen
     // until the next launch.
     void resultsAreCached()

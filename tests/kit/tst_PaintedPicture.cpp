@@ -126,6 +126,40 @@ private slots:
         follow();
         compare();
     }
+
+    // A shadow keeps the blur of its corners between frames: painted again at a new height, or in
+    // a new colour, it is still the shadow of that height and colour.
+    void aShadowRepaintedShowsItsNewSizeAndColour()
+    {
+        SoftShadow item;
+        item.setBlur(24);
+        item.setRadius(10);
+        item.setColor(QColor(0, 0, 0, 77));
+        const auto painted = [&item] {
+            QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            item.paint(&painter);
+            return image;
+        };
+        const auto rendered = [&item] {
+            QImage image(item.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.drawImage(QPointF(0, 0), SoftShadow::render(image.size(), 1, item.blur(), item.radius(), item.color(), {}));
+            return image;
+        };
+        item.setSize({400, 200});
+        QCOMPARE(painted(), rendered());
+        item.setHeight(330);
+        QCOMPARE(painted(), rendered());
+        item.setColor(QColor(0, 0, 0, 200));
+        QCOMPARE(painted(), rendered());
+        item.setRadius(4);
+        QCOMPARE(painted(), rendered());
+        item.setSize({90, 70});
+        QCOMPARE(painted(), rendered());
+    }
 };
 
 QTEST_MAIN(tst_PaintedPicture)

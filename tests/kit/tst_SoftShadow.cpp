@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/SoftShadow.h"
 
+#include <QPainter>
 #include <QTest>
 
 // The shadow's picture: dense under the shape, half as dense at its edge, gone at the item's own
-// edge; the same for every pixel ratio.
+// edge; the same for every pixel ratio, and for every size the same pixels as the blur of the
+// whole shape.
 class tst_SoftShadow : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,45 @@ private slots:
         QVERIFY(alphaAt(blur - 10, middle) > alphaAt(blur - 18, middle));
         // The same on both sides.
         QCOMPARE(alphaAt(blur - 8, middle), alphaAt(blur + 100 + 8 - 1.0 / ratio, middle));
+    }
+
+    void isTheBlurOfTheWholeRectangle_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<qreal>("blur");
+        QTest::addColumn<qreal>("radius");
+        QTest::newRow("a sheet") << QSize(420, 310) << 1.0 << 24.0 << 10.0;
+        QTest::newRow("a sheet at 2×") << QSize(840, 620) << 2.0 << 24.0 << 10.0;
+        QTest::newRow("at 1.25×") << QSize(311, 257) << 1.25 << 24.0 << 10.0;
+        QTest::newRow("wide and low") << QSize(500, 70) << 1.0 << 24.0 << 10.0;
+        QTest::newRow("narrow and tall") << QSize(61, 400) << 1.0 << 24.0 << 10.0;
+        QTest::newRow("just larger than its corners") << QSize(120, 121) << 1.0 << 24.0 << 10.0;
+        QTest::newRow("a glow") << QSize(13, 13) << 1.0 << 3.0 << 3.5;
+        QTest::newRow("square corners") << QSize(200, 150) << 1.0 << 12.0 << 0.0;
+        QTest::newRow("round ends") << QSize(300, 80) << 1.0 << 8.0 << 32.0;
+    }
+
+    // However tall or wide the rectangle, its shadow is what blurring all of it gives, to the pixel.
+    void isTheBlurOfTheWholeRectangle()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(qreal, ratio);
+        QFETCH(qreal, blur);
+        QFETCH(qreal, radius);
+        const QColor color(0, 0, 0, 77);
+        QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        const qreal inset = blur * ratio;
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(inset, inset, -inset, -inset),
+                                radius * ratio, radius * ratio);
+        painter.end();
+        SoftShadow::blurImage(whole, (blur + 1) / 3.3333 * ratio);
+        QCOMPARE(SoftShadow::render(pixels, ratio, blur, radius, color, QImage()), whole);
     }
 
     // Without a blur the shape stays sharp.
