@@ -41,6 +41,12 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         return nullptr;
     }
     auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (node && m_stale) {
+        // The last picture goes before the next is made, so a picture painted again (every frame,
+        // for one that animates) is never held twice, and its memory is taken up again at once.
+        delete node;
+        node = nullptr;
+    }
     if (!node) {
         node = window()->createImageNode();
         node->setOwnsTexture(true);
@@ -56,7 +62,6 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         painter.scale(qreal(image.width()) / points.width(), qreal(image.height()) / points.height());
         paint(&painter);
         painter.end();
-        // The node owns its texture and lets the last one go when it takes the next.
         node->setTexture(window()->createTextureFromImage(image));
         m_stale = false;
     }

@@ -16,7 +16,9 @@ class QPainter;
  * Rims and shadows cover whole cards and sheets, so that was megabytes held for pictures that
  * seldom change. The picture is painted as the painted item's is (its size rounded to whole
  * points, times the device pixel ratio, painted smoothly when antialiased) and drawn over the same
- * rounded size, so it looks the same.
+ * rounded size, so it looks the same. A picture that animates paints a new image for each frame
+ * and lets the last one go, so it too is held once, where the painted item would hold its frame
+ * twice (a full-window background is a megabyte a copy).
  */
 class PaintedPicture : public QQuickItem
 {
@@ -28,11 +30,10 @@ public:
 
     /// Paints the picture in item coordinates onto a transparent image.
     virtual void paint(QPainter *painter) = 0;
-
-protected:
     /// Something the picture shows changed: it is painted again for the next frame.
     void redraw();
 
+protected:
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
