@@ -12,7 +12,7 @@
 using namespace std::chrono_literals;
 
 ClockedPaintedItem::ClockedPaintedItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedPicture(parent)
     , m_clock(&Clock::system())
 {
     setAntialiasing(true);
@@ -35,7 +35,7 @@ ClockedPaintedItem::~ClockedPaintedItem()
 void ClockedPaintedItem::setClock(const Clock *clock)
 {
     m_clock = clock;
-    update();
+    redraw();
 }
 
 void ClockedPaintedItem::setScheme(KitPalette::Scheme scheme)
@@ -44,7 +44,7 @@ void ClockedPaintedItem::setScheme(KitPalette::Scheme scheme)
         return;
     m_scheme = scheme;
     emit schemeChanged();
-    update();
+    redraw();
 }
 
 void ClockedPaintedItem::setReduceMotion(bool reduceMotion)
@@ -55,7 +55,7 @@ void ClockedPaintedItem::setReduceMotion(bool reduceMotion)
     emit reduceMotionChanged();
     updateRunning();
     // Turning motion back on draws the clock's current phase at once, not the still frame.
-    update();
+    redraw();
 }
 
 double ClockedPaintedItem::clockTime() const
@@ -96,7 +96,7 @@ std::chrono::milliseconds ClockedPaintedItem::frameIntervalAt(double) const
 
 void ClockedPaintedItem::nextFrame()
 {
-    update();
+    redraw();
     retime();
 }
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "kit/KitPalette.h"
+#include "kit/PaintedPicture.h"
 
 #include <QMetaObject>
-#include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -23,7 +23,7 @@ class Clock;
  * The frame time is the clock's less the time the item was held, so a held item takes its motion
  * up where it stopped instead of jumping to where the clock has gone meanwhile.
  */
-class ClockedPaintedItem : public QQuickPaintedItem
+class ClockedPaintedItem : public PaintedPicture
 {
     Q_OBJECT
     QML_ANONYMOUS

@@ -39,6 +39,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    [[nodiscard]] qreal inkDepth() const override;
+
 signals:
     void radiusChanged();
     void intensityChanged();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QtMath>
 
 PaintedPicture::PaintedPicture(QQuickItem *parent)
     : QQuickItem(parent)
@@ -33,6 +34,21 @@ void PaintedPicture::itemChange(ItemChange change, const ItemChangeData &value)
     QQuickItem::itemChange(change, value);
 }
 
+qreal PaintedPicture::inkDepth() const
+{
+    return -1;
+}
+
+QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
+{
+    if (depth < 0 || 2 * depth >= pixels.width() || 2 * depth >= pixels.height())
+        return {QRect(QPoint(0, 0), pixels)};
+    const int w = pixels.width();
+    const int h = pixels.height();
+    return {QRect(0, 0, w, depth), QRect(0, h - depth, w, depth), QRect(0, depth, depth, h - 2 * depth),
+            QRect(w - depth, depth, depth, h - 2 * depth)};
+}
+
 QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     const QSize points(qRound(width()), qRound(height()));
@@ -40,27 +56,40 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         delete oldNode;
         return nullptr;
     }
-    auto *node = static_cast<QSGImageNode *>(oldNode);
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        m_stale = true;
+    const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
+    if (oldNode && !m_stale) {
+        for (QSGNode *child = oldNode->firstChild(); child; child = child->nextSibling())
+            static_cast<QSGImageNode *>(child)->setFiltering(filtering);
+        return oldNode;
     }
-    if (m_stale) {
-        const qreal ratio = window()->effectiveDevicePixelRatio();
-        QImage image(points * ratio, QImage::Format_ARGB32_Premultiplied);
+    // The last picture goes before the next is made, so a picture painted again (every frame, for
+    // one that animates) is never held twice, and its memory is taken up again at once.
+    delete oldNode;
+    auto *node = new QSGNode;
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels = points * ratio;
+    const qreal scaleX = qreal(pixels.width()) / points.width();
+    const qreal scaleY = qreal(pixels.height()) / points.height();
+    const qreal depth = inkDepth();
+    // Each strip is painted as its part of the whole image would be, shifted by whole pixels, so
+    // the strips together are that image less its clear middle.
+    for (const QRect &strip : inkedStrips(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)))) {
+        QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         if (antialiasing())
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        painter.scale(qreal(image.width()) / points.width(), qreal(image.height()) / points.height());
+        painter.translate(-strip.topLeft());
+        painter.scale(scaleX, scaleY);
         paint(&painter);
         painter.end();
-        // The node owns its texture and lets the last one go when it takes the next.
-        node->setTexture(window()->createTextureFromImage(image));
-        m_stale = false;
+        QSGImageNode *piece = window()->createImageNode();
+        piece->setOwnsTexture(true);
+        piece->setTexture(window()->createTextureFromImage(image));
+        piece->setRect(QRectF(strip.x() / scaleX, strip.y() / scaleY, strip.width() / scaleX, strip.height() / scaleY));
+        piece->setFiltering(filtering);
+        node->appendChildNode(piece);
     }
-    node->setRect(QRectF(QPointF(0, 0), QSizeF(points)));
-    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    m_stale = false;
     return node;
 }

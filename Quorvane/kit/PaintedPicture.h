@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include <QList>
 #include <QQuickItem>
+#include <QRect>
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
@@ -16,7 +18,10 @@ class QPainter;
  * Rims and shadows cover whole cards and sheets, so that was megabytes held for pictures that
  * seldom change. The picture is painted as the painted item's is (its size rounded to whole
  * points, times the device pixel ratio, painted smoothly when antialiased) and drawn over the same
- * rounded size, so it looks the same.
+ * rounded size, so it looks the same. A picture that animates paints a new image for each frame
+ * and lets the last one go, so it too is held once, where the painted item would hold its frame
+ * twice (a full-window background is a megabyte a copy). A border (a card's rim) keeps only the
+ * strips along its edges, painted as their part of the whole, and not its clear middle.
  */
 class PaintedPicture : public QQuickItem
 {
@@ -28,10 +33,19 @@ public:
 
     /// Paints the picture in item coordinates onto a transparent image.
     virtual void paint(QPainter *painter) = 0;
-
-protected:
     /// Something the picture shows changed: it is painted again for the next frame.
     void redraw();
+
+    /// The parts of a picture of that many pixels to paint and keep: the whole, or, when nothing
+    /// lies deeper than `depth` pixels inside its edges, the four strips along them (none when
+    /// `depth` is negative or the strips would meet).
+    [[nodiscard]] static QList<QRect> inkedStrips(QSize pixels, int depth);
+
+protected:
+    /// How far inside its edges, in points, the picture may draw anything; a negative depth (the
+    /// default) when it may draw anywhere. A border says how deep it is, and its clear middle is
+    /// neither painted nor kept.
+    [[nodiscard]] virtual qreal inkDepth() const;
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -13,7 +13,7 @@ void ReleaseNotesCardRim::setRadius(qreal radius)
         return;
     m_radius = radius;
     emit radiusChanged();
-    update();
+    redraw();
 }
 
 void ReleaseNotesCardRim::paint(QPainter *painter)

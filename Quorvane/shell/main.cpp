@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 #ifdef QUORVANE_STATIC_QML_MODULES
@@ -124,6 +125,15 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&panelState, &PanelState::scheduleShowingFormChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "schedule form %s", panelState.scheduleShowingForm() ? "shown" : "hidden");
+    });
+    // Start-up and a showing free much of what they allocate (the registry's text, the QML
+    // compiler's scratch, pictures painted again) in the middle of the heap, where the allocator
+    // keeps the pages. Once the panel rests, they go back to the system instead of staying
+    // resident for as long as the tray runs. Done before the rest is told, so that it is part of
+    // coming to rest, not of the rest.
+    QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
+        if (panelState.rest().resting())
+            malloc_trim(0);
     });
     // When the shown panel's background stops and starts again, for the benchmark that measures
     // the panel at rest.

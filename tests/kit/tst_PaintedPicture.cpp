@@ -127,6 +127,30 @@ private slots:
         compare();
     }
 
+    void inkedStrips_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QList<QRect>>("strips");
+        QTest::newRow("ink anywhere") << QSize(378, 86) << -1 << QList<QRect>{{0, 0, 378, 86}};
+        QTest::newRow("a card's border") << QSize(378, 86) << 14
+                                         << QList<QRect>{{0, 0, 378, 14}, {0, 72, 378, 14}, {0, 14, 14, 58}, {364, 14, 14, 58}};
+        QTest::newRow("a capsule, whose border reaches its middle") << QSize(110, 27) << 15 << QList<QRect>{{0, 0, 110, 27}};
+        QTest::newRow("strips that would just meet") << QSize(60, 28) << 14 << QList<QRect>{{0, 0, 60, 28}};
+        QTest::newRow("one clear row between them") << QSize(60, 29) << 14
+                                                    << QList<QRect>{{0, 0, 60, 14}, {0, 15, 60, 14}, {0, 14, 14, 1}, {46, 14, 14, 1}};
+    }
+
+    // A border keeps only the strips along its edges; they cover every pixel no deeper than its
+    // depth, and none twice.
+    void inkedStrips()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, depth);
+        QFETCH(QList<QRect>, strips);
+        QCOMPARE(PaintedPicture::inkedStrips(pixels, depth), strips);
+    }
+
     // A shadow keeps the blur of its corners between frames: painted again at a new height, or in
     // a new colour, it is still the shadow of that height and colour.
     void aShadowRepaintedShowsItsNewSizeAndColour()

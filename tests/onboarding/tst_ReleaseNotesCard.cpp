@@ -92,7 +92,7 @@ private:
     void updateLayers()
     {
         for (ClockedPaintedItem *layer : m_shot.item()->findChildren<ClockedPaintedItem *>())
-            layer->update();
+            layer->redraw();
     }
 
     // The clock outlives the layers that read it.
