@@ -137,6 +137,14 @@ GlassCard {
 
                 Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
+                // Faded out, its face is hidden too, so that it stays out of the scene that every
+                // frame walks; the button itself stays, to take the keyboard's focus.
+                Binding {
+                    target: gear.contentItem
+                    property: "visible"
+                    value: gear.opacity > 0
+                }
+
                 // The menu is made at its first opening, not with every card.
                 Loader {
                     id: menuHost

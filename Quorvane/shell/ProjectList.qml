@@ -120,16 +120,40 @@ Column {
         Repeater {
             model: rows.unrecognized
 
-            UnrecognizedCard {
+            // The entries come after every project, so they are most often the ones out of view:
+            // drawn, each would cost every frame of the panel, and a project added above them
+            // would move and redraw them all.
+            Item {
+                id: entrySlot
+
                 required property var model
                 required property string key
                 required property bool busy
+
                 width: list.width
-                url: model.url
-                transport: model.transport
-                folder: model.folder
-                isBusy: busy
-                onRequestRemove: rows.confirmRemoval(key)
+                height: entry.height
+
+                InViewRule {
+                    id: entryInView
+                    viewportTop: list.viewportTop - cards.y
+                    viewportHeight: list.viewportHeight
+                    margin: list.viewportMargin
+                    top: entrySlot.y
+                    height: entrySlot.height
+                }
+
+                UnrecognizedCard {
+                    id: entry
+                    width: entrySlot.width
+                    visible: entryInView.shown
+                    name: entrySlot.model.name
+                    reason: entrySlot.model.reason
+                    url: entrySlot.model.url
+                    transport: entrySlot.model.transport
+                    folder: entrySlot.model.folder
+                    isBusy: entrySlot.busy
+                    onRequestRemove: rows.confirmRemoval(entrySlot.key)
+                }
             }
         }
     }

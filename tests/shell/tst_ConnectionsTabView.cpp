@@ -54,14 +54,15 @@ void addManyProjects(ModelRig &rig)
     rig.model->setConnections(connections);
 }
 
-/// The project cards under @p root, top first.
-QList<QQuickItem *> projectCards(QQuickItem *root)
+/// The cards under @p root that have the property @p marker (a project card's "engaged", an
+/// unmanaged entry's "isBusy"), top first.
+QList<QQuickItem *> cardsWith(QQuickItem *root, const char *marker)
 {
     QList<QQuickItem *> cards;
     QList<QQuickItem *> pending{root};
     while (!pending.isEmpty()) {
         QQuickItem *item = pending.takeFirst();
-        if (item->metaObject()->indexOfProperty("engaged") >= 0)
+        if (item->metaObject()->indexOfProperty(marker) >= 0)
             cards.append(item);
         else
             pending.append(item->childItems());
@@ -252,7 +253,7 @@ private slots:
         QQuickItem *scroll = view.find("connectionsScroll");
         QVERIFY(scroll);
         QList<QQuickItem *> cards;
-        QTRY_COMPARE((cards = projectCards(view.tab)).size(), 30);
+        QTRY_COMPARE((cards = cardsWith(view.tab, "engaged")).size(), 30);
         QQuickItem *first = cards.first();
         QQuickItem *last = cards.last();
         QVERIFY(first->isVisible());
@@ -294,6 +295,44 @@ private slots:
         scrollTo(scroll, 0);
         QVERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), draft + QStringLiteral(" next"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // The registry entries the application does not manage come after every project: out of
+    // view they are not drawn either, each keeping its place, and they show once scrolled to.
+    void entriesBeyondTheViewAreNotDrawn()
+    {
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        addManyProjects(rig);
+        QList<UnrecognizedServer> servers;
+        for (int i = 0; i < 4; ++i) {
+            UnrecognizedServer server;
+            server.name = QStringLiteral("other-%1").arg(i);
+            server.url = QStringLiteral("https://example.com/mcp");
+            server.transport = QStringLiteral("http");
+            server.reason = UnrecognizedServer::Reason::unexpectedEndpoint;
+            servers.append(server);
+        }
+        rig.model->setUnrecognized(servers);
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QList<QQuickItem *> entries;
+        QTRY_COMPARE((entries = cardsWith(view.tab, "isBusy")).size(), 4);
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        const qreal length = scroll->property("contentHeight").toReal();
+        for (const QQuickItem *entry : std::as_const(entries)) {
+            QVERIFY(!entry->isVisible());
+            QVERIFY(entry->height() > 0);
+            QCOMPARE(entry->parentItem()->height(), entry->height());
+        }
+
+        scrollTo(scroll, 1);
+        for (const QQuickItem *entry : std::as_const(entries))
+            QVERIFY(entry->isVisible());
+        QCOMPARE(scroll->property("contentHeight").toReal(), length);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

@@ -134,6 +134,25 @@ Item {
             compare(made.fixture.actions.calls, ["verifyScope(webflow-acme)"])
         }
 
+        // The gear shows with the pointer over the card or the keyboard's focus on it; faded
+        // out, its face is not drawn at all.
+        function test_gearIsDrawnOnlyWhileSeen() {
+            const made = makeCard("Acme", "connected")
+            const gear = findChild(made.card, "gear")
+            mouseMove(root, root.width - 1, root.height - 1)
+            tryCompare(gear, "opacity", 0)
+            verify(!gear.contentItem.visible)
+            mouseMove(made.card, 20, 20)
+            tryCompare(gear, "opacity", 1)
+            verify(gear.contentItem.visible)
+            mouseMove(root, root.width - 1, root.height - 1)
+            tryCompare(gear.contentItem, "visible", false)
+            gear.forceActiveFocus(Qt.TabFocusReason)
+            verify(gear.activeFocus)
+            tryCompare(gear, "opacity", 1)
+            verify(gear.contentItem.visible)
+        }
+
         // The gear's tooltip gives way to the menu it opened: opening upward near the panel's
         // bottom, the menu's last entry sits where the tooltip would.
         function test_gearTipGivesWayToItsMenu() {
