@@ -215,20 +215,27 @@ bool setUp(benchmark::State &state, const Stage &stage)
 }
 
 /// Both windows have drawn their first frame, and the first showing's work (the registry,
-/// claude's checks) is over.
+/// claude's checks) is over, as the panel says on its log. On a busy machine the checks can
+/// outlast any fixed wait, and their waiting dots would pulse through the idle window.
 bool firstShowingDone(benchmark::State &state, const RunningApp &app, const BareWindow &bare)
 {
     if (!reached(state, [&] { return app.log().contains("panel frame") && bare.frames() == 1; }, "a window never drew"))
         return false;
-    idleFor(3s);
+    if (!reached(state, [&app] { return app.log().contains("refresh finished"); }, "the first refresh never finished"))
+        return false;
+    // The statuses the checks brought fade in.
+    idleFor(1s);
     return true;
 }
 
-/// The shown panel has been left alone long enough for its background to stop, as it says on its
-/// log: idle time measured before that would be the settle time's frames, not the panel at rest.
+/// The shown panel has been left alone long enough for its background to stop, as the last such
+/// line on its log says: idle time measured before that would be the settle time's frames, not the
+/// panel at rest, and a rest that has ended since counts for nothing.
 bool cameToRest(benchmark::State &state, const RunningApp &app)
 {
-    return reached(state, [&app] { return app.log().contains("panel at rest"); }, "the panel never came to rest");
+    return reached(
+        state, [&app] { return app.log().lastIndexOf("panel at rest") > app.log().lastIndexOf("panel no longer at rest"); },
+        "the panel never came to rest");
 }
 
 /// Both windows have been shown and put away again.

@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 PanelRest::PanelRest(ContinuousClock::StoppableDelay delay, QObject *parent)
     : QObject(parent)
     , m_delay(std::move(delay))
@@ -24,6 +26,7 @@ void PanelRest::setShown(bool shown)
         return;
     }
     ++m_generation;
+    delete std::exchange(m_settling, nullptr);
     setResting(false);
 }
 
@@ -51,7 +54,9 @@ void PanelRest::pointerLeft()
 void PanelRest::settleFromNow()
 {
     setResting(false);
-    restLater(++m_generation);
+    const quint64 generation = ++m_generation;
+    delete std::exchange(m_settling, new QObject(this));
+    restLater(generation);
 }
 
 QCoro::Task<> PanelRest::restLater(quint64 generation)
@@ -59,7 +64,7 @@ QCoro::Task<> PanelRest::restLater(quint64 generation)
     QPointer<PanelRest> alive(this);
     do {
         m_stirred = false;
-        co_await m_delay(settleTime, this);
+        co_await m_delay(settleTime, m_settling);
         if (!alive || generation != m_generation)
             co_return;
     } while (m_stirred);

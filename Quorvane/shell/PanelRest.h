@@ -60,4 +60,8 @@ private:
     bool m_stirred = false;
     /// Rises with every event that starts a settle time anew or ends it, so an older wait rests nothing.
     quint64 m_generation = 0;
+    /// The stop of the settle time under way, a child: replaced or deleted, it ends that wait at
+    /// once, so a hidden panel or one whose settle time began anew keeps no timer that would wake
+    /// it later for nothing. As a child it goes after this object's pointers are cleared.
+    QObject *m_settling = nullptr;
 };

@@ -140,9 +140,10 @@ int main(int argc, char *argv[])
     QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "panel %s", panelState.rest().resting() ? "at rest" : "no longer at rest");
     });
+    // Its end too, for the benchmark that measures the panel at rest: the status checks' waiting
+    // dots pulse until then, whatever the panel's background does.
     QObject::connect(&model, &AppModel::isRefreshingChanged, &model, [&model] {
-        if (model.isRefreshing())
-            qCInfo(lcPanel, "refresh started");
+        qCInfo(lcPanel, "refresh %s", model.isRefreshing() ? "started" : "finished");
     });
 
     // The first frame of each showing, for the benchmarks that time the panel's coming up: set on

@@ -64,10 +64,45 @@ private slots:
         PanelRest rest(time.stoppableDelay());
         // What the property said last, so that a change nobody heard of fails too.
         bool announced = rest.resting();
-        // Each move goes somewhere new; "stay" and "again" hover where the last move went.
-        QPointF point;
         connect(&rest, &PanelRest::restingChanged, this, [&] { announced = rest.resting(); });
-        for (const QString &step : std::as_const(steps)) {
+        play(steps, rest, time);
+        QCOMPARE(rest.resting(), resting);
+        QCOMPARE(announced, resting);
+    }
+
+    // A wait left running past its use still wakes the process when it ends: the hidden panel
+    // would tick for nothing, and a pointer moving in and out would pile timers up.
+    void waitsLeft_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("pending");
+        const QString settle = QStringLiteral("wait %1").arg(PanelRest::settleTime.count());
+        QTest::newRow("shown, the settle time runs") << QStringList{} << 1;
+        QTest::newRow("rested, nothing is left to wait for") << QStringList{settle} << 0;
+        QTest::newRow("hidden while settling") << QStringList{u"wait 1000"_s, u"hide"_s} << 0;
+        QTest::newRow("hidden after the pointer left") << QStringList{u"move"_s, u"leave"_s, u"hide"_s} << 0;
+        QTest::newRow("the pointer coming and going keeps one wait")
+            << QStringList{u"move"_s, u"leave"_s, u"move"_s, u"leave"_s, u"move"_s, u"leave"_s} << 1;
+        QTest::newRow("a move waking a resting panel keeps one wait")
+            << QStringList{settle, u"move"_s, u"leave"_s} << 1;
+    }
+
+    void waitsLeft()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, pending);
+        ManualDelay time;
+        PanelRest rest(time.stoppableDelay());
+        play(steps, rest, time);
+        QCOMPARE(time.pending(), pending);
+    }
+
+private:
+    /// Each move goes somewhere new; "stay" and "again" hover where the last move went.
+    static void play(const QStringList &steps, PanelRest &rest, ManualDelay &time)
+    {
+        QPointF point;
+        for (const QString &step : steps) {
             if (step.startsWith(u"wait "_s))
                 time.advance(std::chrono::milliseconds(step.mid(5).toInt()));
             else if (step == u"move"_s)
@@ -83,8 +118,6 @@ private slots:
             else
                 QFAIL(qPrintable(QStringLiteral("unknown step %1").arg(step)));
         }
-        QCOMPARE(rest.resting(), resting);
-        QCOMPARE(announced, resting);
     }
 };
 
