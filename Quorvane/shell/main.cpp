@@ -126,19 +126,18 @@ int main(int argc, char *argv[])
     QObject::connect(&panelState, &PanelState::scheduleShowingFormChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "schedule form %s", panelState.scheduleShowingForm() ? "shown" : "hidden");
     });
-    // Start-up and a showing free much of what they allocate (the registry's text, the QML
-    // compiler's scratch, pictures painted again) in the middle of the heap, where the allocator
-    // keeps the pages. Once the panel rests, they go back to the system instead of staying
-    // resident for as long as the tray runs. Done before the rest is told, so that it is part of
-    // coming to rest, not of the rest.
     QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
-        if (panelState.rest().resting())
+        const bool resting = panelState.rest().resting();
+        // Start-up and a showing free much of what they allocate (the registry's text, the QML
+        // compiler's scratch, pictures painted again) in the middle of the heap, where the
+        // allocator keeps the pages. Once the panel rests, they go back to the system instead of
+        // staying resident for as long as the tray runs. Done before the rest is told, so that it
+        // is part of coming to rest, not of the rest.
+        if (resting)
             malloc_trim(0);
-    });
-    // When the shown panel's background stops and starts again, for the benchmark that measures
-    // the panel at rest.
-    QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
-        qCInfo(lcPanel, "panel %s", panelState.rest().resting() ? "at rest" : "no longer at rest");
+        // When the shown panel's background stops and starts again, for the benchmark that
+        // measures the panel at rest.
+        qCInfo(lcPanel, "panel %s", resting ? "at rest" : "no longer at rest");
     });
     // Its end too, for the benchmark that measures the panel at rest: the status checks' waiting
     // dots pulse until then, whatever the panel's background does.
