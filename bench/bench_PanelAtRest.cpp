@@ -80,6 +80,18 @@ ProcessSample sample(qint64 pid)
     return result;
 }
 
+/// CPU time the process's threads have had so far, in milliseconds, from the scheduler's own
+/// count in nanoseconds: other programs' work lengthens it far less than the time on the clock.
+double cpuMilliseconds(qint64 pid)
+{
+    const QString root = QStringLiteral("/proc/%1/task").arg(pid);
+    const QStringList threads = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    qint64 nanoseconds = 0;
+    for (const QString &thread : threads)
+        nanoseconds += readProc(root + u'/' + thread + QStringLiteral("/schedstat")).split(' ').value(0).toLongLong();
+    return double(nanoseconds) / 1e6;
+}
+
 /// Runs the event loop until `done` holds or the time is up, without sleeping between checks,
 /// so that the moment a line arrives is the moment it is seen.
 template<typename Done>
@@ -251,7 +263,8 @@ bool shownThenHidden(benchmark::State &state, const RunningApp &app, BareWindow 
     return true;
 }
 
-// From the start of the process to the first frame of the panel, and of the bare window.
+// From the start of the process to the first frame of the panel, and of the bare window; and
+// the CPU time each process had by then (`cpu_ratio`), which a loaded machine stretches far less.
 void BM_StartToFirstFrame(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -261,18 +274,24 @@ void BM_StartToFirstFrame(benchmark::State &state)
         // One after the other, so that neither start competes with the other for the CPU.
         QElapsedTimer clock;
         double panel = 0;
+        double panelCpu = 0;
         {
             clock.start();
             const RunningApp app(stage.environment());
             if (!reached(state, [&app] { return app.log().contains("panel frame"); }, "the panel never drew"))
                 return;
             panel = milliseconds(clock);
+            panelCpu = cpuMilliseconds(app.processId());
         }
         clock.start();
         const BareWindow bare(stage.environment());
         if (!reached(state, [&bare] { return bare.frames() == 1; }, "the bare window never drew"))
             return;
         againstBare(state, panel, milliseconds(clock));
+        const double bareCpu = cpuMilliseconds(bare.processId());
+        state.counters["panel_cpu_ms"] = panelCpu;
+        state.counters["bare_cpu_ms"] = bareCpu;
+        state.counters["cpu_ratio"] = panelCpu / bareCpu;
     }
 }
 

@@ -8,7 +8,8 @@ import Quorvane.Onboarding
 
 // The top of the Connections column, in a fixed order: the what's-new card, the notices (claude
 // signed out, the claude command line, changes that may not be saved, a Webflow reset), then the
-// Add New card. A notice shows while its condition holds and takes no space otherwise.
+// Add New card. A notice shows while its condition holds and takes no space otherwise; it is made
+// only then, so a start with nothing to warn about makes none of them.
 Column {
     id: column
 
@@ -37,82 +38,90 @@ Column {
         content: releaseNotes
     }
 
-    SmallCard {
-        objectName: "claudeSignedOutNotice"
+    Loader {
         width: column.width
-        visible: column.tabState.showsClaudeSignedOut
-        tone: SmallCardStyle.Warning
-        symbol: "person.crop.circle.badge.exclamationmark"
-        heading: "Claude Code is signed out"
-        detail: "Scope checks can't run until it's signed in."
-        footer: Component {
-            Row {
-                spacing: 6
+        active: column.tabState.showsClaudeSignedOut
+        sourceComponent: SmallCard {
+            objectName: "claudeSignedOutNotice"
+            tone: SmallCardStyle.Warning
+            symbol: "person.crop.circle.badge.exclamationmark"
+            heading: "Claude Code is signed out"
+            detail: "Scope checks can't run until it's signed in."
+            footer: Component {
+                Row {
+                    spacing: 6
 
-                PillButton {
-                    objectName: "signInButton"
-                    variant: Pill.Prominent
-                    horizontal: 12
-                    text: "Sign in"
-                    enabled: !column.tabState.signingIn
-                    onClicked: column.tabState.signInToClaude()
-                }
-                PillButton {
-                    objectName: "recheckButton"
-                    variant: Pill.Light
-                    horizontal: 12
-                    text: "Recheck"
-                    onClicked: column.tabState.recheckClaudeAuth()
+                    PillButton {
+                        objectName: "signInButton"
+                        variant: Pill.Prominent
+                        horizontal: 12
+                        text: "Sign in"
+                        enabled: !column.tabState.signingIn
+                        onClicked: column.tabState.signInToClaude()
+                    }
+                    PillButton {
+                        objectName: "recheckButton"
+                        variant: Pill.Light
+                        horizontal: 12
+                        text: "Recheck"
+                        onClicked: column.tabState.recheckClaudeAuth()
+                    }
                 }
             }
         }
     }
 
-    SmallCard {
-        objectName: "claudeCLINotice"
+    Loader {
         width: column.width
-        visible: column.tabState.showsCLINotice
-        tone: SmallCardStyle.Warning
-        symbol: "exclamationmark.triangle.fill"
-        heading: column.tabState.cliNoticeHeading
-        detail: column.tabState.cliNoticeDetail
+        active: column.tabState.showsCLINotice
+        sourceComponent: SmallCard {
+            objectName: "claudeCLINotice"
+            tone: SmallCardStyle.Warning
+            symbol: "exclamationmark.triangle.fill"
+            heading: column.tabState.cliNoticeHeading
+            detail: column.tabState.cliNoticeDetail
+        }
     }
 
-    SmallCard {
-        objectName: "persistenceNotice"
+    Loader {
         width: column.width
-        visible: column.tabState.showsPersistenceIssue
-        tone: SmallCardStyle.Warning
-        symbol: "externaldrive.badge.exclamationmark"
-        heading: "Changes may not be saved"
-        detail: column.model.persistenceIssue
+        active: column.tabState.showsPersistenceIssue
+        sourceComponent: SmallCard {
+            objectName: "persistenceNotice"
+            tone: SmallCardStyle.Warning
+            symbol: "externaldrive.badge.exclamationmark"
+            heading: "Changes may not be saved"
+            detail: column.model.persistenceIssue
+        }
     }
 
-    SmallCard {
-        objectName: "webflowResetNotice"
+    Loader {
         width: column.width
-        visible: column.tabState.showsWebflowReset
-        tone: SmallCardStyle.Warning
-        symbol: "cloud-off"
-        heading: "Webflow connection reset required"
-        detail: "An authorization may exist that Quorvane did not receive. Publishing is disabled until "
-                + "Webflow access is removed and each needed site is reconnected."
-        trailing: Component {
-            PressablePill {
-                id: review
-                objectName: "reviewButton"
-                text: "Review"
-                onClicked: column.model.publishing.offerWebflowConnectionReset()
+        active: column.tabState.showsWebflowReset
+        sourceComponent: SmallCard {
+            objectName: "webflowResetNotice"
+            tone: SmallCardStyle.Warning
+            symbol: "cloud-off"
+            heading: "Webflow connection reset required"
+            detail: "An authorization may exist that Quorvane did not receive. Publishing is disabled until "
+                    + "Webflow access is removed and each needed site is reconnected."
+            trailing: Component {
+                PressablePill {
+                    id: review
+                    objectName: "reviewButton"
+                    text: "Review"
+                    onClicked: column.model.publishing.offerWebflowConnectionReset()
 
-                contentItem: Text {
-                    text: review.text
-                    textFormat: Text.PlainText
-                    verticalAlignment: Text.AlignVCenter
-                    leftPadding: 8
-                    rightPadding: 8
-                    font.pixelSize: 11
-                    font.weight: Font.Medium
-                    color: KitPalette.linkText(KitEnvironment.scheme)
+                    contentItem: Text {
+                        text: review.text
+                        textFormat: Text.PlainText
+                        verticalAlignment: Text.AlignVCenter
+                        leftPadding: 8
+                        rightPadding: 8
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        color: KitPalette.linkText(KitEnvironment.scheme)
+                    }
                 }
             }
         }

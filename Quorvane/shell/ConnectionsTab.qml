@@ -3,7 +3,6 @@
 import QtQuick
 import Quorvane
 import Quorvane.Shell
-import QtQuick.Controls
 import Quorvane.Kit
 
 // The Connections tab: the top bar pinned above a scrolling column of the banners, the Add New

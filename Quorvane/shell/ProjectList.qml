@@ -110,11 +110,11 @@ Column {
             }
         }
 
-        OrphanPublishingSection {
-            objectName: "orphanSection"
+        // Made from its file only while there are such sites: most lists never show it.
+        Loader {
             width: parent.width
-            visible: rows.showsOrphans
-            list: rows
+            active: rows.showsOrphans
+            Component.onCompleted: setSource("OrphanPublishingSection.qml", {objectName: "orphanSection", list: rows})
         }
 
         Repeater {
