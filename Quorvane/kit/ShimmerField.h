@@ -22,6 +22,14 @@
  * there, while the pointer's swirl counts in the clock's time. It takes no pointer events. The
  * drift is slow, so the field draws 10 frames a second, and 30 only while the pointer's swirl
  * lasts.
+ *
+ * The field covers the whole panel, but its shapes cover a few thousand of its pixels. So it is
+ * not drawn as one picture, which would make the whole window dirty every frame and have the
+ * software renderer repaint all of it: each shape is a small node of its own, a sprite of its
+ * shape painted once per size step and scheme, moved and faded from frame to frame, so a frame
+ * repaints only where shapes are, were, or changed. In the dark scheme the shapes add their light
+ * where they overlap; as nodes they blend as translucent layers do, which differs only where two
+ * overlap, seldom and briefly.
  */
 class ShimmerField : public ClockedPaintedItem
 {
@@ -37,6 +45,8 @@ public:
     /// One shape of a frame.
     struct Particle
     {
+        /// Which of the field's particles it is: dots first, then stars.
+        int index = 0;
         bool star = false;
         QPointF centre;
         /// A dot's radius, or a star's size (tip to tip).
@@ -47,6 +57,9 @@ public:
     };
 
     explicit ShimmerField(QQuickItem *parent = nullptr);
+
+    static constexpr int dotCount = 62;
+    static constexpr int starCount = 12;
 
     /// The time between frames while only the drift and the twinkle move: the fastest dot
     /// moves 2.6 points a second, a quarter of a point a frame.
@@ -64,6 +77,15 @@ public:
                                                    const std::optional<QPointF> &point, double lastMoved);
     /// The outline of a star of that size centred on `centre`.
     [[nodiscard]] static QPainterPath starPath(QPointF centre, double size);
+    /// The size a shape's sprite is painted at: the shape's own rounded to a step small enough
+    /// that stretching the sprite back to the shape's size keeps its edges sharp.
+    [[nodiscard]] static double spriteSize(const Particle &shape);
+    /// The sprite's pixels for a shape of that size: its outline's extent rounded up, and a
+    /// pixel of antialiasing on each side.
+    [[nodiscard]] static int spritePixels(bool star, double size, qreal ratio);
+    /// Where a shape's sprite is drawn, in item coordinates: the sprite stretched to the shape's
+    /// size and centred on it. A frame repaints these rects, where they are and where they were.
+    [[nodiscard]] static QRectF spriteRect(const Particle &shape, qreal ratio);
     /// The colour of the particles.
     [[nodiscard]] static QColor tint(KitPalette::Scheme scheme);
 
@@ -72,16 +94,22 @@ public:
     [[nodiscard]] bool paused() const { return m_paused; }
     void setPaused(bool paused);
 
+    /// Draws the frame as one picture, the shapes' light adding up in the dark scheme; the field
+    /// itself shows its frames as nodes (updatePaintNode()).
     void paint(QPainter *painter) override;
 
 protected:
     [[nodiscard]] std::chrono::milliseconds frameIntervalAt(double t) const override;
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 signals:
     void trackerChanged();
     void pausedChanged();
 
 private:
+    /// The shapes of the frame at the frame time.
+    [[nodiscard]] QList<Particle> frame() const;
+
     QPointer<ShimmerTracker> m_tracker;
     QMetaObject::Connection m_pointerMoves;
     bool m_paused = false;

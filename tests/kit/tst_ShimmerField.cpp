@@ -7,7 +7,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -30,6 +34,30 @@ QImage picture(ShimmerField &field)
     QPainter painter(&image);
     field.paint(&painter);
     return image;
+}
+
+// How much a shape lightens or darkens the backdrop in that area, and the middle of it.
+struct Ink
+{
+    double amount = 0;
+    QPointF centre;
+};
+
+Ink inkIn(const QImage &image, const QRect &area, QColor backdrop)
+{
+    Ink ink;
+    QPointF weighted;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const double w = qAbs(c.red() - backdrop.red()) + qAbs(c.green() - backdrop.green())
+                + qAbs(c.blue() - backdrop.blue());
+            ink.amount += w;
+            weighted += w * QPointF(x + 0.5, y + 0.5);
+        }
+    if (ink.amount > 0)
+        ink.centre = weighted / ink.amount;
+    return ink;
 }
 
 } // namespace
@@ -102,11 +130,13 @@ private slots:
         for (int i = 0; i < frame.size(); ++i)
             QCOMPARE(frame.at(i).star, i >= dots);
         const ShimmerField::Particle dot = frame.first();
+        QCOMPARE(dot.index, 1);
         QVERIFY(near(dot.centre.x(), 348.60466623306274));
         QVERIFY(near(dot.centre.y(), 71.10100424289703));
         QVERIFY(near(dot.size, 1.2260771952107803));
         QVERIFY(near(dot.alpha, dotAlpha));
         const ShimmerField::Particle star = frame.at(dots);
+        QCOMPARE(star.index, ShimmerField::dotCount);
         QVERIFY(near(star.centre.x(), 251.98225820064545));
         QVERIFY(near(star.centre.y(), 128.8101682662964));
         QVERIFY(near(star.size, 5.595417022828487));
@@ -292,6 +322,91 @@ private slots:
         // From there it drifts on with the clock.
         clock.advance(1000);
         QVERIFY(picture(field) != before);
+    }
+
+    void nodesShowTheFrameWhereItsShapesAre_data()
+    {
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        QTest::addColumn<bool>("swirling");
+        QTest::newRow("dark") << KitPalette::Scheme::Dark << false;
+        QTest::newRow("light") << KitPalette::Scheme::Light << false;
+        QTest::newRow("light, the pointer swirling") << KitPalette::Scheme::Light << true;
+    }
+
+    // The field's frames are small nodes the renderer repaints only where they are and were. After a
+    // run of frames the window shows the frame as its one picture does, each shape with the same
+    // light in the same place, and nothing outside the shapes' rects, which cover a small part of
+    // the field.
+    void nodesShowTheFrameWhereItsShapesAre()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        QFETCH(bool, swirling);
+        const QColor backdrop = scheme == KitPalette::Scheme::Dark ? QColor(27, 21, 48) : QColor(242, 238, 250);
+        ManualClock clock(QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC));
+        ShimmerTracker tracker;
+        tracker.setClock(&clock);
+        QQuickWindow window;
+        window.setColor(backdrop);
+        window.resize(frameSize.toSize());
+        ShimmerField field(window.contentItem());
+        field.setSize(frameSize);
+        field.setClock(&clock);
+        field.setScheme(scheme);
+        field.setTracker(&tracker);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The drift's small steps, then enough time for the twinkle to bring shapes in and out.
+        int steps = 0;
+        for (const qint64 milliseconds : {100, 100, 100, 6000, 100}) {
+            clock.advance(milliseconds);
+            if (swirling)
+                tracker.moved(QPointF(100 + 40 * ++steps, 150));
+            QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+            field.redraw();
+            QVERIFY(frames.wait());
+        }
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), frameSize.toSize());
+        QImage expected(frameSize.toSize(), QImage::Format_RGB32);
+        expected.fill(backdrop);
+        QPainter(&expected).drawImage(0, 0, picture(field));
+
+        const double t = ShimmerTracker::referenceSeconds(clock);
+        const auto frame = ShimmerField::particles(t, frameSize, scheme, tracker.point(), tracker.lastMoved());
+        QVERIFY(frame.size() > 30);
+        QRegion inked;
+        double area = 0;
+        for (const auto &shape : frame) {
+            const QRectF rect = ShimmerField::spriteRect(shape, 1);
+            QVERIFY(rect.contains(shape.star ? ShimmerField::starPath(shape.centre, shape.size).boundingRect()
+                                             : QRectF(shape.centre - QPointF(shape.size, shape.size),
+                                                      QSizeF(2 * shape.size, 2 * shape.size))));
+            inked += rect.toAlignedRect();
+            area += rect.width() * rect.height();
+        }
+        QVERIFY2(area < 0.03 * frameSize.width() * frameSize.height(), qPrintable(QString::number(area)));
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!inked.contains(QPoint(x, y)))
+                    QCOMPARE(shown.pixelColor(x, y), backdrop);
+        // Where two shapes' rects meet, the dark scheme adds their light and the nodes blend it.
+        for (const auto &shape : frame) {
+            const QRect around = ShimmerField::spriteRect(shape, 1).toAlignedRect().adjusted(-1, -1, 1, 1);
+            if (std::ranges::count_if(frame, [&](const auto &other) {
+                    return ShimmerField::spriteRect(other, 1).toAlignedRect().intersects(around);
+                }) > 1)
+                continue;
+            const Ink drawn = inkIn(shown, around, backdrop);
+            const Ink painted = inkIn(expected, around, backdrop);
+            // A faint shape's light is within the rounding of its few pixels' channels: a level
+            // each is about 20.
+            if (painted.amount < 60)
+                continue;
+            QVERIFY2(qAbs(drawn.amount - painted.amount) <= 0.15 * painted.amount + 20,
+                     qPrintable(QStringLiteral("shape %1: %2 against %3").arg(shape.index).arg(drawn.amount).arg(painted.amount)));
+            QVERIFY2(QLineF(drawn.centre, painted.centre).length() < 0.25,
+                     qPrintable(QStringLiteral("shape %1 off by %2").arg(shape.index).arg(QLineF(drawn.centre, painted.centre).length())));
+        }
     }
 
     void starOutline()
