@@ -66,19 +66,20 @@ DialogShell {
         onLogLengthChanged: Qt.callLater(logArea.followEnd)
     }
 
-    // Re-evaluates the time-dependent parts every half second while the overlay's window shows,
-    // and at once when it shows again; restarted for a new sheet.
+    // Re-evaluates the time-dependent parts every half second while the overlay shows in a shown
+    // window, and at once when it shows again; restarted for a new sheet. A kept overlay hidden
+    // between its sheets wakes nothing.
     Timer {
         id: ticker
         objectName: "ticker"
         interval: 500
         repeat: true
-        running: overlay.Window.visibility !== Window.Hidden
+        running: overlay.visible && overlay.Window.visibility !== Window.Hidden
         triggeredOnStart: true
         onTriggered: look.tick += 1
     }
     readonly property var sheetId: sheet.id
-    onSheetIdChanged: ticker.restart()
+    onSheetIdChanged: if (ticker.running) ticker.restart()
 
     Row {
         id: header

@@ -3,24 +3,37 @@
 import QtQuick
 import Quorvane.Kit
 
-// One layer of the overlay stack: its overlay exists while `shown`, coming in from a slightly
+// One layer of the overlay stack: its overlay shows while `shown`, coming in from a slightly
 // smaller size with a fade and leaving the same way, and takes the keyboard focus when it comes.
 // The overlay is named by its file and loaded from it only when first shown, so the panel's first
 // frame waits only for the overlays it shows.
-Item {
+FocusScope {
     id: layer
 
     property bool shown: false
     // The overlay's file, and the values (Qt.binding for a bound one) it is made with.
     property url source
     property var properties: ({})
-    readonly property Item item: loader.item
+    // The overlay stays made while hidden, so that its coming again costs only its fade: for one
+    // that comes often and whose whole state follows its properties.
+    property bool kept: false
+    // Whether the overlay is there to see, coming, showing or leaving.
+    readonly property bool present: shown || leaving.running
+    // The overlay on show; null while none is, kept or not.
+    readonly property Item item: present ? loader.item : null
     readonly property int duration: KitEnvironment.reduceMotion ? 0 : 220
 
     anchors.fill: parent
-    visible: loader.active
+    visible: present
 
-    onShownChanged: if (!shown) leaving.restart()
+    onShownChanged: {
+        if (!shown)
+            leaving.restart();
+        else if (loader.item)
+            takeFocus();
+    }
+    // A hidden overlay that kept the focus would still take the keys meant for the panel.
+    onPresentChanged: if (!present) focus = false
 
     function holdsFocus(item) {
         for (let focused = Window.activeFocusItem; focused; focused = focused.parent) {
@@ -28,6 +41,13 @@ Item {
                 return true;
         }
         return false;
+    }
+
+    // An overlay that put the focus in one of its fields while it was made keeps it there; taking
+    // it for the overlay itself would leave the user typing into nothing.
+    function takeFocus() {
+        if (!holdsFocus(loader.item))
+            loader.item.forceActiveFocus();
     }
 
     // Keeps the overlay while it fades out.
@@ -38,15 +58,19 @@ Item {
 
     Loader {
         id: loader
+
+        property bool made: false
+
         anchors.fill: parent
-        active: layer.shown || leaving.running
+        active: layer.present || (layer.kept && made)
         Component.onCompleted: setSource(layer.source, layer.properties)
         opacity: layer.shown ? 1 : 0
         scale: layer.shown ? 1 : 0.97
         Behavior on opacity { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }
         Behavior on scale { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }
-        // An overlay that put the focus in one of its fields while it was made keeps it there;
-        // taking it for the overlay itself would leave the user typing into nothing.
-        onLoaded: if (!layer.holdsFocus(item)) item.forceActiveFocus()
+        onLoaded: {
+            made = true;
+            layer.takeFocus();
+        }
     }
 }

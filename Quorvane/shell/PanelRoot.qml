@@ -128,6 +128,8 @@ Window {
             id: activityLayer
             objectName: "activityLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.activity, window.activityRaised)
+            // Every check and sign-in brings it, so it stays made.
+            kept: true
             shown: window.model.activity.hasSheet
             source: "qrc:/Quorvane/Panel/ActivityOverlay.qml"
             properties: ({

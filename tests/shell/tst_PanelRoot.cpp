@@ -9,6 +9,7 @@
 #include "support/ScreenshotWindow.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -422,6 +423,52 @@ private slots:
         QMetaObject::invokeMethod(activity, "closeRequested");
         QTRY_VERIFY(!overlay(QStringLiteral("activityLayer")));
         QVERIFY(!m_state->shimmerPaused());
+    }
+
+    // The activity overlay is made once: the next sheet comes in the same overlay with its own title
+    // and takes the keys. Hidden between sheets, the overlay keeps neither the keys meant for the
+    // panel nor a clock or spinner running.
+    void activityOverlayComesBackForTheNextSheet()
+    {
+        QVERIFY(open());
+        const QUuid first = model().activity().open(ActivitySheet::Kind::connectingPublishing,
+                                                    QStringLiteral("Connecting publishing"), QStringLiteral("Acme"),
+                                                    QStringLiteral("A browser opens."));
+        QTRY_VERIFY(overlay(QStringLiteral("activityLayer")));
+        const QPointer<QQuickItem> made = overlay(QStringLiteral("activityLayer"));
+        const auto holdsKeys = [this, &made] {
+            for (QQuickItem *focused = m_window->activeFocusItem(); focused; focused = focused->parentItem())
+                if (focused == made)
+                    return true;
+            return false;
+        };
+        const auto running = [&made] {
+            QStringList parts;
+            for (QObject *part : made->findChildren<QObject *>())
+                if ((isAnimation(part) || part->objectName() == QStringLiteral("ticker")) && part->property("running").toBool())
+                    parts.append(QString::fromLatin1(part->metaObject()->className()));
+            return parts;
+        };
+        QVERIFY(holdsKeys());
+        QVERIFY(!running().isEmpty());
+
+        model().activity().finishActivity(first, ActivitySheet::Outcome::success);
+        model().activity().closeActivity();
+        QTRY_VERIFY(!find(QStringLiteral("activityLayer"))->isVisible());
+        QVERIFY(!overlay(QStringLiteral("activityLayer")));
+        QVERIFY(made);
+        QVERIFY(!holdsKeys());
+        QVERIFY2(running().isEmpty(), qPrintable(running().join(u", ")));
+
+        (void)model().activity().open(ActivitySheet::Kind::authorizing, QStringLiteral("Signing in"),
+                                      QStringLiteral("webflow-acme"), QStringLiteral("A browser opens."));
+        QTRY_VERIFY(overlay(QStringLiteral("activityLayer")));
+        QCOMPARE(overlay(QStringLiteral("activityLayer")), made.data());
+        QCOMPARE(made->findChild<QQuickItem *>(QStringLiteral("title"))->property("text").toString(),
+                 QStringLiteral("Signing in"));
+        QVERIFY(holdsKeys());
+        QVERIFY(!running().isEmpty());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     // The sign-in overlay puts the focus in its address field as it comes; its layer must leave it
