@@ -11,6 +11,11 @@
 // itself worked, and "busy_ms" the most the thread worked between two ticks (what a loaded machine
 // cannot lengthen); each as the minimum, median and maximum over the runs.
 //
+// "BM_WholeFrame" shows the panel as the flows find it and, once it rests, makes its whole window
+// repaint again and again (a faint veil over it changes, as an overlay's fade or a tab's slide
+// would): "frame_busy_ms" is the most the GUI thread worked at once for one such frame, the
+// minimum, median and maximum over the frames.
+//
 // It runs offscreen unless QT_QPA_PLATFORM says otherwise; `--on-x` runs it again, whole, in a
 // child on a private X server.
 #include "GapMeter.h"
@@ -34,7 +39,9 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -58,6 +65,7 @@ namespace {
 constexpr qsizetype kTargetSize = 20 * 1024 * 1024;
 constexpr int kManyConnections = 50;
 constexpr int kRuns = 5;
+constexpr int kFrames = 60;
 const QString kTitle = QStringLiteral("Bench");
 const QString kName = QStringLiteral("webflow-bench");
 
@@ -117,6 +125,8 @@ public:
     }
 
     [[nodiscard]] AppModel &model() { return *m_model; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
+    [[nodiscard]] const PanelState *panel() const { return m_panel.get(); }
 
 private:
     void showPanel()
@@ -271,6 +281,55 @@ void flows(benchmark::internal::Benchmark *benchmark)
     }
 }
 BENCHMARK(BM_Flow)->Apply(flows)->Unit(benchmark::kMillisecond)->Iterations(kRuns)->UseRealTime();
+
+void BM_WholeFrame(benchmark::State &state)
+{
+    Scene scene(registry(false), true);
+    QQuickWindow *window = scene.window();
+    state.SetLabel(QGuiApplication::platformName().toStdString() + " panel shown");
+    // Measured at rest, so that the frames are the veil's alone.
+    QSignalSpy resting(scene.panel(), &PanelState::shimmerPausedChanged);
+    while (!scene.panel()->shimmerPaused()) {
+        if (!resting.wait(10000)) {
+            state.SkipWithError("the panel never came to rest");
+            return;
+        }
+    }
+    QQmlComponent veilComponent(qmlEngine(window));
+    veilComponent.setData("import QtQuick\nRectangle { anchors.fill: parent; z: 1000; color: \"#01000000\" }", {});
+    std::unique_ptr<QQuickItem> veil(qobject_cast<QQuickItem *>(veilComponent.create()));
+    if (!veil) {
+        state.SkipWithError("the veil could not be made");
+        return;
+    }
+    veil->setParentItem(window->contentItem());
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    const auto nextFrame = [&swapped](bool toggle, QQuickItem &item) {
+        item.setProperty("color", QColor(0, 0, 0, toggle ? 2 : 1));
+        swapped.clear();
+        return swapped.wait(1000);
+    };
+    if (!nextFrame(true, *veil)) {
+        state.SkipWithError("the panel drew no frame");
+        return;
+    }
+    GapMeter meter;
+    QList<double> busy;
+    bool toggle = false;
+    for (auto _ : state) {
+        meter.start();
+        const bool drawn = nextFrame(toggle, *veil);
+        meter.stop();
+        toggle = !toggle;
+        if (!drawn) {
+            state.SkipWithError("the panel drew no frame");
+            return;
+        }
+        busy.append(double(meter.longestBusy()) / 1e6);
+    }
+    report(state, "frame_busy_ms", busy);
+}
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMillisecond)->Iterations(kFrames)->UseRealTime();
 
 /// Runs this program again with the same arguments on a private X server; its exit code.
 int runOnX(int argc, char **argv)

@@ -49,6 +49,14 @@ QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
+QList<QRect> PaintedPicture::bands(const QRect &piece)
+{
+    QList<QRect> result;
+    for (int top = piece.top(); top <= piece.bottom(); top += kBandRows)
+        result.append(QRect(piece.left(), top, piece.width(), qMin(kBandRows, piece.bottom() + 1 - top)));
+    return result;
+}
+
 QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     const QSize points(qRound(width()), qRound(height()));
@@ -83,12 +91,15 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         painter.scale(scaleX, scaleY);
         paint(&painter);
         painter.end();
-        QSGImageNode *piece = window()->createImageNode();
-        piece->setOwnsTexture(true);
-        piece->setTexture(window()->createTextureFromImage(image));
-        piece->setRect(QRectF(strip.x() / scaleX, strip.y() / scaleY, strip.width() / scaleX, strip.height() / scaleY));
-        piece->setFiltering(filtering);
-        node->appendChildNode(piece);
+        for (const QRect &band : bands(strip)) {
+            QSGImageNode *piece = window()->createImageNode();
+            piece->setOwnsTexture(true);
+            piece->setTexture(window()->createTextureFromImage(
+                band == strip ? image : image.copy(band.translated(-strip.topLeft()))));
+            piece->setRect(QRectF(band.x() / scaleX, band.y() / scaleY, band.width() / scaleX, band.height() / scaleY));
+            piece->setFiltering(filtering);
+            node->appendChildNode(piece);
+        }
     }
     m_stale = false;
     return node;

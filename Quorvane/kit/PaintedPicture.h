@@ -22,6 +22,11 @@ class QPainter;
  * and lets the last one go, so it too is held once, where the painted item would hold its frame
  * twice (a full-window background is a megabyte a copy). A border (a card's rim) keeps only the
  * strips along its edges, painted as their part of the whole, and not its clear middle.
+ *
+ * A tall picture is handed over in bands of fewer rows than the raster engine shares out among its
+ * worker threads (96): under the software renderer a full-window picture is copied again on every
+ * frame that repaints the window, and waking those threads for it costs the GUI thread more than
+ * copying the rows itself.
  */
 class PaintedPicture : public QQuickItem
 {
@@ -40,6 +45,10 @@ public:
     /// lies deeper than `depth` pixels inside its edges, the four strips along them (none when
     /// `depth` is negative or the strips would meet).
     [[nodiscard]] static QList<QRect> inkedStrips(QSize pixels, int depth);
+    /// The most rows of pixels one band of a picture holds.
+    static constexpr int kBandRows = 95;
+    /// A piece of a picture cut across into bands of at most `kBandRows` rows, top to bottom.
+    [[nodiscard]] static QList<QRect> bands(const QRect &piece);
 
 protected:
     /// How far inside its edges, in points, the picture may draw anything; a negative depth (the

@@ -15,19 +15,11 @@ Item {
     // The pointer as the panel's hover tracking reports it.
     required property ShimmerTracker tracker
 
-    readonly property var stops: PanelLook.glassStops(KitEnvironment.scheme)
-
     // The glass and the accent gradient that warms it, drawn as one layer.
-    Rectangle {
-        objectName: "gradient"
+    PanelGlass {
+        objectName: "glass"
         anchors.fill: parent
-        radius: 16
-        gradient: Gradient {
-            GradientStop { position: chrome.stops[0].position; color: chrome.stops[0].color }
-            GradientStop { position: chrome.stops[1].position; color: chrome.stops[1].color }
-            GradientStop { position: chrome.stops[2].position; color: chrome.stops[2].color }
-            GradientStop { position: chrome.stops[3].position; color: chrome.stops[3].color }
-        }
+        scheme: KitEnvironment.scheme
     }
 
     ShimmerField {

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelLook.h"
 
-#include <QVariantMap>
-
 namespace {
 
 bool isDark(KitPalette::Scheme scheme)
@@ -41,14 +39,6 @@ QList<PanelLook::Stop> PanelLook::glass(KitPalette::Scheme scheme)
     QList<Stop> stops = gradient(scheme);
     for (Stop &stop : stops)
         stop.color = KitPalette::over(stop.color, below);
-    return stops;
-}
-
-QVariantList PanelLook::glassStops(KitPalette::Scheme scheme)
-{
-    QVariantList stops;
-    for (const Stop &stop : glass(scheme))
-        stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
     return stops;
 }
 

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 /**
@@ -41,8 +40,6 @@ public:
     /// The whole glass behind the panel: `gradient` over the kit's panel glass, worked out here so
     /// the software renderer fills one layer instead of three on every whole-window frame.
     [[nodiscard]] static QList<Stop> glass(KitPalette::Scheme scheme);
-    /// `glass` for QML: a list of {position, color}.
-    Q_INVOKABLE static QVariantList glassStops(KitPalette::Scheme scheme);
     /// A row of the tab list: the active tab in the accent, a row under the pointer brighter.
     Q_INVOKABLE static QColor tabRow(KitPalette::Scheme scheme, bool active, bool hovering);
     /// The capsule behind a key hint ("Ctrl+1"): the muted label colour, faint.

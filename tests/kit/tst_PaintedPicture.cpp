@@ -151,6 +151,29 @@ private slots:
         QCOMPARE(PaintedPicture::inkedStrips(pixels, depth), strips);
     }
 
+    void bands_data()
+    {
+        QTest::addColumn<QRect>("piece");
+        QTest::addColumn<QList<QRect>>("bands");
+        QTest::newRow("a card, short enough to stay whole") << QRect(0, 0, 378, 86) << QList<QRect>{{0, 0, 378, 86}};
+        QTest::newRow("as many rows as a band holds") << QRect(0, 14, 14, 95) << QList<QRect>{{0, 14, 14, 95}};
+        QTest::newRow("the whole window")
+            << QRect(0, 0, 420, 600)
+            << QList<QRect>{{0, 0, 420, 95},   {0, 95, 420, 95},  {0, 190, 420, 95}, {0, 285, 420, 95},
+                            {0, 380, 420, 95}, {0, 475, 420, 95}, {0, 570, 420, 30}};
+        QTest::newRow("a border's side, below its top strip")
+            << QRect(364, 14, 14, 200) << QList<QRect>{{364, 14, 14, 95}, {364, 109, 14, 95}, {364, 204, 14, 10}};
+    }
+
+    // A tall piece is cut into bands that cover each of its rows once, each short enough for the
+    // raster engine to copy on the calling thread.
+    void bands()
+    {
+        QFETCH(QRect, piece);
+        QFETCH(QList<QRect>, bands);
+        QCOMPARE(PaintedPicture::bands(piece), bands);
+    }
+
     // A shadow keeps the blur of its corners between frames: painted again at a new height, or in
     // a new colour, it is still the shadow of that height and colour.
     void aShadowRepaintedShowsItsNewSizeAndColour()

@@ -1,13 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/MorphingChevron.h"
+#include "shell/PanelGlass.h"
 #include "shell/PanelLook.h"
 
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
+
+#include <memory>
 
 using Scheme = KitPalette::Scheme;
 
@@ -47,6 +54,18 @@ QImage column(const QList<std::pair<QBrush, qreal>> &layers)
     }
     painter.end();
     return image;
+}
+
+/// A frame of `window` showing `item` alone, at the panel's size.
+QImage frameOf(QQuickWindow &window, QQuickItem &item)
+{
+    item.setParentItem(window.contentItem());
+    item.setSize({420, 600});
+    window.resize(420, 600);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    return window.grabWindow();
 }
 
 } // namespace
@@ -125,10 +144,55 @@ private slots:
                                                      QColor::fromRgba(b).name(QColor::HexArgb))));
         }
 
-        const QVariantList forViews = PanelLook::glassStops(scheme);
-        QCOMPARE(forViews.size(), glass.size());
-        QCOMPARE(forViews.last().toMap().value(QStringLiteral("color")).value<QColor>(), glass.last().color);
-        QCOMPARE(forViews.last().toMap().value(QStringLiteral("position")).toDouble(), 1.0);
+    }
+
+    void glassPicture_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("dark, over the clear window") << Scheme::Dark << QColor(Qt::transparent);
+        QTest::newRow("light, over the clear window") << Scheme::Light << QColor(Qt::transparent);
+        QTest::newRow("dark, over grey") << Scheme::Dark << QColor(128, 128, 160);
+        QTest::newRow("light, over grey") << Scheme::Light << QColor(128, 128, 160);
+    }
+
+    // The glass, painted once and copied, draws what the rounded gradient rectangle it replaces
+    // drew on every frame, pixel for pixel.
+    void glassPicture()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(QColor, background);
+        QVariantList stops;
+        for (const PanelLook::Stop &stop : PanelLook::glass(scheme))
+            stops.append(QVariantMap{{QStringLiteral("position"), stop.position}, {QStringLiteral("color"), stop.color}});
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQuick
+            Rectangle {
+                property var stops
+                radius: 16
+                gradient: Gradient {
+                    GradientStop { position: stops[0].position; color: stops[0].color }
+                    GradientStop { position: stops[1].position; color: stops[1].color }
+                    GradientStop { position: stops[2].position; color: stops[2].color }
+                    GradientStop { position: stops[3].position; color: stops[3].color }
+                }
+            })", {});
+        std::unique_ptr<QQuickItem> rectangle(
+            qobject_cast<QQuickItem *>(component.createWithInitialProperties({{QStringLiteral("stops"), stops}})));
+        QVERIFY2(rectangle, qPrintable(component.errorString()));
+        QQuickWindow before;
+        before.setColor(background);
+        const QImage expected = frameOf(before, *rectangle);
+
+        QQuickWindow after;
+        after.setColor(background);
+        PanelGlass glass;
+        glass.setScheme(scheme);
+        const QImage drawn = frameOf(after, glass);
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(drawn, expected);
     }
 
     void tabRows_data()
@@ -190,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PanelLook)
+QTEST_MAIN(tst_PanelLook)
 #include "tst_PanelLook.moc"
