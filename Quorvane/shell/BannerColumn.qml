@@ -9,7 +9,8 @@ import Quorvane.Onboarding
 // The top of the Connections column, in a fixed order: the what's-new card, the notices (claude
 // signed out, the claude command line, changes that may not be saved, a Webflow reset), then the
 // Add New card. A notice shows while its condition holds and takes no space otherwise; it is made
-// only then, so a start with nothing to warn about makes none of them.
+// only then, so a start with nothing to warn about makes none of them. A Loader let go keeps its
+// last height, so each is seen only while active, which also keeps the column's spacing right.
 Column {
     id: column
 
@@ -41,6 +42,7 @@ Column {
     Loader {
         width: column.width
         active: column.tabState.showsClaudeSignedOut
+        visible: active
         sourceComponent: SmallCard {
             objectName: "claudeSignedOutNotice"
             tone: SmallCardStyle.Warning
@@ -74,6 +76,7 @@ Column {
     Loader {
         width: column.width
         active: column.tabState.showsCLINotice
+        visible: active
         sourceComponent: SmallCard {
             objectName: "claudeCLINotice"
             tone: SmallCardStyle.Warning
@@ -86,6 +89,7 @@ Column {
     Loader {
         width: column.width
         active: column.tabState.showsPersistenceIssue
+        visible: active
         sourceComponent: SmallCard {
             objectName: "persistenceNotice"
             tone: SmallCardStyle.Warning
@@ -98,6 +102,7 @@ Column {
     Loader {
         width: column.width
         active: column.tabState.showsWebflowReset
+        visible: active
         sourceComponent: SmallCard {
             objectName: "webflowResetNotice"
             tone: SmallCardStyle.Warning

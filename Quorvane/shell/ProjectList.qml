@@ -114,6 +114,8 @@ Column {
         Loader {
             width: parent.width
             active: rows.showsOrphans
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
             Component.onCompleted: setSource("OrphanPublishingSection.qml", {objectName: "orphanSection", list: rows})
         }
 

@@ -401,6 +401,34 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // A notice is made only while it shows; once it goes, the column closes up behind it as
+    // though it had never come.
+    void aNoticeThatGoesLeavesNoSpace()
+    {
+        ModelRig rig;
+        rig.build(ModelRig::Backend::none);
+        QVERIFY(rig.refreshed());
+        rig.model->setConnections(
+            {{QStringLiteral("webflow-acme"), ModelRig::endpoint, ConnectionStatus::connected, std::nullopt}});
+        TabWindow view(rig);
+        view.environment()->setReduceMotion(true);
+        QVERIFY(view.showActive());
+        QQuickItem *column = view.find("addNewRow")->parentItem();
+        column->ensurePolished();
+        const qreal without = column->height();
+
+        rig.model->setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
+        QTRY_VERIFY(view.shows("claudeSignedOutNotice"));
+        column->ensurePolished();
+        QVERIFY(column->height() > without + 40);
+
+        rig.model->setClaudeAuth(ClaudeCLI::AuthStatus::signedIn());
+        QTRY_VERIFY(!view.shows("claudeSignedOutNotice"));
+        column->ensurePolished();
+        QCOMPARE(column->height(), without);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     void gallery_data()
     {
         QTest::addColumn<Scene>("scene");
