@@ -584,15 +584,19 @@ QCoro::Task<> AppModel::refreshEnvironment(bool force)
     if (!alive)
         co_return;
     const bool changed = environment != m_environment;
-    // Installed since a detection found none: its sign-in state decides what the panel asks next.
+    // Installed since a detection found none: its sign-in state decides what the panel asks next,
+    // and the connections, which could not be checked without it, are checked now (a refresh
+    // under way when it was found checked them without claude).
     const bool appeared = m_environmentDetected && !m_environment.binary && environment.binary;
     m_environment = std::move(environment);
     m_environmentCheckedAt = m_clock.now();
     m_environmentDetected = true;
     if (changed)
         Q_EMIT environmentChanged();
-    if (appeared)
+    if (appeared) {
         (void)refreshClaudeAuth();
+        (void)refresh(true);
+    }
     searchForMissingClaude();
 }
 

@@ -132,6 +132,19 @@ private:
 
     void writeRegistry(const QByteArray &content) { putFile(m_home->filePath(QStringLiteral(".claude.json")), content); }
 
+    // A model started with its panel open while claude is not installed (moved to `aside`); null
+    // when it did not start that way.
+    std::unique_ptr<AppModel> openWithoutClaude(const QString &aside)
+    {
+        if (!QFile::rename(m_claude->executable(), aside))
+            return nullptr;
+        auto model = makeModel();
+        model->setPanelIsOpen(true);
+        if (!bootstrapped(*model) || model->environment().binary)
+            return nullptr;
+        return model;
+    }
+
     void answerStatus(const QString &line, std::chrono::milliseconds delay = 0ms, const QString &name = {})
     {
         const QString command = name.isEmpty() ? QStringLiteral("mcp get") : QStringLiteral("mcp get ") + name;
@@ -781,11 +794,8 @@ private slots:
         writeRegistry(claudeRegistry({}));
         m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": false})", {}, 0, false, std::nullopt});
         const QString aside = m_home->filePath(QStringLiteral("claude-not-yet-installed"));
-        QVERIFY(QFile::rename(m_claude->executable(), aside));
-        const auto model = makeModel();
-        model->setPanelIsOpen(true);
-        QVERIFY(bootstrapped(*model));
-        QVERIFY(!model->environment().binary);
+        const auto model = openWithoutClaude(aside);
+        QVERIFY(model);
         QCOMPARE(model->claudeAuth().state, ClaudeCLI::AuthStatus::State::unknown);
         const int waiting = m_time.pending();
         QVERIFY(waiting >= 1);
@@ -804,6 +814,26 @@ private slots:
         QTRY_COMPARE(model->claudeAuth().state, ClaudeCLI::AuthStatus::State::signedOut);
         // Found: the search ends.
         QCOMPARE(m_time.pending(), waiting - 1);
+    }
+
+    // Without claude no connection could be checked; once it is installed, the open panel checks
+    // them, rather than showing them waiting for a check that never comes.
+    void claudeInstalledWhileThePanelIsOpenChecksTheConnections()
+    {
+        writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        m_claude->answer(QStringLiteral("auth status"), {R"({"loggedIn": true})", {}, 0, false, std::nullopt});
+        const QString aside = m_home->filePath(QStringLiteral("claude-not-yet-installed"));
+        const auto model = openWithoutClaude(aside);
+        QVERIFY(model);
+        QCOMPARE(model->connections().size(), 1);
+        QVERIFY(model->connections().first().status != ConnectionStatus::connected);
+
+        QVERIFY(QFile::rename(aside, m_claude->executable()));
+        m_time.advance(AppModel::claudeSearchInterval);
+        QTRY_VERIFY(model->environment().binary);
+        QTRY_COMPARE(model->connections().first().status, ConnectionStatus::connected);
+        QTRY_VERIFY(!model->isRefreshing());
     }
 
     // The search runs only while the panel shows the notice.
