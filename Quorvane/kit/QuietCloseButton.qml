@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Quorvane.Kit
 
 // A small close glyph with a tooltip: it takes 14 × 14 points in layout but responds over the
@@ -17,7 +17,7 @@ Item {
     implicitWidth: 14
     implicitHeight: 14
 
-    AbstractButton {
+    T.AbstractButton {
         id: button
         objectName: "hitArea"
         x: -5
@@ -38,9 +38,10 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: root.help
         Accessible.onPressAction: root.clicked()
-        ToolTip.visible: hovered && root.help !== ""
-        ToolTip.text: root.help
-        ToolTip.delay: 500
+        HoverToolTip {
+            shown: button.hovered && root.help !== ""
+            text: root.help
+        }
         onClicked: root.clicked()
     }
 }

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quorvane.Kit
@@ -131,9 +130,10 @@ GlassCard {
                 focusPolicy: Qt.TabFocus
                 opacity: card.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
-                ToolTip.visible: hovering && !menuHost.opened
-                ToolTip.text: "Project settings"
-                ToolTip.delay: 500
+                HoverToolTip {
+                    shown: gear.hovering && !menuHost.opened
+                    text: "Project settings"
+                }
 
                 Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
@@ -205,11 +205,13 @@ GlassCard {
             spacing: 6
 
             TagButton {
+                id: statusPill
                 objectName: "statusPill"
                 face: controller.statusFace
-                ToolTip.visible: hovered && face.help !== ""
-                ToolTip.text: face.help
-                ToolTip.delay: 500
+                HoverToolTip {
+                    shown: statusPill.hovered && statusPill.face.help !== ""
+                    text: statusPill.face.help
+                }
                 onClicked: controller.pressStatusPill()
             }
             TagButton {

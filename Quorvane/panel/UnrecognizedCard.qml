@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
@@ -128,15 +127,17 @@ Item {
                 wrapMode: Text.Wrap
             }
             CircleIconButton {
+                id: trash
                 objectName: "trash"
                 visible: card.face.showsTrash
                 enabled: !card.isBusy
                 symbol: "trash"
                 symbolSize: 10.5
                 Accessible.name: card.face.trashAccessibilityLabel
-                ToolTip.visible: hovering
-                ToolTip.text: "Remove from ~/.claude.json"
-                ToolTip.delay: 500
+                HoverToolTip {
+                    shown: trash.hovering
+                    text: "Remove from ~/.claude.json"
+                }
                 onClicked: card.requestRemove()
             }
         }

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
@@ -25,9 +24,6 @@ T.AbstractButton {
     Accessible.name: link.accessibilityLabel
     Accessible.description: link.accessibilityHint
     Accessible.onPressAction: link.press()
-    ToolTip.visible: hovered
-    ToolTip.text: link.help
-    ToolTip.delay: 500
 
     WebflowLink {
         id: link
@@ -51,6 +47,11 @@ T.AbstractButton {
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+    HoverToolTip {
+        shown: button.hovered
+        text: link.help
+    }
 
     onClicked: link.press()
 }

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Templates as T
 import Quorvane
 import Quorvane.Shell
@@ -47,9 +46,10 @@ Item {
         quiet: true
         text: "More"
         Accessible.name: "More actions"
-        ToolTip.visible: hovered && !menu.opened
-        ToolTip.text: "More"
-        ToolTip.delay: 500
+        HoverToolTip {
+            shown: button.hovered && !menu.opened
+            text: "More"
+        }
         onClicked: more.toggle()
     }
 

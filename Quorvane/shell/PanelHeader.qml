@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
@@ -110,9 +109,11 @@ Item {
                 hoverEnabled: true
                 onClicked: header.panel.showingTabs = !header.panel.showingTabs
             }
-            ToolTip.visible: switchArea.containsMouse
-            ToolTip.delay: 800
-            ToolTip.text: "Switch view"
+            HoverToolTip {
+                shown: switchArea.containsMouse
+                delay: 800
+                text: "Switch view"
+            }
         }
 
         MoreMenu {

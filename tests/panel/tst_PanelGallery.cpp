@@ -5,9 +5,12 @@
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,103 @@ using namespace Qt::StringLiterals;
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 #endif
+
+namespace {
+
+/// A project in each MCP state, the busy one and one with a long title; their ids, in order.
+QStringList addCards(PanelFixture &fixture)
+{
+    fixture.addSite("site-live", "Acme Marketing", "acme", {"webflow-live"});
+    const QStringList projects{
+        fixture.addProject("Unregistered Co", "webflow-unregistered"),
+        fixture.addProject("Checking Ltd", "webflow-checking"),
+        fixture.addProject("Acme", "webflow-live"),
+        fixture.addProject("Degraded & Sons", "webflow-degraded"),
+        fixture.addProject("Needs Auth Studio", "webflow-needs-auth",
+                           "Claude needs you to sign in to Webflow again for this connection.", "connectMCP"),
+        fixture.addProject("Unavailable GmbH", "webflow-unavailable"),
+        fixture.addProject("Busy Agency", "webflow-busy"),
+        fixture.addProject("A project with a title far too long to fit on its card", "webflow-long",
+                           "An issue without a suggested recovery wraps onto as many lines as it needs."),
+    };
+    fixture.setConnection("webflow-checking", "checking");
+    fixture.setConnection("webflow-live", "connected");
+    fixture.setConnection("webflow-degraded", "degraded");
+    fixture.setConnection("webflow-needs-auth", "needsAuth");
+    fixture.setConnection("webflow-unavailable", "failed");
+    fixture.setConnection("webflow-busy", "connected");
+    fixture.setConnection("webflow-long", "timedOut");
+    fixture.setProperty("busy", QStringList{"webflow-busy"});
+    return projects;
+}
+
+/// The cards over a fixture of their own, in a window of their own.
+struct CardsScene
+{
+    explicit CardsScene(KitPalette::Scheme scheme)
+        : projects(addCards(fixture))
+        , shot(kit.engine, scheme)
+    {
+    }
+
+    /// Loads the gallery and shows it; false with the reason in the window's errors().
+    [[nodiscard]] bool show()
+    {
+        return shot.load(QUrl::fromLocalFile(QStringLiteral(PANEL_QML_DIR "/PanelGallery.qml")),
+                         {{"fixture", QVariant::fromValue<QObject *>(&fixture)}, {"projects", projects}})
+               && shot.show();
+    }
+
+    PanelFixture fixture;
+    const QStringList projects;
+    KitEngine kit;
+    ScreenshotWindow shot;
+};
+
+/// The visible items of that name under @p root, in the order of the tree.
+QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name && item->isVisible())
+            found.append(item);
+        pending.append(item->childItems());
+    }
+    return found;
+}
+
+/// The box of the tooltip showing @p text anywhere in the window; null while none shows.
+QQuickItem *shownTip(QQuickWindow &window, const QString &text)
+{
+    QList<QQuickItem *> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text
+            && item->parentItem() && item->parentItem()->inherits("QQuickPopupItem"))
+            return item->parentItem();
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+/// The files the process has mapped whose path holds @p part, ignoring case; each once.
+QStringList mappedFiles(const QString &part)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {u"(no /proc/self/maps)"_s};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && path.contains(part, Qt::CaseInsensitive) && !found.contains(path))
+            found.append(path);
+    }
+    return found;
+}
+
+} // namespace
 
 // The cards load without a QML warning and render in both schemes to PNG files in the build
 // folder, for a person to look at: a project card in each MCP state and the six kinds of
@@ -40,35 +140,10 @@ private slots:
     void gallery()
     {
         QFETCH(KitPalette::Scheme, scheme);
-        PanelFixture fixture;
-        fixture.addSite("site-live", "Acme Marketing", "acme", {"webflow-live"});
-        const QStringList projects{
-            fixture.addProject("Unregistered Co", "webflow-unregistered"),
-            fixture.addProject("Checking Ltd", "webflow-checking"),
-            fixture.addProject("Acme", "webflow-live"),
-            fixture.addProject("Degraded & Sons", "webflow-degraded"),
-            fixture.addProject("Needs Auth Studio", "webflow-needs-auth",
-                               "Claude needs you to sign in to Webflow again for this connection.", "connectMCP"),
-            fixture.addProject("Unavailable GmbH", "webflow-unavailable"),
-            fixture.addProject("Busy Agency", "webflow-busy"),
-            fixture.addProject("A project with a title far too long to fit on its card", "webflow-long",
-                               "An issue without a suggested recovery wraps onto as many lines as it needs."),
-        };
-        fixture.setConnection("webflow-checking", "checking");
-        fixture.setConnection("webflow-live", "connected");
-        fixture.setConnection("webflow-degraded", "degraded");
-        fixture.setConnection("webflow-needs-auth", "needsAuth");
-        fixture.setConnection("webflow-unavailable", "failed");
-        fixture.setConnection("webflow-busy", "connected");
-        fixture.setConnection("webflow-long", "timedOut");
-        fixture.setProperty("busy", QStringList{"webflow-busy"});
-
-        KitEngine kit;
-        ScreenshotWindow shot(kit.engine, scheme);
-        QVERIFY2(shot.load(QUrl::fromLocalFile(QStringLiteral(PANEL_QML_DIR "/PanelGallery.qml")),
-                           {{"fixture", QVariant::fromValue<QObject *>(&fixture)}, {"projects", projects}}),
-                 qPrintable(shot.errors()));
-        QVERIFY2(shot.show(), qPrintable(shot.errors()));
+        CardsScene scene(scheme);
+        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
+        PanelFixture &fixture = scene.fixture;
+        ScreenshotWindow &shot = scene.shot;
         QVERIFY2(shot.save(QStringLiteral("panel-cards")), qPrintable(shot.errors()));
 
         // The inline rename fields, a title's and a server name's, with their drafts.
@@ -86,6 +161,84 @@ private slots:
         fixture.actions()->confirmLast();
         QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming")), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    void tooltip_data()
+    {
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        QTest::addColumn<QString>("item");
+        // Which of the items of that name: the first (on the top card) or the last.
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<QString>("text");
+        // Whether the tip shows above the item; below it when the window leaves it no room above.
+        QTest::addColumn<bool>("above");
+        QTest::addColumn<QString>("picture");
+        for (const auto &[name, scheme] : {std::pair{"light", KitPalette::Scheme::Light}, {"dark", KitPalette::Scheme::Dark}}) {
+            QTest::addRow("%s: a card's gear", name)
+                << scheme << u"gear"_s << true << u"Project settings"_s << true << u"gear"_s;
+            QTest::addRow("%s: the top card's gear, no room above", name)
+                << scheme << u"gear"_s << false << u"Project settings"_s << false << u"top-gear"_s;
+            QTest::addRow("%s: a card's long title", name)
+                << scheme << u"title"_s << true << u"A project with a title far too long to fit on its card"_s << true
+                << u"title"_s;
+            QTest::addRow("%s: an entry's trash, at the window's edge", name)
+                << scheme << u"trash"_s << false << u"Remove from ~/.claude.json"_s << true << u"trash"_s;
+        }
+    }
+
+    // A hovered item's tooltip comes only after its delay, with its text, centred 3 points above
+    // the item (below it when there is no room above) and kept 6 points inside the window; it goes
+    // when the pointer leaves.
+    void tooltip()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        QFETCH(QString, item);
+        QFETCH(bool, last);
+        QFETCH(QString, text);
+        QFETCH(bool, above);
+        QFETCH(QString, picture);
+        CardsScene scene(scheme);
+        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
+        ScreenshotWindow &shot = scene.shot;
+        const QList<QQuickItem *> named = visibleItems(shot.item(), item);
+        QVERIFY(!named.isEmpty());
+        QQuickItem *hovered = last ? named.last() : named.first();
+        const QRectF itemBox = hovered->mapRectToScene(QRectF(0, 0, hovered->width(), hovered->height()));
+
+        QTest::mouseMove(&shot.window(), {1, 1});
+        QTest::mouseMove(&shot.window(), itemBox.center().toPoint());
+        QVERIFY(!shownTip(shot.window(), text));
+        QQuickItem *tip = nullptr;
+        QTRY_VERIFY((tip = shownTip(shot.window(), text)));
+        const QRectF tipBox = tip->mapRectToScene(QRectF(0, 0, tip->width(), tip->height()));
+        const qreal centred = itemBox.center().x() - tipBox.width() / 2;
+        QCOMPARE(tipBox.x(), std::clamp(centred, 6.0, shot.window().width() - 6 - tipBox.width()));
+        if (above)
+            QCOMPARE(tipBox.bottom(), itemBox.top() - 3);
+        else
+            QCOMPARE(tipBox.top(), itemBox.bottom() + 3);
+        QVERIFY2(shot.save(u"panel-cards-tip-"_s + picture), qPrintable(shot.errors()));
+
+        QTest::mouseMove(&shot.window(), {1, 1});
+        QTRY_VERIFY(!shownTip(shot.window(), text));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // The cards and their tooltips load no Quick Controls style: neither its library nor a
+    // style's plugin is mapped into the process, so a panel of cards is spared their memory and
+    // their loading.
+    void cardsLoadNoControlsStyle()
+    {
+        CardsScene scene(KitPalette::Scheme::Light);
+        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
+        ScreenshotWindow &shot = scene.shot;
+        const QList<QQuickItem *> gears = visibleItems(shot.item(), u"gear"_s);
+        QVERIFY(!gears.isEmpty());
+        QQuickItem *gear = gears.last();
+        QTest::mouseMove(&shot.window(), gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
+        QTRY_VERIFY(shownTip(shot.window(), u"Project settings"_s));
+        QVERIFY(!mappedFiles(u"QuickTemplates2"_s).isEmpty());
+        QVERIFY2(mappedFiles(u"QuickControls2"_s).isEmpty(), qPrintable(mappedFiles(u"QuickControls2"_s).join(u'\n')));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -67,6 +68,20 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 2, app.log().constData(), 30000);
         QCOMPARE(app.hidings(), 1);
         QVERIFY2(app.isRunning(), app.log().constData());
+    }
+
+    // The panel's first showing loads no Quick Controls style: neither its library nor a style's
+    // plugin is mapped into the application, which spares the panel their memory and their loading.
+    void firstShowingLoadsNoControlsStyle()
+    {
+        TempHome home;
+        RunningApp app(QProcessEnvironment::systemEnvironment());
+        QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("QuickTemplates2"));
+        QVERIFY2(!mapped.toLower().contains("quickcontrols2"), mapped.constData());
     }
 
     void endingSignalQuitsCleanly_data()

@@ -159,13 +159,15 @@ Item {
             const made = makeCard("Acme", "connected")
             const gear = findChild(made.card, "gear")
             mouseMove(gear, gear.width / 2, gear.height / 2)
-            tryCompare(gear.ToolTip, "visible", true)
+            tryVerify(() => findChild(gear, "hoverTip") !== null)
+            const tip = findChild(gear, "hoverTip")
+            tryCompare(tip, "visible", true)
             mouseClick(gear)
             const menu = findChild(gear, "rightAlignedMenu")
             tryCompare(menu, "opened", true)
             mouseMove(gear, gear.width / 2 + 1, gear.height / 2)
             tryVerify(() => gear.hovering)
-            compare(gear.ToolTip.visible, false)
+            compare(tip.visible, false)
         }
 
         function findChildren(item, name) {
