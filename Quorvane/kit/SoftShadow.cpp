@@ -7,29 +7,47 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// One box pass along a line of `count` pixels `stride` apart, each channel a running sum over
-// the 2r + 1 pixels around it, the outside counting as transparent.
+// One box pass along a line of `count` pixels `stride` bytes apart, each channel a running sum
+// over the 2r + 1 pixels around it, the outside counting as transparent. The channels are copied
+// out as planes, so each sum walks contiguous bytes; a channel clear all along the line (the
+// colour channels of a black shadow, every channel beyond the shape) stays clear and is skipped.
 void boxPass(uchar *line, int count, int stride, int r, std::vector<uchar> &scratch)
 {
     scratch.resize(size_t(count) * 4);
-    for (int i = 0; i < count; ++i)
-        std::copy_n(line + size_t(i) * stride, 4, scratch.begin() + ptrdiff_t(i) * 4);
+    std::array<uchar, 4> present = {};
+    for (int i = 0; i < count; ++i) {
+        const uchar *pixel = line + size_t(i) * stride;
+        for (size_t channel = 0; channel < 4; ++channel) {
+            scratch[channel * size_t(count) + size_t(i)] = pixel[channel];
+            present[channel] |= pixel[channel];
+        }
+    }
     const int width = 2 * r + 1;
-    for (int channel = 0; channel < 4; ++channel) {
+    // Rounded division by the width as a multiplication: exact while the largest sum times the
+    // width stays far below 2^32, which holds for any box under 4096 pixels.
+    Q_ASSERT(width < 4096);
+    const quint64 reciprocal = ((quint64(1) << 32) + quint64(width) - 1) / quint64(width);
+    for (size_t channel = 0; channel < 4; ++channel) {
+        if (present[channel] == 0)
+            continue;
+        const uchar *plane = scratch.data() + channel * size_t(count);
+        uchar *out = line + channel;
         int sum = 0;
         for (int i = 0; i < r && i < count; ++i)
-            sum += scratch[size_t(i) * 4 + channel];
+            sum += plane[i];
         for (int i = 0; i < count; ++i) {
             if (i + r < count)
-                sum += scratch[size_t(i + r) * 4 + channel];
+                sum += plane[i + r];
             if (i - r - 1 >= 0)
-                sum -= scratch[size_t(i - r - 1) * 4 + channel];
-            line[size_t(i) * stride + channel] = uchar((sum + width / 2) / width);
+                sum -= plane[i - r - 1];
+            out[size_t(i) * stride] = uchar(((quint64(sum) + quint64(width / 2)) * reciprocal) >> 32);
         }
     }
 }
@@ -98,11 +116,20 @@ QImage stretched(const QImage &piece, QSize pixels, int edge)
     const int grownWidth = pixels.width() - piece.width();
     const int grownHeight = pixels.height() - piece.height();
     const auto from = [edge](int at, int grown) { return at <= edge ? at : at - std::min(at - edge, grown); };
+    // Each row is the piece's row up to its edge, the edge pixel repeated across the growth, then
+    // the rest; the rows repeated down the growth are copies of the one made just above.
+    const int head = std::min(edge + 1, piece.width());
+    const size_t rowBytes = size_t(pixels.width()) * sizeof(QRgb);
     for (int y = 0; y < pixels.height(); ++y) {
-        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(from(y, grownHeight)));
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x)
-            line[x] = source[from(x, grownWidth)];
+        if (y > 0 && from(y, grownHeight) == from(y - 1, grownHeight)) {
+            std::memcpy(line, image.constScanLine(y - 1), rowBytes);
+            continue;
+        }
+        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(from(y, grownHeight)));
+        std::copy_n(source, head, line);
+        std::fill_n(line + head, grownWidth, source[head - 1]);
+        std::copy(source + head, source + piece.width(), line + head + grownWidth);
     }
     return image;
 }

@@ -83,6 +83,57 @@ private slots:
         QCOMPARE(SoftShadow::render(pixels, ratio, blur, radius, color, QImage()), whole);
     }
 
+    void keepsItsColour_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("red") << QColor(220, 40, 0, 200) << 1.0 << false;
+        QTest::newRow("blue at 2×") << QColor(0, 0, 255, 160) << 2.0 << false;
+        QTest::newRow("warm grey") << QColor(120, 100, 90, 255) << 1.0 << false;
+        QTest::newRow("green from a picture") << QColor(30, 200, 60, 220) << 1.0 << true;
+    }
+
+    // A coloured shadow is that colour wherever it shows, only fainter: no channel is lost or
+    // bled into another, under the shape or out in its fading edge.
+    void keepsItsColour()
+    {
+        QFETCH(QColor, color);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, picture);
+        const qreal blur = 12;
+        const QSize pixels = (QSizeF(80 + 2 * blur, 50 + 2 * blur) * ratio).toSize();
+        QImage shape;
+        if (picture) {
+            shape = QImage(40, 25, QImage::Format_ARGB32_Premultiplied);
+            shape.fill(Qt::transparent);
+            QPainter painter(&shape);
+            painter.fillRect(QRect(5, 5, 30, 15), Qt::white);
+        }
+        const QImage shadow = SoftShadow::render(pixels, ratio, blur, 8, color, shape);
+        int checked = 0;
+        int faint = 0;
+        for (int y = 0; y < shadow.height(); ++y) {
+            for (int x = 0; x < shadow.width(); ++x) {
+                const QRgb pixel = shadow.pixel(x, y);
+                // Below this, rounding in the premultiplied channels outweighs the colour.
+                if (qAlpha(pixel) < 64)
+                    continue;
+                ++checked;
+                if (qAlpha(pixel) < color.alpha() / 2)
+                    ++faint;
+                const QColor seen = QColor::fromRgba(qUnpremultiply(pixel));
+                const auto near = [](int a, int b) { return qAbs(a - b) <= 5; };
+                QVERIFY2(near(seen.red(), color.red()) && near(seen.green(), color.green())
+                             && near(seen.blue(), color.blue()),
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(seen.name()).arg(x).arg(y)));
+            }
+        }
+        // The comparison reached both the dense middle and the fading edge.
+        QVERIFY(checked > shadow.width() * shadow.height() / 8);
+        QVERIFY(faint > 0);
+    }
+
     // Without a blur the shape stays sharp.
     void noBlurKeepsTheShape()
     {
