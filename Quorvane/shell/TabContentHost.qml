@@ -14,22 +14,11 @@ Item {
     required property PanelState panel
     readonly property int fadeDuration: KitEnvironment.reduceMotion ? 0 : 380
 
-    // The shadow around the card, drawn as a ring outside it: the card's fill is translucent, so a
-    // shadow under it would darken the card itself.
-    Rectangle {
-        anchors.fill: parent
-        anchors.margins: -2
-        radius: 11
-        color: "transparent"
-        border.width: 2
-        border.color: PanelLook.cardShadow(KitEnvironment.scheme)
-        opacity: 0.5
-    }
-    Rectangle {
-        objectName: "cardBackground"
+    BandedCard {
         anchors.fill: parent
         radius: 9
         color: PanelLook.cardFill(KitEnvironment.scheme)
+        shadowColor: PanelLook.cardShadow(KitEnvironment.scheme)
     }
 
     Item {

@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+import QtQuick
+
+// A tall card's translucent fill with a ring of shadow just outside it, drawn in bands of fewer rows
+// (95) than the software renderer's raster engine shares out among its worker threads. A fade or a
+// slide over the card repaints all of it on every frame, and waking those threads for a tall
+// translucent fill costs the GUI thread more than filling the rows itself. Each band shows its rows
+// of the whole card, so together they paint the very pixels one card would.
+Item {
+    id: card
+
+    property color color: "transparent"
+    // The ring around the card, drawn at half this colour's strength.
+    property color shadowColor: "transparent"
+    property real radius: 0
+    readonly property int ringWidth: 2
+
+    Repeater {
+        model: Math.ceil((card.height + 2 * card.ringWidth) / 95)
+
+        Item {
+            id: band
+
+            required property int index
+
+            x: -card.ringWidth
+            y: -card.ringWidth + index * 95
+            width: card.width + 2 * card.ringWidth
+            height: Math.min(95, card.height + 2 * card.ringWidth - index * 95)
+            clip: true
+
+            // The shadow is a ring outside the card, not a shape under it: the fill is translucent,
+            // and a shadow under it would darken the card itself.
+            Rectangle {
+                y: -band.index * 95
+                width: band.width
+                height: card.height + 2 * card.ringWidth
+                radius: card.radius + card.ringWidth
+                color: "transparent"
+                border.width: card.ringWidth
+                border.color: card.shadowColor
+                opacity: 0.5
+            }
+            Rectangle {
+                x: card.ringWidth
+                y: card.ringWidth - band.index * 95
+                width: card.width
+                height: card.height
+                radius: card.radius
+                color: card.color
+            }
+        }
+    }
+}

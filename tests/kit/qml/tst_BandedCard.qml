@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+import QtQuick
+import QtTest
+import Quorvane.Kit
+
+// The banded card against the two rectangles it replaces, each over the same colourful ground at
+// the same whole-pixel place: they must not differ in a single pixel, corners included.
+Item {
+    id: harness
+    width: 900
+    height: 620
+
+    Component {
+        id: ground
+        Rectangle {
+            width: 430
+            height: 610
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#3060a0" }
+                GradientStop { position: 1; color: "#e0a040" }
+            }
+        }
+    }
+
+    Item {
+        id: reference
+        width: 430
+        height: 610
+        property color fill
+        property color shadow
+        property real cardHeight: 100
+
+        Loader { sourceComponent: ground }
+        Item {
+            x: 7
+            y: 7
+            width: 406
+            height: reference.cardHeight
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -2
+                radius: 11
+                color: "transparent"
+                border.width: 2
+                border.color: reference.shadow
+                opacity: 0.5
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 9
+                color: reference.fill
+            }
+        }
+    }
+
+    Item {
+        id: banded
+        x: 450
+        width: 430
+        height: 610
+
+        Loader { sourceComponent: ground }
+        BandedCard {
+            x: 7
+            y: 7
+            width: 406
+            height: reference.cardHeight
+            radius: 9
+            color: reference.fill
+            shadowColor: reference.shadow
+        }
+    }
+
+    TestCase {
+        name: "BandedCard"
+        when: windowShown
+
+        // The panel's card colours in each scheme, and heights that end a band exactly (376 with
+        // its ring is four bands), just past one, and the panel's own.
+        function test_paintsWhatOneCardWould_data() {
+            const light = { fill: Qt.rgba(1, 1, 1, 0.28), shadow: Qt.rgba(0, 0, 0, 0.13) };
+            const dark = { fill: Qt.rgba(1, 1, 1, 0.05), shadow: Qt.rgba(0, 0, 0, 0.3) };
+            return [
+                { tag: "light, the panel's card", colours: light, height: 546 },
+                { tag: "dark, the panel's card", colours: dark, height: 546 },
+                { tag: "light, four whole bands", colours: light, height: 376 },
+                { tag: "dark, one row into a band", colours: dark, height: 377 },
+                { tag: "light, shorter than a band", colours: light, height: 60 }
+            ];
+        }
+
+        function test_paintsWhatOneCardWould(data) {
+            reference.fill = data.colours.fill;
+            reference.shadow = data.colours.shadow;
+            reference.cardHeight = data.height;
+            waitForRendering(harness);
+            const expected = grabImage(reference);
+            const actual = grabImage(banded);
+            let differing = 0;
+            for (let y = 0; y < reference.height; ++y) {
+                for (let x = 0; x < reference.width; ++x) {
+                    if (expected.pixel(x, y) !== actual.pixel(x, y))
+                        ++differing;
+                }
+            }
+            compare(differing, 0);
+        }
+    }
+}
