@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/PaintedPicture.h"
 
-#include <QImage>
+#include "kit/PaintedImage.h"
+
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -82,20 +83,17 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
     // Each strip is painted as its part of the whole image would be, shifted by whole pixels, so
     // the strips together are that image less its clear middle.
     for (const QRect &strip : inkedStrips(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)))) {
-        QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        if (antialiasing())
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        painter.translate(-strip.topLeft());
-        painter.scale(scaleX, scaleY);
-        paint(&painter);
-        painter.end();
+        const QImage image = PaintedImage::paint(strip.size(), 1, [&](QPainter &painter) {
+            if (antialiasing())
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            painter.translate(-strip.topLeft());
+            painter.scale(scaleX, scaleY);
+            paint(&painter);
+        });
         for (const QRect &band : bands(strip)) {
             QSGImageNode *piece = window()->createImageNode();
             piece->setOwnsTexture(true);
-            piece->setTexture(window()->createTextureFromImage(
-                band == strip ? image : image.copy(band.translated(-strip.topLeft()))));
+            piece->setTexture(window()->createTextureFromImage(PaintedImage::part(image, band.translated(-strip.topLeft()))));
             piece->setRect(QRectF(band.x() / scaleX, band.y() / scaleY, band.width() / scaleX, band.height() / scaleY));
             piece->setFiltering(filtering);
             node->appendChildNode(piece);

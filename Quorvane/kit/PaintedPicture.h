@@ -26,7 +26,8 @@ class QPainter;
  * A tall picture is handed over in bands of fewer rows than the raster engine shares out among its
  * worker threads (96): under the software renderer a full-window picture is copied again on every
  * frame that repaints the window, and waking those threads for it costs the GUI thread more than
- * copying the rows itself.
+ * copying the rows itself. The bands are views of the one painted image, not copies of its rows,
+ * and the image keeps only its pixels, not the engine that painted them.
  */
 class PaintedPicture : public QQuickItem
 {

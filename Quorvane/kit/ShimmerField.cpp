@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/ShimmerField.h"
 
+#include "kit/PaintedImage.h"
 #include "kit/ShimmerTracker.h"
 
 #include <QHash>
@@ -90,20 +91,17 @@ private:
         QSGTexture *&texture = m_sprites[qRound(size * 8) * 2 + int(shape.star)];
         if (!texture) {
             const int side = ShimmerField::spritePixels(shape.star, size, ratio);
-            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ShimmerField::tint(scheme));
-            painter.translate(side / 2.0, side / 2.0);
-            painter.scale(ratio, ratio);
-            if (shape.star)
-                painter.drawPath(ShimmerField::starPath(QPointF(), size));
-            else
-                painter.drawEllipse(QPointF(), size, size);
-            painter.end();
-            texture = window.createTextureFromImage(image);
+            texture = window.createTextureFromImage(PaintedImage::paint(QSize(side, side), 1, [&](QPainter &painter) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(ShimmerField::tint(scheme));
+                painter.translate(side / 2.0, side / 2.0);
+                painter.scale(ratio, ratio);
+                if (shape.star)
+                    painter.drawPath(ShimmerField::starPath(QPointF(), size));
+                else
+                    painter.drawEllipse(QPointF(), size, size);
+            }));
         }
         return texture;
     }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/TintedDrawing.h"
 
+#include "kit/PaintedImage.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -45,19 +47,17 @@ const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
     m_box = box;
     m_color = color;
     m_scale = scale;
-    m_image = QImage((box * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    m_image.setDevicePixelRatio(scale);
-    m_image.fill(Qt::transparent);
     QSvgRenderer &drawing = m_drawing->renderer();
     const qreal aspectRatio = m_drawing->aspectRatio();
     QSizeF fitted(box.width(), box.width() / aspectRatio);
     if (fitted.height() > box.height())
         fitted = QSizeF(box.height() * aspectRatio, box.height());
-    QPainter painter(&m_image);
-    drawing.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
-                                       fitted));
-    // Only the drawing's alpha counts: fill it with the colour.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRectF(QPointF(), box), color);
+    m_image = PaintedImage::paint((box * scale).toSize().expandedTo(QSize(1, 1)), scale, [&](QPainter &painter) {
+        drawing.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
+                                        fitted));
+        // Only the drawing's alpha counts: fill it with the colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(QPointF(), box), color);
+    });
     return m_image;
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/MorphingChevron.h"
 
+#include "kit/PaintedImage.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPen>
@@ -65,19 +67,16 @@ QSGNode *MorphingChevron::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     if (!window() || width() <= 0 || height() < 0 || m_lineWidth <= 0)
         return nullptr;
     const double ratio = window()->effectiveDevicePixelRatio();
-    QImage image(int(std::ceil(canvas.width() * ratio)), int(std::ceil(canvas.height() * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    pen.setMiterLimit(10);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.translate(-canvas.topLeft());
-    painter.drawPath(path(m_bend, frame));
-    painter.end();
+    const QImage image = PaintedImage::paint(QSize(int(std::ceil(canvas.width() * ratio)), int(std::ceil(canvas.height() * ratio))),
+                                             ratio, [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(m_color, m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.translate(-canvas.topLeft());
+        painter.drawPath(path(m_bend, frame));
+    });
 
     QSGImageNode *node = window()->createImageNode();
     node->setOwnsTexture(true);
