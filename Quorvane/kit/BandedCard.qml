@@ -41,6 +41,8 @@ Item {
                 border.width: card.ringWidth
                 border.color: card.shadowColor
                 opacity: 0.5
+                // Without a ring colour it would paint nothing, yet still cost a pass over its band.
+                visible: card.shadowColor.a > 0
             }
             Rectangle {
                 x: card.ringWidth

@@ -30,6 +30,7 @@ Item {
         property color fill
         property color shadow
         property real cardHeight: 100
+        property real cardRadius: 9
 
         Loader { sourceComponent: ground }
         Item {
@@ -40,7 +41,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: -2
-                radius: 11
+                radius: reference.cardRadius + 2
                 color: "transparent"
                 border.width: 2
                 border.color: reference.shadow
@@ -48,7 +49,7 @@ Item {
             }
             Rectangle {
                 anchors.fill: parent
-                radius: 9
+                radius: reference.cardRadius
                 color: reference.fill
             }
         }
@@ -66,7 +67,7 @@ Item {
             y: 7
             width: 406
             height: reference.cardHeight
-            radius: 9
+            radius: reference.cardRadius
             color: reference.fill
             shadowColor: reference.shadow
         }
@@ -77,16 +78,21 @@ Item {
         when: windowShown
 
         // The panel's card colours in each scheme, and heights that end a band exactly (376 with
-        // its ring is four bands), just past one, and the panel's own.
+        // its ring is four bands), just past one, and the panel's own; and the dialog's card, which
+        // has no ring, in each scheme.
         function test_paintsWhatOneCardWould_data() {
             const light = { fill: Qt.rgba(1, 1, 1, 0.28), shadow: Qt.rgba(0, 0, 0, 0.13) };
             const dark = { fill: Qt.rgba(1, 1, 1, 0.05), shadow: Qt.rgba(0, 0, 0, 0.3) };
+            const lightDialog = { fill: KitPalette.panelBase(KitPalette.Light), shadow: "transparent" };
+            const darkDialog = { fill: KitPalette.panelBase(KitPalette.Dark), shadow: "transparent" };
             return [
                 { tag: "light, the panel's card", colours: light, height: 546 },
                 { tag: "dark, the panel's card", colours: dark, height: 546 },
                 { tag: "light, four whole bands", colours: light, height: 376 },
                 { tag: "dark, one row into a band", colours: dark, height: 377 },
-                { tag: "light, shorter than a band", colours: light, height: 60 }
+                { tag: "light, shorter than a band", colours: light, height: 60 },
+                { tag: "light, the dialog's card", colours: lightDialog, height: 156, radius: 10 },
+                { tag: "dark, the dialog's card", colours: darkDialog, height: 156, radius: 10 }
             ];
         }
 
@@ -94,6 +100,7 @@ Item {
             reference.fill = data.colours.fill;
             reference.shadow = data.colours.shadow;
             reference.cardHeight = data.height;
+            reference.cardRadius = data.radius ?? 9;
             waitForRendering(harness);
             const expected = grabImage(reference);
             const actual = grabImage(banded);

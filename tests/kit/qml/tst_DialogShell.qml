@@ -25,6 +25,33 @@ Item {
         }
     }
 
+    Component {
+        id: groundComponent
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0; color: "#3060a0" }
+                GradientStop { position: 1; color: "#e0a040" }
+            }
+        }
+    }
+
+    // What the scrim replaces: one window-sized rectangle over the same ground.
+    Component {
+        id: plainScrimComponent
+        Item {
+            id: plain
+            property bool blocking
+            anchors.fill: parent
+            Loader { anchors.fill: parent; sourceComponent: groundComponent }
+            Rectangle {
+                anchors.fill: parent
+                color: "black"
+                opacity: DialogStyle.scrimOpacity(plain.blocking)
+            }
+        }
+    }
+
     TestCase {
         name: "DialogShell"
         when: windowShown
@@ -81,6 +108,42 @@ Item {
             // Cast downwards: lighter above the card than below it.
             verify(over.r > underneath.r, "above " + over + " below " + underneath);
             verify(image.pixel(centre.x, centre.y).r > scrim.r);
+        }
+
+        // The scrim dims exactly as one rectangle would, in its rows that end a band and in the
+        // shorter last one (the window is 400 rows); only the card and its shadow are left out.
+        function test_scrimDimsAsOneRectangleWould_data() {
+            return [
+                { tag: "light scrim", blocking: false },
+                { tag: "heavier scrim", blocking: true }
+            ];
+        }
+
+        function test_scrimDimsAsOneRectangleWould(data) {
+            const plain = createTemporaryObject(plainScrimComponent, harness, { blocking: data.blocking });
+            waitForRendering(harness);
+            const expected = grabImage(harness);
+            plain.visible = false;
+            createTemporaryObject(groundComponent, harness);
+            const shell = createTemporaryObject(shellComponent, harness, { blocking: data.blocking });
+            waitForRendering(harness);
+            const actual = grabImage(harness);
+            const card = findChild(shell, "card");
+            const from = card.mapToItem(harness, -40, -40);
+            const to = card.mapToItem(harness, card.width + 40, card.height + 40);
+            let compared = 0;
+            let differing = 0;
+            for (let y = 0; y < harness.height; ++y) {
+                for (let x = 0; x < harness.width; ++x) {
+                    if (x >= from.x && x < to.x && y >= from.y && y < to.y)
+                        continue;
+                    ++compared;
+                    if (expected.pixel(x, y) !== actual.pixel(x, y))
+                        ++differing;
+                }
+            }
+            verify(compared > harness.width * harness.height / 2, "compared " + compared);
+            compare(differing, 0);
         }
 
         function test_buttonsShareTheRow() {
