@@ -6,7 +6,9 @@ import QtQuick
 // (95) than the software renderer's raster engine shares out among its worker threads. A fade or a
 // slide over the card repaints all of it on every frame, and waking those threads for a tall
 // translucent fill costs the GUI thread more than filling the rows itself. Each band shows its rows
-// of the whole card, so together they paint the very pixels one card would.
+// of the whole card, so together they paint the very pixels one card would. Other renderers draw the
+// card whole: they have no such threads, and a GL clip cut at half a device pixel, as a fractional
+// scale puts it, would drop a row of the card at each band's edge.
 Item {
     id: card
 
@@ -15,9 +17,11 @@ Item {
     property color shadowColor: "transparent"
     property real radius: 0
     readonly property int ringWidth: 2
+    readonly property bool banded: GraphicsInfo.api === GraphicsInfo.Software
+    readonly property real bandHeight: banded ? 95 : card.height + 2 * card.ringWidth
 
     Repeater {
-        model: Math.ceil((card.height + 2 * card.ringWidth) / 95)
+        model: Math.ceil((card.height + 2 * card.ringWidth) / card.bandHeight)
 
         Item {
             id: band
@@ -25,15 +29,15 @@ Item {
             required property int index
 
             x: -card.ringWidth
-            y: -card.ringWidth + index * 95
+            y: -card.ringWidth + index * card.bandHeight
             width: card.width + 2 * card.ringWidth
-            height: Math.min(95, card.height + 2 * card.ringWidth - index * 95)
-            clip: true
+            height: Math.min(card.bandHeight, card.height + 2 * card.ringWidth - index * card.bandHeight)
+            clip: card.banded
 
             // The shadow is a ring outside the card, not a shape under it: the fill is translucent,
             // and a shadow under it would darken the card itself.
             Rectangle {
-                y: -band.index * 95
+                y: -band.index * card.bandHeight
                 width: band.width
                 height: card.height + 2 * card.ringWidth
                 radius: card.radius + card.ringWidth
@@ -46,7 +50,7 @@ Item {
             }
             Rectangle {
                 x: card.ringWidth
-                y: card.ringWidth - band.index * 95
+                y: card.ringWidth - band.index * card.bandHeight
                 width: card.width
                 height: card.height
                 radius: card.radius
