@@ -23,8 +23,10 @@ QImage PaintedImage::paint(QSize pixels, qreal ratio, const std::function<void(Q
 QImage PaintedImage::part(const QImage &image, const QRect &rect)
 {
     const QRect inside = rect & image.rect();
-    if (inside == image.rect() || inside.isEmpty())
-        return inside.isEmpty() ? QImage() : image;
+    if (inside.isEmpty())
+        return {};
+    if (inside == image.rect())
+        return image;
     const uchar *first = image.constScanLine(inside.top()) + inside.left() * (image.depth() / 8);
     // The part owns a share of the whole image, let go when the part's last copy goes.
     QImage part(first, inside.width(), inside.height(), image.bytesPerLine(), image.format(),
