@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -164,7 +164,7 @@ DialogShell {
             contentHeight: logText.implicitHeight / 2 + 18
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            T.ScrollBar.vertical: ThinScrollBar {}
 
             // The end of the log comes into view, without animation.
             function followEnd() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "OverlayFixture.h"
 
+#include "support/MappedFiles.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -42,6 +43,24 @@ class tst_OverlayGallery : public QObject
                 QVariant::fromValue(signedIn)};
     }
 
+    /// Loads the scene of that name into @p shot, over the fixture's services, and shows it.
+    void show(ScreenshotWindow &shot, QQmlEngine &engine, const QString &scene)
+    {
+        m_fixture->serve(engine);
+        qmlRegisterSingletonInstance("PanelTest", 1, 0, "PanelTest", m_fixture.get());
+        QVariantMap properties;
+        if (scene == QStringLiteral("SignInGallery")) {
+            const QVariantList accounts = signInAccounts();
+            QCOMPARE(accounts.at(1).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::CodeSent);
+            QCOMPARE(accounts.at(2).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::ProfilePending);
+            QCOMPARE(accounts.at(3).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::SignedIn);
+            properties.insert(QStringLiteral("accounts"), accounts);
+        }
+        QVERIFY2(shot.load(QUrl::fromLocalFile(QStringLiteral(PANEL_QML_DIR "/") + scene + QStringLiteral(".qml")), properties),
+                 qPrintable(shot.errors()));
+        QVERIFY2(shot.show(), qPrintable(shot.errors()));
+    }
+
 private slots:
     void init()
     {
@@ -70,22 +89,29 @@ private slots:
         QFETCH(QString, scene);
         QFETCH(KitPalette::Scheme, scheme);
         QQmlEngine engine;
-        m_fixture->serve(engine);
-        qmlRegisterSingletonInstance("PanelTest", 1, 0, "PanelTest", m_fixture.get());
-        QVariantMap properties;
-        if (scene == QStringLiteral("SignInGallery")) {
-            const QVariantList accounts = signInAccounts();
-            QCOMPARE(accounts.at(1).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::CodeSent);
-            QCOMPARE(accounts.at(2).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::ProfilePending);
-            QCOMPARE(accounts.at(3).value<AccountModel *>()->phaseKind(), AccountModel::PhaseKind::SignedIn);
-            properties.insert(QStringLiteral("accounts"), accounts);
-        }
         ScreenshotWindow shot(engine, scheme);
-        QVERIFY2(shot.load(QUrl::fromLocalFile(QStringLiteral(PANEL_QML_DIR "/") + scene + QStringLiteral(".qml")), properties),
-                 qPrintable(shot.errors()));
-        QVERIFY2(shot.show(), qPrintable(shot.errors()));
+        show(shot, engine, scene);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(shot.save(QStringLiteral("panel-") + scene), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // The overlays and the Page Status views load no Quick Controls style: once each has shown,
+    // neither its library nor a style's plugin is mapped into the process, so the first of them
+    // a session opens is spared their memory and their loading.
+    void viewsLoadNoControlsStyle()
+    {
+        for (const char *scene : {"ActivityGallery", "SignInGallery", "PageStatusGallery"}) {
+            QQmlEngine engine;
+            ScreenshotWindow shot(engine, KitPalette::Scheme::Light);
+            show(shot, engine, QString::fromLatin1(scene));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(!MappedFiles::matching(QStringLiteral("QuickTemplates2")).isEmpty());
+        const QStringList controls = MappedFiles::matching(QStringLiteral("QuickControls2"));
+        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
     }
 };
 

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
+#include "support/MappedFiles.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
-#include <QFile>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -97,21 +97,6 @@ QQuickItem *shownTip(QQuickWindow &window, const QString &text)
         pending.append(item->childItems());
     }
     return nullptr;
-}
-
-/// The files the process has mapped whose path holds @p part, ignoring case; each once.
-QStringList mappedFiles(const QString &part)
-{
-    QFile maps(u"/proc/self/maps"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return {u"(no /proc/self/maps)"_s};
-    QStringList found;
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
-        if (line.contains('/') && path.contains(part, Qt::CaseInsensitive) && !found.contains(path))
-            found.append(path);
-    }
-    return found;
 }
 
 } // namespace
@@ -237,8 +222,9 @@ private slots:
         QQuickItem *gear = gears.last();
         QTest::mouseMove(&shot.window(), gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
         QTRY_VERIFY(shownTip(shot.window(), u"Project settings"_s));
-        QVERIFY(!mappedFiles(u"QuickTemplates2"_s).isEmpty());
-        QVERIFY2(mappedFiles(u"QuickControls2"_s).isEmpty(), qPrintable(mappedFiles(u"QuickControls2"_s).join(u'\n')));
+        QVERIFY(!MappedFiles::matching(u"QuickTemplates2"_s).isEmpty());
+        const QStringList controls = MappedFiles::matching(u"QuickControls2"_s);
+        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
     }
 };
 

@@ -1,0 +1,209 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/XScreen.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#ifdef QUORVANE_STATIC_QML_MODULES
+Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Set in the environment of the copy of this program that draws.
+constexpr char kDrawAt[] = "QUORVANE_BANDED_CARD_SCALE";
+// The drawing copy's exit status when the window is not drawn with OpenGL.
+constexpr int kNoOpenGL = 77;
+// GL interpolates a gradient's colours per pixel, and the same row of the ground may round one
+// level apart at two places; a card's row left out differs by tens of levels.
+constexpr int kTolerance = 2;
+
+// A tall card at y 7 over a gradient, as plain rectangles on the left and as the kit's banded card
+// on the right. The right half starts 224 points in, a whole number of device pixels at every
+// scale tried, so the two halves fall on the pixel grid alike; the window fits a 1280×800 screen
+// at the largest scale. The card spans four band edges, two or three of them at a fractional
+// device pixel at each fractional scale.
+const QByteArray kScene = R"(
+import QtQuick
+import Quorvane.Kit
+
+Window {
+    x: 0
+    y: 0
+    width: 424
+    height: 440
+    color: "black"
+
+    component Ground: Rectangle {
+        width: 200
+        height: 440
+        gradient: Gradient {
+            GradientStop { position: 0; color: "#3060a0" }
+            GradientStop { position: 1; color: "#e0a040" }
+        }
+    }
+
+    Ground {
+        Item {
+            x: 7
+            y: 7
+            width: 186
+            height: 420
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -2
+                radius: 11
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(0, 0, 0, 0.13)
+                opacity: 0.5
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 9
+                color: Qt.rgba(1, 1, 1, 0.28)
+            }
+        }
+    }
+
+    Ground {
+        x: 224
+        BandedCard {
+            x: 7
+            y: 7
+            width: 186
+            height: 420
+            radius: 9
+            color: Qt.rgba(1, 1, 1, 0.28)
+            shadowColor: Qt.rgba(0, 0, 0, 0.13)
+        }
+    }
+}
+)";
+
+/// The drawing copy: shows the scene, grabs it and compares its halves pixel for pixel. The
+/// verdict is the exit status (0 when alike), the reason goes to standard error.
+int drawAndCompare(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    const double scale = qEnvironmentVariable(kDrawAt).toDouble();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(kScene, QUrl());
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create()));
+    if (!window) {
+        std::fprintf(stderr, "the scene did not load: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        std::fprintf(stderr, "the window was never exposed\n");
+        return 1;
+    }
+    const QImage shot = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
+    if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
+        std::fprintf(stderr, "the scene graph does not draw with OpenGL here\n");
+        return kNoOpenGL;
+    }
+    if (!qFuzzyCompare(window->effectiveDevicePixelRatio(), scale)) {
+        std::fprintf(stderr, "drawn at scale %g, not %g\n", window->effectiveDevicePixelRatio(), scale);
+        return 1;
+    }
+    const int half = qRound(200 * scale);
+    const int offset = qRound(224 * scale);
+    QList<int> rows;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < half; ++x) {
+            const QRgb plain = shot.pixel(x, y);
+            const QRgb banded = shot.pixel(offset + x, y);
+            if (std::max({std::abs(qRed(plain) - qRed(banded)), std::abs(qGreen(plain) - qGreen(banded)),
+                          std::abs(qBlue(plain) - qBlue(banded))})
+                > kTolerance) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    if (!rows.isEmpty()) {
+        QStringList listed;
+        for (const int row : std::as_const(rows))
+            listed.append(QString::number(row));
+        std::fprintf(stderr, "at scale %g the banded card differs in device rows %s\n", scale,
+                     qPrintable(listed.join(u", ")));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The banded card under OpenGL at the desktop's scales paints what the two plain rectangles it
+// stands for paint, in every row (up to GL's rounding of the ground). A clip cut at half a device pixel, as a band's edge at a
+// fractional scale would be, drops a row of the card: a faint line across it. The scale is read
+// once, when a program starts, so each is drawn by a copy of this program of its own, on a
+// private X server with Mesa's GL.
+class tst_BandedCardOnGl : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<XScreen> m_screen;
+
+private slots:
+    void initTestCase()
+    {
+        m_screen = std::make_unique<XScreen>();
+        if (!m_screen->isUp())
+            QSKIP("needs Xvfb and xdotool for a private X server with GL");
+    }
+
+    void paintsWhatPlainRectanglesWould_data()
+    {
+        QTest::addColumn<QString>("scale");
+        for (const char *scale : {"1", "1.25", "1.5", "1.75"})
+            QTest::newRow(scale) << QString::fromLatin1(scale);
+    }
+
+    void paintsWhatPlainRectanglesWould()
+    {
+        QFETCH(QString, scale);
+        QProcessEnvironment environment = m_screen->environment();
+        environment.remove(u"QT_QUICK_BACKEND"_s);
+        environment.insert(u"QSG_RHI_BACKEND"_s, u"opengl"_s);
+        environment.insert(u"QT_SCALE_FACTOR"_s, scale);
+        environment.insert(QString::fromLatin1(kDrawAt), scale);
+        QProcess drawing;
+        drawing.setProcessEnvironment(environment);
+        drawing.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(drawing.waitForFinished(120000));
+        const QByteArray said = drawing.readAllStandardError();
+        QCOMPARE(drawing.exitStatus(), QProcess::NormalExit);
+        if (drawing.exitCode() == kNoOpenGL)
+            QSKIP(qPrintable(u"needs OpenGL on the private X server: "_s + QString::fromLocal8Bit(said)));
+        QVERIFY2(drawing.exitCode() == 0, said.constData());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kDrawAt))
+        return drawAndCompare(argc, argv);
+    QCoreApplication application(argc, argv);
+    tst_BandedCardOnGl test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_BandedCardOnGl.moc"

@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/ModelRig.h"
+#include "shell/PanelState.h"
+#include "support/MappedFiles.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <memory>
+
+#ifdef QUORVANE_STATIC_QML_MODULES
+Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString server = u"webflow-acme"_s;
+
+/// The item of that name in the window's visual tree.
+QQuickItem *find(QQuickWindow &window, const QString &name)
+{
+    QList<QQuickItem *> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A connection's scope check brings up the activity overlay over the shown panel, with its log in
+// a scrolling box. That first overlay of the panel's life loads no Quick Controls style either:
+// neither its library nor a style's plugin is mapped into the process, so the first check of a
+// connection is spared their memory and their loading. The whole panel runs in this process alone,
+// since a library another test had loaded would stay mapped.
+class tst_ScopeCheckOverlay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scopeCheckOverlayLoadsNoControlsStyle()
+    {
+        ModelRig rig;
+        rig.writeRegistry(ModelRig::registry({server}));
+        rig.claude.answer(u"-p"_s, {FakeClaude::streamJson({{{u"type"_s, u"result"_s}, {u"result"_s, u"done"_s}}}),
+                                   {}, 0, false, std::nullopt});
+        AppModel &model = rig.build();
+        QVERIFY(rig.refreshed());
+
+        PanelState &panel = rig.panelState();
+        QQmlEngine engine;
+        model.attach(engine);
+        QQmlComponent root(&engine, QUrl(u"qrc:/Quorvane/Shell/PanelRoot.qml"_s));
+        QVERIFY2(root.isReady(), qPrintable(root.errorString()));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(root.createWithInitialProperties(
+            {{u"model"_s, QVariant::fromValue(&model)}, {u"panel"_s, QVariant::fromValue(&panel)}})));
+        QVERIFY2(window, qPrintable(root.errorString()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        model.authorizer().scope().verify(server);
+        QTRY_VERIFY(find(*window, u"activityLayer"_s)->property("item").value<QQuickItem *>());
+        QQuickItem *log = find(*window, u"logText"_s);
+        QTRY_VERIFY(log && log->isVisible() && !log->property("text").toString().isEmpty());
+        QTRY_VERIFY(model.busy().isEmpty());
+
+        QVERIFY(!MappedFiles::matching(u"QuickTemplates2"_s).isEmpty());
+        const QStringList controls = MappedFiles::matching(u"QuickControls2"_s);
+        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
+        window.reset();
+        QTRY_VERIFY(!model.isRefreshing());
+    }
+};
+
+QTEST_MAIN(tst_ScopeCheckOverlay)
+#include "tst_ScopeCheckOverlay.moc"
