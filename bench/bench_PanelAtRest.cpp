@@ -7,7 +7,9 @@
 // the CPU ticks and wakeups over a window of idle time with the panel shown (from when it has
 // come to rest) and hidden, and the resident memory then. The real binary runs in a temporary
 // home with the fake claude and a registry of six Webflow servers, each connected, offscreen
-// ("on_x:0") or on a private Xvfb ("on_x:1").
+// ("on_x:0") or on a private Xvfb ("on_x:1"). The start is timed twice: as a user's very first
+// start, whose first frame shows the introduction ("returning:0"), and as a returning user's, in
+// a home that one start has already been through ("returning:1").
 //
 // The idle window is 30 s unless `--window_seconds=N` says otherwise.
 #include "QtBenchmarkMain.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSettings>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -181,6 +184,11 @@ public:
 
     [[nodiscard]] bool ready() const { return m_ready; }
     [[nodiscard]] const QProcessEnvironment &environment() const { return m_environment; }
+    /// Where the application keeps the user's settings in this home.
+    [[nodiscard]] QString settingsFile() const
+    {
+        return m_home.filePath(QStringLiteral(".config/velliscor.studio/Quorvane.conf"));
+    }
 
 private:
     TempHome m_home;
@@ -263,13 +271,35 @@ bool shownThenHidden(benchmark::State &state, const RunningApp &app, BareWindow 
     return true;
 }
 
+/// Takes the home through one start of the application, as far as its first refresh and the saves
+/// that follow it, so that the next start is a returning user's: the settings say the introduction
+/// was seen, and the stores hold what the first start found.
+bool cameOnce(benchmark::State &state, const Stage &stage)
+{
+    {
+        const RunningApp first(stage.environment());
+        if (!reached(state, [&first] { return first.log().contains("refresh finished"); },
+                     "the first start never finished its refresh"))
+            return false;
+        idleFor(1s);
+    }
+    if (!QSettings(stage.settingsFile(), QSettings::IniFormat).value(QStringLiteral("hasSeenIntro")).toBool()) {
+        state.SkipWithError("the first start did not record that the introduction was seen");
+        return false;
+    }
+    return true;
+}
+
 // From the start of the process to the first frame of the panel, and of the bare window; and
 // the CPU time each process had by then (`cpu_ratio`), which a loaded machine stretches far less.
 void BM_StartToFirstFrame(benchmark::State &state)
 {
+    const bool returning = state.range(1) != 0;
     for (auto _ : state) {
         const Stage stage(state.range(0) != 0);
         if (!setUp(state, stage))
+            return;
+        if (returning && !cameOnce(state, stage))
             return;
         // One after the other, so that neither start competes with the other for the CPU.
         QElapsedTimer clock;
@@ -392,7 +422,10 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const int window = windowSeconds(argc, argv);
     for (const int onX : {0, 1}) {
-        repeated(benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)->ArgName("on_x")->Arg(onX));
+        for (const int returning : {0, 1})
+            repeated(benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)
+                         ->ArgNames({"on_x", "returning"})
+                         ->Args({onX, returning}));
         repeated(benchmark::RegisterBenchmark("BM_ToggleToFrame", BM_ToggleToFrame)->ArgName("on_x")->Arg(onX));
         for (const int shown : {1, 0})
             repeated(benchmark::RegisterBenchmark("BM_AtRest", BM_AtRest)

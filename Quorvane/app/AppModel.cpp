@@ -643,12 +643,16 @@ QCoro::Task<> AppModel::bootstrap()
     }
     // Set before the first await, so a second call meanwhile only refreshes.
     m_didBootstrap = true;
-    if (!m_smokeTest)
-        applyFirstRunDefaults();
+    // What the first showing shows is decided here, before its first frame; what it records
+    // waits for claude's answer, which comes well after that frame, so the frame does not wait
+    // on the disk for the settings file and the autostart entry.
+    const FirstRunRecord firstRun = m_smokeTest ? FirstRunRecord() : applyFirstRunDefaults();
+    const quint64 launchAtLoginChoices = m_launchAtLoginChoices;
     QPointer<AppModel> alive(this);
     co_await refreshClaudeAuth();
     if (!alive)
         co_return;
+    recordFirstRun(firstRun, launchAtLoginChoices);
     QCoro::Task<> settling = m_account.settleLaunch();
     co_await refreshEnvironment(true);
     if (!alive)
@@ -659,16 +663,14 @@ QCoro::Task<> AppModel::bootstrap()
     co_await settling;
 }
 
-void AppModel::applyFirstRunDefaults()
+AppModel::FirstRunRecord AppModel::applyFirstRunDefaults()
 {
-    // The marks are written together once decided: the first showing waits on each write of the
-    // settings file before its first frame.
-    QList<std::pair<QString, QVariant>> marks;
+    // The marks are written together once decided, in one write of the settings file.
+    FirstRunRecord record;
+    QList<std::pair<QString, QVariant>> &marks = record.marks;
     if (!m_defaults.boolValue(QStringLiteral("didDefaultLaunchAtLogin"))) {
         marks.append({QStringLiteral("didDefaultLaunchAtLogin"), true});
-        if (!m_loginItem.isEnabled())
-            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
-        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
+        record.defaultLaunchAtLogin = true;
     }
     if (!m_defaults.boolValue(QStringLiteral("hasSeenIntro"))) {
         assign(m_showingIntro, true, &AppModel::showingIntroChanged);
@@ -684,7 +686,17 @@ void AppModel::applyFirstRunDefaults()
             marks.append({lastSeenKey, m_version});
         }
     }
-    m_defaults.setValues(marks);
+    return record;
+}
+
+void AppModel::recordFirstRun(const FirstRunRecord &record, quint64 launchAtLoginChoicesBefore)
+{
+    if (record.defaultLaunchAtLogin && m_launchAtLoginChoices == launchAtLoginChoicesBefore) {
+        if (!m_loginItem.isEnabled())
+            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
+        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
+    }
+    m_defaults.setValues(record.marks);
 }
 
 void AppModel::setShowingIntro(bool showing)
@@ -749,6 +761,7 @@ QString AppModel::diagnosticsReport() const
 
 void AppModel::setLaunchAtLogin()
 {
+    ++m_launchAtLoginChoices;
     if (const std::optional<QString> failure = m_loginItem.setEnabled(!m_loginItem.isEnabled()))
         m_errorLog.record(QStringLiteral("launch-at-login"), *failure, m_clock.now());
     assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
