@@ -59,6 +59,7 @@ SoftShadow *shadow(QQuickItem *parent, QSizeF size, qreal blur, qreal radius)
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
+Q_DECLARE_METATYPE(PaintedPicture::Piece)
 
 // A picture item looks as the painted item it replaces does, pixel for pixel, on its first frame
 // and again after what it shows changes.
@@ -149,6 +150,32 @@ private slots:
         QFETCH(int, depth);
         QFETCH(QList<QRect>, strips);
         QCOMPARE(PaintedPicture::inkedStrips(pixels, depth), strips);
+    }
+
+    void stretchedColumns_data()
+    {
+        using Piece = PaintedPicture::Piece;
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QList<Piece>>("pieces");
+        QTest::newRow("columns that differ anywhere") << QSize(420, 600) << -1 << QList<Piece>{{{0, 0, 420, 600}, {0, 0, 420, 600}}};
+        QTest::newRow("the panel's glass")
+            << QSize(420, 600) << 17
+            << QList<Piece>{{{0, 0, 17, 600}, {0, 0, 17, 600}}, {{17, 0, 1, 600}, {17, 0, 386, 600}}, {{403, 0, 17, 600}, {403, 0, 17, 600}}};
+        QTest::newRow("sides that meet") << QSize(34, 50) << 17 << QList<Piece>{{{0, 0, 34, 50}, {0, 0, 34, 50}}};
+        QTest::newRow("one column between the sides")
+            << QSize(35, 50) << 17
+            << QList<Piece>{{{0, 0, 17, 50}, {0, 0, 17, 50}}, {{17, 0, 1, 50}, {17, 0, 1, 50}}, {{18, 0, 17, 50}, {18, 0, 17, 50}}};
+    }
+
+    // A picture alike across its middle keeps its sides and one middle column, which together
+    // cover every pixel once.
+    void stretchedColumns()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, side);
+        QFETCH(QList<PaintedPicture::Piece>, pieces);
+        QCOMPARE(PaintedPicture::stretchedColumns(pixels, side), pieces);
     }
 
     void bands_data()
