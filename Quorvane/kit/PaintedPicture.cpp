@@ -13,6 +13,8 @@ PaintedPicture::PaintedPicture(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    // Each piece's filtering is chosen as it is made.
+    connect(this, &QQuickItem::smoothChanged, this, &PaintedPicture::redraw);
 }
 
 void PaintedPicture::redraw()
@@ -66,6 +68,20 @@ QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
+QList<PaintedPicture::Piece> PaintedPicture::keptPieces(QSize pixels, int depth, int side)
+{
+    QList<Piece> pieces;
+    for (const QRect &strip : inkedStrips(pixels, depth)) {
+        if (side < 0 || strip.width() != pixels.width()) {
+            pieces.append({strip, strip});
+            continue;
+        }
+        for (const Piece &piece : stretchedColumns(strip.size(), side))
+            pieces.append({piece.painted.translated(strip.topLeft()), piece.shown.translated(strip.topLeft())});
+    }
+    return pieces;
+}
+
 QList<QRect> PaintedPicture::bands(const QRect &piece)
 {
     QList<QRect> result;
@@ -82,11 +98,8 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         return nullptr;
     }
     const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
-    if (oldNode && !m_stale) {
-        for (QSGNode *child = oldNode->firstChild(); child; child = child->nextSibling())
-            static_cast<QSGImageNode *>(child)->setFiltering(filtering);
+    if (oldNode && !m_stale)
         return oldNode;
-    }
     // The last picture goes before the next is made, so a picture painted again (every frame, for
     // one that animates) is never held twice, and its memory is taken up again at once.
     delete oldNode;
@@ -97,13 +110,8 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
     const qreal scaleY = qreal(pixels.height()) / points.height();
     const qreal depth = inkDepth();
     const qreal side = sideWidth();
-    QList<Piece> pieces;
-    if (side >= 0) {
-        pieces = stretchedColumns(pixels, qCeil(side * scaleX));
-    } else {
-        for (const QRect &strip : inkedStrips(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY))))
-            pieces.append({strip, strip});
-    }
+    const QList<Piece> pieces = keptPieces(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)),
+                                           side < 0 ? -1 : qCeil(side * scaleX));
     // Each piece is painted as its part of the whole image would be, shifted by whole pixels, so
     // the pieces together are that image less its clear middle, or less the columns its one kept
     // column stands for.
@@ -121,7 +129,9 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
             node->setOwnsTexture(true);
             node->setTexture(window()->createTextureFromImage(PaintedImage::part(image, band.translated(-painted.topLeft()))));
             node->setRect(QRectF(piece.shown.x() / scaleX, band.y() / scaleY, piece.shown.width() / scaleX, band.height() / scaleY));
-            node->setFiltering(filtering);
+            // The raster engine's smooth stretch of one column blends in what lies past its
+            // ends; every pixel of an alike middle is that column's, which a nearest copy gives.
+            node->setFiltering(piece.painted == piece.shown ? filtering : QSGTexture::Nearest);
             root->appendChildNode(node);
         }
     }

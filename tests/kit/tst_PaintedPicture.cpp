@@ -178,6 +178,42 @@ private slots:
         QCOMPARE(PaintedPicture::stretchedColumns(pixels, side), pieces);
     }
 
+    void keptPieces_data()
+    {
+        using Piece = PaintedPicture::Piece;
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QList<Piece>>("pieces");
+        QTest::newRow("a card's border, alike along its top and bottom")
+            << QSize(378, 86) << 14 << 14
+            << QList<Piece>{{{0, 0, 14, 14}, {0, 0, 14, 14}},     {{14, 0, 1, 14}, {14, 0, 350, 14}},
+                            {{364, 0, 14, 14}, {364, 0, 14, 14}}, {{0, 72, 14, 14}, {0, 72, 14, 14}},
+                            {{14, 72, 1, 14}, {14, 72, 350, 14}}, {{364, 72, 14, 14}, {364, 72, 14, 14}},
+                            {{0, 14, 14, 58}, {0, 14, 14, 58}},   {{364, 14, 14, 58}, {364, 14, 14, 58}}};
+        QTest::newRow("a card's border, alike nowhere")
+            << QSize(378, 86) << 14 << -1
+            << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
+                            {{0, 72, 378, 14}, {0, 72, 378, 14}},
+                            {{0, 14, 14, 58}, {0, 14, 14, 58}},
+                            {{364, 14, 14, 58}, {364, 14, 14, 58}}};
+        QTest::newRow("a capsule's border, kept whole but for its straight middle")
+            << QSize(110, 27) << 15 << 15
+            << QList<Piece>{{{0, 0, 15, 27}, {0, 0, 15, 27}}, {{15, 0, 1, 27}, {15, 0, 80, 27}}, {{95, 0, 15, 27}, {95, 0, 15, 27}}};
+        QTest::newRow("a circle's border") << QSize(27, 27) << 15 << 15 << QList<Piece>{{{0, 0, 27, 27}, {0, 0, 27, 27}}};
+    }
+
+    // A border alike along its top and bottom keeps their corners and one column of each, its
+    // sides as they are; together they cover each pixel it may ink once.
+    void keptPieces()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, depth);
+        QFETCH(int, side);
+        QFETCH(QList<PaintedPicture::Piece>, pieces);
+        QCOMPARE(PaintedPicture::keptPieces(pixels, depth, side), pieces);
+    }
+
     void bands_data()
     {
         QTest::addColumn<QRect>("piece");
