@@ -51,6 +51,12 @@ qreal GlassRim::inkDepth() const
     return qMin(m_radius, qMin(width(), height()) / 2) + 1.5;
 }
 
+qreal GlassRim::sideWidth() const
+{
+    // Between its corners' arcs the rim is one straight line along the top and the bottom.
+    return inkDepth();
+}
+
 void GlassRim::paint(QPainter *painter)
 {
     if (m_intensity <= 0)

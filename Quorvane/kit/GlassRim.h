@@ -41,6 +41,7 @@ public:
 
 protected:
     [[nodiscard]] qreal inkDepth() const override;
+    [[nodiscard]] qreal sideWidth() const override;
 
 signals:
     void radiusChanged();

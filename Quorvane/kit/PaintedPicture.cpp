@@ -13,6 +13,8 @@ PaintedPicture::PaintedPicture(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
+    // Each piece's filtering is chosen as it is made.
+    connect(this, &QQuickItem::smoothChanged, this, &PaintedPicture::redraw);
 }
 
 void PaintedPicture::redraw()
@@ -40,6 +42,22 @@ qreal PaintedPicture::inkDepth() const
     return -1;
 }
 
+qreal PaintedPicture::sideWidth() const
+{
+    return -1;
+}
+
+QList<PaintedPicture::Piece> PaintedPicture::stretchedColumns(QSize pixels, int side)
+{
+    const int w = pixels.width();
+    const int h = pixels.height();
+    if (side < 0 || 2 * side >= w)
+        return {{QRect(QPoint(0, 0), pixels), QRect(QPoint(0, 0), pixels)}};
+    const QRect left(0, 0, side, h);
+    const QRect right(w - side, 0, side, h);
+    return {{left, left}, {QRect(side, 0, 1, h), QRect(side, 0, w - 2 * side, h)}, {right, right}};
+}
+
 QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
 {
     if (depth < 0 || 2 * depth >= pixels.width() || 2 * depth >= pixels.height())
@@ -48,6 +66,20 @@ QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
     const int h = pixels.height();
     return {QRect(0, 0, w, depth), QRect(0, h - depth, w, depth), QRect(0, depth, depth, h - 2 * depth),
             QRect(w - depth, depth, depth, h - 2 * depth)};
+}
+
+QList<PaintedPicture::Piece> PaintedPicture::keptPieces(QSize pixels, int depth, int side)
+{
+    QList<Piece> pieces;
+    for (const QRect &strip : inkedStrips(pixels, depth)) {
+        if (side < 0 || strip.width() != pixels.width()) {
+            pieces.append({strip, strip});
+            continue;
+        }
+        for (const Piece &piece : stretchedColumns(strip.size(), side))
+            pieces.append({piece.painted.translated(strip.topLeft()), piece.shown.translated(strip.topLeft())});
+    }
+    return pieces;
 }
 
 QList<QRect> PaintedPicture::bands(const QRect &piece)
@@ -66,39 +98,43 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
         return nullptr;
     }
     const QSGTexture::Filtering filtering = smooth() ? QSGTexture::Linear : QSGTexture::Nearest;
-    if (oldNode && !m_stale) {
-        for (QSGNode *child = oldNode->firstChild(); child; child = child->nextSibling())
-            static_cast<QSGImageNode *>(child)->setFiltering(filtering);
+    if (oldNode && !m_stale)
         return oldNode;
-    }
     // The last picture goes before the next is made, so a picture painted again (every frame, for
     // one that animates) is never held twice, and its memory is taken up again at once.
     delete oldNode;
-    auto *node = new QSGNode;
+    auto *root = new QSGNode;
     const qreal ratio = window()->effectiveDevicePixelRatio();
     const QSize pixels = points * ratio;
     const qreal scaleX = qreal(pixels.width()) / points.width();
     const qreal scaleY = qreal(pixels.height()) / points.height();
     const qreal depth = inkDepth();
-    // Each strip is painted as its part of the whole image would be, shifted by whole pixels, so
-    // the strips together are that image less its clear middle.
-    for (const QRect &strip : inkedStrips(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)))) {
-        const QImage image = PaintedImage::paint(strip.size(), 1, [&](QPainter &painter) {
+    const qreal side = sideWidth();
+    const QList<Piece> pieces = keptPieces(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)),
+                                           side < 0 ? -1 : qCeil(side * scaleX));
+    // Each piece is painted as its part of the whole image would be, shifted by whole pixels, so
+    // the pieces together are that image less its clear middle, or less the columns its one kept
+    // column stands for.
+    for (const Piece &piece : pieces) {
+        const QRect &painted = piece.painted;
+        const QImage image = PaintedImage::paint(painted.size(), 1, [&](QPainter &painter) {
             if (antialiasing())
                 painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-            painter.translate(-strip.topLeft());
+            painter.translate(-painted.topLeft());
             painter.scale(scaleX, scaleY);
             paint(&painter);
         });
-        for (const QRect &band : bands(strip)) {
-            QSGImageNode *piece = window()->createImageNode();
-            piece->setOwnsTexture(true);
-            piece->setTexture(window()->createTextureFromImage(PaintedImage::part(image, band.translated(-strip.topLeft()))));
-            piece->setRect(QRectF(band.x() / scaleX, band.y() / scaleY, band.width() / scaleX, band.height() / scaleY));
-            piece->setFiltering(filtering);
-            node->appendChildNode(piece);
+        for (const QRect &band : bands(painted)) {
+            QSGImageNode *node = window()->createImageNode();
+            node->setOwnsTexture(true);
+            node->setTexture(window()->createTextureFromImage(PaintedImage::part(image, band.translated(-painted.topLeft()))));
+            node->setRect(QRectF(piece.shown.x() / scaleX, band.y() / scaleY, piece.shown.width() / scaleX, band.height() / scaleY));
+            // The raster engine's smooth stretch of one column blends in what lies past its
+            // ends; every pixel of an alike middle is that column's, which a nearest copy gives.
+            node->setFiltering(piece.painted == piece.shown ? filtering : QSGTexture::Nearest);
+            root->appendChildNode(node);
         }
     }
     m_stale = false;
-    return node;
+    return root;
 }

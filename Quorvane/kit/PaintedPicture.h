@@ -21,7 +21,11 @@ class QPainter;
  * rounded size, so it looks the same. A picture that animates paints a new image for each frame
  * and lets the last one go, so it too is held once, where the painted item would hold its frame
  * twice (a full-window background is a megabyte a copy). A border (a card's rim) keeps only the
- * strips along its edges, painted as their part of the whole, and not its clear middle.
+ * strips along its edges, painted as their part of the whole, and not its clear middle. A picture
+ * whose columns are alike but near its sides (a vertical gradient in a rounded rectangle) keeps its
+ * two sides and one column of its middle, stretched across: a full-window background held as a
+ * few kilobytes rather than a megabyte, or four at twice the pixels, and a border's top and
+ * bottom strips as their corners and one column.
  *
  * A tall picture is handed over in bands of fewer rows than the raster engine shares out among its
  * worker threads (96): under the software renderer a full-window picture is copied again on every
@@ -46,6 +50,23 @@ public:
     /// lies deeper than `depth` pixels inside its edges, the four strips along them (none when
     /// `depth` is negative or the strips would meet).
     [[nodiscard]] static QList<QRect> inkedStrips(QSize pixels, int depth);
+    /// A part of a picture that is painted and kept (`painted`), and the pixels it covers
+    /// (`shown`): the same, or, for the one column kept of an alike middle, the whole middle.
+    struct Piece
+    {
+        QRect painted;
+        QRect shown;
+
+        bool operator==(const Piece &) const = default;
+    };
+    /// The parts of a picture of that many pixels whose columns are all alike but for the `side`
+    /// pixels nearest its left and right edges: those two sides, and its first middle column shown
+    /// across the middle; the whole when `side` is negative or no middle lies between the sides.
+    [[nodiscard]] static QList<Piece> stretchedColumns(QSize pixels, int side);
+    /// The pieces of a picture of that many pixels to paint and keep: its strips (`inkedStrips`),
+    /// each strip across its whole width kept as its sides and one stretched column
+    /// (`stretchedColumns`) when `side` is not negative.
+    [[nodiscard]] static QList<Piece> keptPieces(QSize pixels, int depth, int side);
     /// The most rows of pixels one band of a picture holds.
     static constexpr int kBandRows = 95;
     /// A piece of a picture cut across into bands of at most `kBandRows` rows, top to bottom.
@@ -56,6 +77,11 @@ protected:
     /// default) when it may draw anywhere. A border says how deep it is, and its clear middle is
     /// neither painted nor kept.
     [[nodiscard]] virtual qreal inkDepth() const;
+    /// How far in from its left and right edges, in points, the picture's columns may differ; a
+    /// negative width (the default) when they may differ anywhere. Between its sides every column
+    /// must be alike: one is painted, kept and stretched unsmoothed across the rest. With an ink depth, the
+    /// strips along its top and bottom are so kept.
+    [[nodiscard]] virtual qreal sideWidth() const;
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -25,6 +25,13 @@ void PanelGlass::setScheme(KitPalette::Scheme scheme)
     redraw();
 }
 
+qreal PanelGlass::sideWidth() const
+{
+    // The corners' arcs lie within their radius of the sides; a point more keeps the column
+    // stretched across clear of the pixels an arc rounds into.
+    return kRadius + 1;
+}
+
 void PanelGlass::paint(QPainter *painter)
 {
     // The picture's own pixels, as a rectangle item's fill covers its whole-pixel box.

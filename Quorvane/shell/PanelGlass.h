@@ -15,7 +15,8 @@
  * repaints the window, and the raster engine hands a fill that tall to its worker threads, whose
  * waking costs more than the fill. A picture drawn at whole pixels and unsmoothed is one plain copy
  * on the calling thread. It paints what that rectangle painted: the same gradient down its height
- * and the same unantialiased corners.
+ * and the same unantialiased corners. Its rows change colour only within its corners, so it keeps
+ * those two sides and one column between them.
  */
 class PanelGlass : public PaintedPicture
 {
@@ -35,6 +36,9 @@ public:
     void setScheme(KitPalette::Scheme scheme);
 
     void paint(QPainter *painter) override;
+
+protected:
+    [[nodiscard]] qreal sideWidth() const override;
 
 signals:
     void schemeChanged();

@@ -59,6 +59,7 @@ SoftShadow *shadow(QQuickItem *parent, QSizeF size, qreal blur, qreal radius)
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
+Q_DECLARE_METATYPE(PaintedPicture::Piece)
 
 // A picture item looks as the painted item it replaces does, pixel for pixel, on its first frame
 // and again after what it shows changes.
@@ -149,6 +150,68 @@ private slots:
         QFETCH(int, depth);
         QFETCH(QList<QRect>, strips);
         QCOMPARE(PaintedPicture::inkedStrips(pixels, depth), strips);
+    }
+
+    void stretchedColumns_data()
+    {
+        using Piece = PaintedPicture::Piece;
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QList<Piece>>("pieces");
+        QTest::newRow("columns that differ anywhere") << QSize(420, 600) << -1 << QList<Piece>{{{0, 0, 420, 600}, {0, 0, 420, 600}}};
+        QTest::newRow("the panel's glass")
+            << QSize(420, 600) << 17
+            << QList<Piece>{{{0, 0, 17, 600}, {0, 0, 17, 600}}, {{17, 0, 1, 600}, {17, 0, 386, 600}}, {{403, 0, 17, 600}, {403, 0, 17, 600}}};
+        QTest::newRow("sides that meet") << QSize(34, 50) << 17 << QList<Piece>{{{0, 0, 34, 50}, {0, 0, 34, 50}}};
+        QTest::newRow("one column between the sides")
+            << QSize(35, 50) << 17
+            << QList<Piece>{{{0, 0, 17, 50}, {0, 0, 17, 50}}, {{17, 0, 1, 50}, {17, 0, 1, 50}}, {{18, 0, 17, 50}, {18, 0, 17, 50}}};
+    }
+
+    // A picture alike across its middle keeps its sides and one middle column, which together
+    // cover every pixel once.
+    void stretchedColumns()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, side);
+        QFETCH(QList<PaintedPicture::Piece>, pieces);
+        QCOMPARE(PaintedPicture::stretchedColumns(pixels, side), pieces);
+    }
+
+    void keptPieces_data()
+    {
+        using Piece = PaintedPicture::Piece;
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QList<Piece>>("pieces");
+        QTest::newRow("a card's border, alike along its top and bottom")
+            << QSize(378, 86) << 14 << 14
+            << QList<Piece>{{{0, 0, 14, 14}, {0, 0, 14, 14}},     {{14, 0, 1, 14}, {14, 0, 350, 14}},
+                            {{364, 0, 14, 14}, {364, 0, 14, 14}}, {{0, 72, 14, 14}, {0, 72, 14, 14}},
+                            {{14, 72, 1, 14}, {14, 72, 350, 14}}, {{364, 72, 14, 14}, {364, 72, 14, 14}},
+                            {{0, 14, 14, 58}, {0, 14, 14, 58}},   {{364, 14, 14, 58}, {364, 14, 14, 58}}};
+        QTest::newRow("a card's border, alike nowhere")
+            << QSize(378, 86) << 14 << -1
+            << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
+                            {{0, 72, 378, 14}, {0, 72, 378, 14}},
+                            {{0, 14, 14, 58}, {0, 14, 14, 58}},
+                            {{364, 14, 14, 58}, {364, 14, 14, 58}}};
+        QTest::newRow("a capsule's border, kept whole but for its straight middle")
+            << QSize(110, 27) << 15 << 15
+            << QList<Piece>{{{0, 0, 15, 27}, {0, 0, 15, 27}}, {{15, 0, 1, 27}, {15, 0, 80, 27}}, {{95, 0, 15, 27}, {95, 0, 15, 27}}};
+        QTest::newRow("a circle's border") << QSize(27, 27) << 15 << 15 << QList<Piece>{{{0, 0, 27, 27}, {0, 0, 27, 27}}};
+    }
+
+    // A border alike along its top and bottom keeps their corners and one column of each, its
+    // sides as they are; together they cover each pixel it may ink once.
+    void keptPieces()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(int, depth);
+        QFETCH(int, side);
+        QFETCH(QList<PaintedPicture::Piece>, pieces);
+        QCOMPARE(PaintedPicture::keptPieces(pixels, depth, side), pieces);
     }
 
     void bands_data()
