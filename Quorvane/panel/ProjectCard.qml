@@ -59,10 +59,10 @@ GlassCard {
                 size: 17
                 elide: Text.ElideRight
                 HoverHandler { id: titleHover }
-                PlainToolTip {
+                HoverToolTip {
                     objectName: "titleTip"
+                    shown: titleHover.hovered && controller.title !== ""
                     text: controller.title
-                    visible: titleHover.hovered && controller.title !== ""
                 }
             }
             // The rename fields are made when a rename starts: most cards are never renamed, and

@@ -88,13 +88,15 @@ Item {
             made.card.controller.cancelEdit()
         }
 
-        // The title's tooltip shows markup as typed too.
+        // The title's tooltip shows markup as typed too. It is made at the first hover.
         function test_titleTipIsPlainText() {
             const made = makeCard("<b>x</b>", "")
             const title = findChild(made.card, "title")
+            const host = findChild(made.card, "titleTip")
+            verify(host)
             mouseMove(title, 5, title.height / 2)
-            const tip = findChild(made.card, "titleTip")
-            verify(tip)
+            tryVerify(() => findChild(host, "hoverTip") !== null)
+            const tip = findChild(host, "hoverTip")
             tryCompare(tip, "visible", true)
             compare(tip.contentItem.text, "<b>x</b>")
             compare(tip.contentItem.textFormat, Text.PlainText)
