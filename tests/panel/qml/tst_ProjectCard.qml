@@ -199,6 +199,20 @@ Item {
             // The dots pulse while the status is not known, and stop once it is.
             made.fixture.setConnection("webflow-acme", "connected")
             verify(!dots.pulsing)
+            verify(findChild(pill, "tagLabel").visible)
+        }
+
+        // A pill that knew its state waits with dots, as wide as they need, when a check starts.
+        function test_restingPillStartsWaiting() {
+            const made = makeCard("Acme", "connected")
+            const pill = findChild(made.card, "statusPill")
+            verify(findChild(pill, "tagLabel").visible)
+            made.fixture.setConnection("webflow-acme", "checking")
+            const dots = findChild(pill, "checkingDots")
+            verify(dots)
+            verify(dots.pulsing)
+            verify(!findChild(pill, "tagLabel").visible)
+            tryVerify(() => pill.width >= dots.width + pill.leftPadding + pill.rightPadding)
         }
     }
 }
