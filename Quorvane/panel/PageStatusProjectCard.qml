@@ -53,10 +53,10 @@ GlassCard {
                 maximumLineCount: 1
 
                 HoverHandler { id: titleHover }
-                PlainToolTip {
+                HoverToolTip {
                     objectName: "titleTip"
+                    shown: titleHover.hovered
                     text: card.title
-                    visible: titleHover.hovered
                 }
             }
             Loader {

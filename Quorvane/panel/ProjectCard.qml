@@ -59,10 +59,10 @@ GlassCard {
                 size: 17
                 elide: Text.ElideRight
                 HoverHandler { id: titleHover }
-                PlainToolTip {
+                HoverToolTip {
                     objectName: "titleTip"
+                    shown: titleHover.hovered && controller.title !== ""
                     text: controller.title
-                    visible: titleHover.hovered && controller.title !== ""
                 }
             }
             // The rename fields are made when a rename starts: most cards are never renamed, and
@@ -169,35 +169,39 @@ GlassCard {
             }
         }
 
-        T.AbstractButton {
-            objectName: "issueRow"
+        // Made while the project has an issue only: most cards never show one.
+        Loader {
             Layout.fillWidth: true
-            visible: controller.hasIssue
-            enabled: controller.canRecover
-            padding: 0
-            implicitHeight: issueRow.implicitHeight
-            Accessible.role: Accessible.Button
-            Accessible.name: controller.issue
-            Accessible.description: controller.issueHint
-            contentItem: RowLayout {
-                id: issueRow
-                spacing: 6
-                MicroIcon {
-                    Layout.alignment: Qt.AlignTop
-                    symbol: "exclamationmark.triangle.fill"
-                    size: 13.125
-                    color: KitPalette.systemOrange(KitEnvironment.scheme)
+            visible: active
+            active: controller.hasIssue
+            sourceComponent: T.AbstractButton {
+                objectName: "issueRow"
+                enabled: controller.canRecover
+                padding: 0
+                implicitHeight: issueRow.implicitHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: controller.issue
+                Accessible.description: controller.issueHint
+                contentItem: RowLayout {
+                    id: issueRow
+                    spacing: 6
+                    MicroIcon {
+                        Layout.alignment: Qt.AlignTop
+                        symbol: "exclamationmark.triangle.fill"
+                        size: 13.125
+                        color: KitPalette.systemOrange(KitEnvironment.scheme)
+                    }
+                    KitText {
+                        objectName: "issueText"
+                        Layout.fillWidth: true
+                        text: controller.issue
+                        size: 10.5
+                        color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                        wrapMode: Text.Wrap
+                    }
                 }
-                KitText {
-                    objectName: "issueText"
-                    Layout.fillWidth: true
-                    text: controller.issue
-                    size: 10.5
-                    color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-                    wrapMode: Text.Wrap
-                }
+                onClicked: controller.pressIssue()
             }
-            onClicked: controller.pressIssue()
         }
 
         RowLayout {

@@ -79,11 +79,20 @@ T.AbstractButton {
                 weight: Font.Medium
                 color: tag.foreground
             }
-            CheckingDots {
+            // Made the first time the pill waits, then kept: most pills rest in a known state,
+            // but one that waits once waits again at every refresh, when all the pills of a long
+            // list would make their dots at once.
+            Loader {
                 id: waiting
+                readonly property bool wanted: tag.face.dots
                 anchors.verticalCenter: parent.verticalCenter
-                visible: tag.face.dots
-                color: tag.foreground
+                visible: wanted
+                active: false
+                onWantedChanged: if (wanted) active = true
+                Component.onCompleted: if (wanted) active = true
+                sourceComponent: CheckingDots {
+                    color: tag.foreground
+                }
             }
         }
     }

@@ -71,6 +71,26 @@ Item {
             compare(findChild(row, "title").textFormat, Text.PlainText);
         }
 
+        // The title's tooltip, made at the first hover, shows the title as typed, after the
+        // tooltips' delay, centred above it.
+        function test_titleTip() {
+            const row = createTemporaryObject(rowComponent, harness, { model: model([], false, true), title: "<b>x</b>", y: 200 });
+            const title = findChild(row, "title");
+            const host = findChild(row, "titleTip");
+            mouseMove(title, 5, title.height / 2);
+            tryVerify(() => findChild(host, "hoverTip") !== null);
+            const tip = findChild(host, "hoverTip");
+            compare(tip.delay, 500);
+            tryCompare(tip, "visible", true);
+            compare(tip.contentItem.text, "<b>x</b>");
+            compare(tip.contentItem.textFormat, Text.PlainText);
+            const above = tip.contentItem.mapToItem(title, 0, 0);
+            verify(above.y < 0, "the tip's text is at " + above.y + " of the title");
+            fuzzyCompare(tip.x + tip.width / 2, title.width / 2, 0.5);
+            mouseMove(harness, harness.width - 1, harness.height - 1);
+            tryCompare(tip, "visible", false);
+        }
+
         function test_counts() {
             const row = createTemporaryObject(rowComponent, harness, {
                 model: model([{ siteId: "s", phase: "active", queued: 0, staged: 7 }], false, true), title: "Acme", siteId: "s" });

@@ -88,13 +88,15 @@ Item {
             made.card.controller.cancelEdit()
         }
 
-        // The title's tooltip shows markup as typed too.
+        // The title's tooltip shows markup as typed too. It is made at the first hover.
         function test_titleTipIsPlainText() {
             const made = makeCard("<b>x</b>", "")
             const title = findChild(made.card, "title")
+            const host = findChild(made.card, "titleTip")
+            verify(host)
             mouseMove(title, 5, title.height / 2)
-            const tip = findChild(made.card, "titleTip")
-            verify(tip)
+            tryVerify(() => findChild(host, "hoverTip") !== null)
+            const tip = findChild(host, "hoverTip")
             tryCompare(tip, "visible", true)
             compare(tip.contentItem.text, "<b>x</b>")
             compare(tip.contentItem.textFormat, Text.PlainText)
@@ -197,6 +199,20 @@ Item {
             // The dots pulse while the status is not known, and stop once it is.
             made.fixture.setConnection("webflow-acme", "connected")
             verify(!dots.pulsing)
+            verify(findChild(pill, "tagLabel").visible)
+        }
+
+        // A pill that knew its state waits with dots, as wide as they need, when a check starts.
+        function test_restingPillStartsWaiting() {
+            const made = makeCard("Acme", "connected")
+            const pill = findChild(made.card, "statusPill")
+            verify(findChild(pill, "tagLabel").visible)
+            made.fixture.setConnection("webflow-acme", "checking")
+            const dots = findChild(pill, "checkingDots")
+            verify(dots)
+            verify(dots.pulsing)
+            verify(!findChild(pill, "tagLabel").visible)
+            tryVerify(() => pill.width >= dots.width + pill.leftPadding + pill.rightPadding)
         }
     }
 }
