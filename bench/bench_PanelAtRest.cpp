@@ -189,6 +189,13 @@ public:
     {
         return m_home.filePath(QStringLiteral(".config/velliscor.studio/Quorvane.conf"));
     }
+    /// Empties the home's cache folder, where Mesa keeps the shaders it has compiled: a start
+    /// after another one in this home would otherwise find the other's shaders ready, and on X
+    /// compiling them is a third of a cold first frame. The application keeps nothing there.
+    void forgetCompiledShaders() const
+    {
+        QDir(m_home.filePath(QStringLiteral(".cache"))).removeRecursively();
+    }
 
 private:
     TempHome m_home;
@@ -301,11 +308,14 @@ void BM_StartToFirstFrame(benchmark::State &state)
             return;
         if (returning && !cameOnce(state, stage))
             return;
-        // One after the other, so that neither start competes with the other for the CPU.
+        // One after the other, so that neither start competes with the other for the CPU; each
+        // from a cold shader cache, so that both pay alike for compiling theirs and a returning start
+        // differs from a first one only in what the settings say.
         QElapsedTimer clock;
         double panel = 0;
         double panelCpu = 0;
         {
+            stage.forgetCompiledShaders();
             clock.start();
             const RunningApp app(stage.environment());
             if (!reached(state, [&app] { return app.log().contains("panel frame"); }, "the panel never drew"))
@@ -313,6 +323,7 @@ void BM_StartToFirstFrame(benchmark::State &state)
             panel = milliseconds(clock);
             panelCpu = cpuMilliseconds(app.processId());
         }
+        stage.forgetCompiledShaders();
         clock.start();
         const BareWindow bare(stage.environment());
         if (!reached(state, [&bare] { return bare.frames() == 1; }, "the bare window never drew"))
