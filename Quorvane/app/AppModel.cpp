@@ -643,16 +643,12 @@ QCoro::Task<> AppModel::bootstrap()
     }
     // Set before the first await, so a second call meanwhile only refreshes.
     m_didBootstrap = true;
-    // What the first showing shows is decided here, before its first frame; what it records
-    // waits for claude's answer, which comes well after that frame, so the frame does not wait
-    // on the disk for the settings file and the autostart entry.
-    const FirstRunRecord firstRun = m_smokeTest ? FirstRunRecord() : applyFirstRunDefaults();
-    const quint64 launchAtLoginChoices = m_launchAtLoginChoices;
+    if (!m_smokeTest)
+        applyFirstRunDefaults();
     QPointer<AppModel> alive(this);
     co_await refreshClaudeAuth();
     if (!alive)
         co_return;
-    recordFirstRun(firstRun, launchAtLoginChoices);
     QCoro::Task<> settling = m_account.settleLaunch();
     co_await refreshEnvironment(true);
     if (!alive)
@@ -663,14 +659,16 @@ QCoro::Task<> AppModel::bootstrap()
     co_await settling;
 }
 
-AppModel::FirstRunRecord AppModel::applyFirstRunDefaults()
+void AppModel::applyFirstRunDefaults()
 {
-    // The marks are written together once decided, in one write of the settings file.
-    FirstRunRecord record;
-    QList<std::pair<QString, QVariant>> &marks = record.marks;
+    // The marks are written together once decided: the first showing waits on each write of the
+    // settings file before its first frame.
+    QList<std::pair<QString, QVariant>> marks;
     if (!m_defaults.boolValue(QStringLiteral("didDefaultLaunchAtLogin"))) {
         marks.append({QStringLiteral("didDefaultLaunchAtLogin"), true});
-        record.defaultLaunchAtLogin = true;
+        if (!m_loginItem.isEnabled())
+            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
+        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
     }
     if (!m_defaults.boolValue(QStringLiteral("hasSeenIntro"))) {
         assign(m_showingIntro, true, &AppModel::showingIntroChanged);
@@ -686,17 +684,7 @@ AppModel::FirstRunRecord AppModel::applyFirstRunDefaults()
             marks.append({lastSeenKey, m_version});
         }
     }
-    return record;
-}
-
-void AppModel::recordFirstRun(const FirstRunRecord &record, quint64 launchAtLoginChoicesBefore)
-{
-    if (record.defaultLaunchAtLogin && m_launchAtLoginChoices == launchAtLoginChoicesBefore) {
-        if (!m_loginItem.isEnabled())
-            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
-        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
-    }
-    m_defaults.setValues(record.marks);
+    m_defaults.setValues(marks);
 }
 
 void AppModel::setShowingIntro(bool showing)
@@ -761,7 +749,6 @@ QString AppModel::diagnosticsReport() const
 
 void AppModel::setLaunchAtLogin()
 {
-    ++m_launchAtLoginChoices;
     if (const std::optional<QString> failure = m_loginItem.setEnabled(!m_loginItem.isEnabled()))
         m_errorLog.record(QStringLiteral("launch-at-login"), *failure, m_clock.now());
     assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);

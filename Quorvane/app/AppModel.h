@@ -379,17 +379,7 @@ signals:
 
 private:
     [[nodiscard]] QStringList whatsNewLines() const { return m_whatsNew.value_or(QStringList()); }
-    /// What the first showing records: the first-run marks, and whether launch at login is
-    /// turned on by default.
-    struct FirstRunRecord
-    {
-        QList<std::pair<QString, QVariant>> marks;
-        bool defaultLaunchAtLogin = false;
-    };
-    /// Shows what a first showing shows (the introduction, a new version's notes) and says what it
-    /// records.
-    [[nodiscard]] FirstRunRecord applyFirstRunDefaults();
-    void recordFirstRun(const FirstRunRecord &record, quint64 launchAtLoginChoicesBefore);
+    void applyFirstRunDefaults();
     [[nodiscard]] ConnectionListModel *connectionsObject() { return &m_connectionRows; }
     [[nodiscard]] UnrecognizedListModel *unrecognizedObject() { return &m_unrecognizedRows; }
     [[nodiscard]] AccountModel *accountObject() { return &m_account; }
@@ -498,9 +488,6 @@ private:
     bool m_panelIsOpen = false;
     LoginItem m_loginItem;
     bool m_launchAtLogin = false;
-    // How often the user has turned launch at login on or off: a choice made before the first
-    // showing records its default stands.
-    quint64 m_launchAtLoginChoices = 0;
     QString m_operatingSystem;
     ClaudeCLI::AuthStatus m_claudeAuth;
     quint64 m_claudeAuthCheck = 0;

@@ -133,8 +133,8 @@ void UserDefaults::takeInTheFile()
 }
 
 // The working copy is private to this run and lost with it, so taking the file in does not wait
-// for the disk: a change takes the file in again before it is made, and every change is made on
-// the GUI thread.
+// for the disk: a change takes the file in again before it is made, and a first showing makes
+// three changes on the GUI thread before its first frame.
 bool UserDefaults::workFrom(const QByteArray &contents)
 {
     const QString copy = m_workingFolder->filePath(QStringLiteral("settings.ini"));

@@ -1062,52 +1062,6 @@ private slots:
         }
     }
 
-    // The first showing's frame shows the introduction without waiting on the disk: the marks and
-    // the autostart entry are written once claude has said who is signed in, which comes later.
-    // A choice of launch at login the user makes meanwhile stands.
-    void theFirstShowingRecordsItsMarksOnceClaudeHasAnswered_data()
-    {
-        QTest::addColumn<int>("togglesMeanwhile");
-        QTest::addColumn<bool>("launchAtLogin");
-        QTest::newRow("left alone: on by default") << 0 << true;
-        QTest::newRow("turned on by the user") << 1 << true;
-        QTest::newRow("turned on and off again by the user") << 2 << false;
-    }
-
-    void theFirstShowingRecordsItsMarksOnceClaudeHasAnswered()
-    {
-        QFETCH(int, togglesMeanwhile);
-        QFETCH(bool, launchAtLogin);
-        writeRegistry(claudeRegistry({}));
-        FakeClaude::Reply held{R"({"loggedIn": true})", {}, 0, false, std::nullopt};
-        held.awaitsGrant = true;
-        m_claude->answer(QStringLiteral("auth status"), held);
-        const auto model = makeModel();
-        bool done = false;
-        auto starting = [](AppModel &model, bool &done) -> QCoro::Task<> {
-            co_await model.bootstrap();
-            done = true;
-        }(*model, done);
-        QVERIFY(model->showingIntro());
-        QVERIFY(!QFileInfo::exists(settingsFile()));
-        QVERIFY(!QFileInfo::exists(autostartFile()));
-        QVERIFY(!model->launchAtLogin());
-        QTRY_COMPARE(m_claude->running(), 1);
-        QVERIFY(!QFileInfo::exists(settingsFile()));
-        for (int toggle = 0; toggle < togglesMeanwhile; ++toggle)
-            model->setLaunchAtLogin();
-
-        m_claude->completeGrant();
-        QTRY_VERIFY(done);
-        QVERIFY(model->showingIntro());
-        const QSettings settings(settingsFile(), QSettings::IniFormat);
-        QVERIFY(settings.value(QStringLiteral("hasSeenIntro")).toBool());
-        QVERIFY(settings.value(QStringLiteral("didDefaultLaunchAtLogin")).toBool());
-        QCOMPARE(settings.value(QStringLiteral("lastSeenVersion")).toString(), QStringLiteral("2.0.0"));
-        QCOMPARE(model->launchAtLogin(), launchAtLogin);
-        QCOMPARE(QFileInfo::exists(autostartFile()), launchAtLogin);
-    }
-
     void anUnforcedRefreshWaitsForTheOneUnderWayAndAForcedOneSupersedesIt()
     {
         writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));
