@@ -152,8 +152,6 @@ int main(int argc, char *argv[])
     model.attach(engine);
     AppearancePortal portal;
     AppearanceMonitor appearance(portal, &AppearanceMonitor::applicationPaletteIsDark);
-    if (auto *kit = engine.singletonInstance<KitEnvironment *>(qmlTypeId("Quorvane.Kit", 1, 0, "KitEnvironment")))
-        appearance.applyTo(*kit);
     QQmlComponent root(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/PanelRoot.qml")));
     const std::unique_ptr<QObject> rootObject(root.createWithInitialProperties(
         {{QStringLiteral("model"), QVariant::fromValue(&model)},
@@ -163,6 +161,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "quorvane: the panel could not be made: %s\n", qPrintable(root.errorString()));
         return 1;
     }
+    // Looked up once the panel is made: a build that links the kit statically registers its types
+    // only when a component imports it, and before that the lookup finds nothing. No frame has been
+    // drawn yet, so the first one already has the desktop's scheme.
+    auto *kit = engine.singletonInstance<KitEnvironment *>(qmlTypeId("Quorvane.Kit", 1, 0, "KitEnvironment"));
+    if (!kit) {
+        std::fprintf(stderr, "quorvane: the kit's environment could not be found\n");
+        return 1;
+    }
+    appearance.applyTo(*kit);
     QObject::connect(panel, &QWindow::visibleChanged, &model, [panel, &awaitingFrame](bool visible) {
         awaitingFrame = visible;
         qCInfo(lcPanel, "panel %s at %d,%d", visible ? "shown" : "hidden", panel->x(), panel->y());
