@@ -149,6 +149,12 @@ int main(int argc, char *argv[])
     // the GUI thread, taken on the render thread, so it outlives the panel's window.
     std::atomic<bool> awaitingFrame = false;
     QQmlEngine engine;
+#ifdef QUORVANE_STATIC_QML_MODULES
+    // A static module's qmldir is only in the resources. Qt 6.4 does not look there for an import,
+    // and a program run from its build folder hides that by finding the qmldir beside it on disk,
+    // where an installed one has none and cannot make its panel.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+#endif
     model.attach(engine);
     AppearancePortal portal;
     AppearanceMonitor appearance(portal, &AppearanceMonitor::applicationPaletteIsDark);
@@ -170,6 +176,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     appearance.applyTo(*kit);
+    // For the package check, which starts the installed (static) program.
+    qCInfo(lcPanel, "panel follows the desktop's appearance");
     QObject::connect(panel, &QWindow::visibleChanged, &model, [panel, &awaitingFrame](bool visible) {
         awaitingFrame = visible;
         qCInfo(lcPanel, "panel %s at %d,%d", visible ? "shown" : "hidden", panel->x(), panel->y());
