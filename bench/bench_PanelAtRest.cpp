@@ -189,9 +189,10 @@ public:
     {
         return m_home.filePath(QStringLiteral(".config/velliscor.studio/Quorvane.conf"));
     }
-    /// Empties the home's cache folder, where Mesa keeps the shaders it has compiled: a start
-    /// after another one in this home would otherwise find the other's shaders ready, and on X
-    /// compiling them is a third of a cold first frame. The application keeps nothing there.
+    /// Empties the home's cache folder, where Mesa keeps the shaders it has compiled and Qt the GL
+    /// programs it has linked: a start after another one in this home would otherwise find the
+    /// other's ready, and on X compiling them is a third of a cold first frame. The application
+    /// keeps nothing of its own there.
     void forgetCompiledShaders() const
     {
         QDir(m_home.filePath(QStringLiteral(".cache"))).removeRecursively();
