@@ -30,6 +30,7 @@
 #include "kit/KitEnvironment.h"
 #include "support/FakeClaude.h"
 #include "support/MemorySystemLog.h"
+#include "support/PanelQmlModules.h"
 #include "support/TempHome.h"
 #include "support/XScreen.h"
 
@@ -43,22 +44,12 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 namespace {
 

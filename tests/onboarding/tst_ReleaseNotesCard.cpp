@@ -5,6 +5,7 @@
 
 #include "foundation/ReferenceSeconds.h"
 #include "kit/ClockedPaintedItem.h"
+#include "support/ItemTree.h"
 #include "support/ManualClock.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
@@ -101,21 +102,12 @@ private:
     ScreenshotWindow m_shot;
 };
 
-// Repeater delegates are children of the scene, not of the objects that made them: walk the items.
-void collectNamed(QQuickItem *item, const QString &name, QList<QQuickItem *> &items)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (child->objectName() == name)
-            items.append(child);
-        collectNamed(child, name, items);
-    }
-}
-
 /// The items of that name in the card, top to bottom.
 QList<QQuickItem *> named(QQuickItem *card, const QString &name)
 {
-    QList<QQuickItem *> items;
-    collectNamed(card, name, items);
+    // Repeater delegates are children of the scene, not of the objects that made them.
+    QList<QQuickItem *> items
+        = ItemTree::all(card, [&name](const QQuickItem *item) { return item->objectName() == name; });
     std::sort(items.begin(), items.end(), [card](QQuickItem *a, QQuickItem *b) {
         return a->mapToItem(card, QPointF()).y() < b->mapToItem(card, QPointF()).y();
     });

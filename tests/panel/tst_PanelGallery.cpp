@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
+#include "support/ItemTree.h"
 #include "support/MappedFiles.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
@@ -74,15 +75,7 @@ struct CardsScene
 /// The visible items of that name under @p root, in the order of the tree.
 QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible())
-            found.append(item);
-        pending.append(item->childItems());
-    }
-    return found;
+    return ItemTree::all(root, [&name](const QQuickItem *item) { return item->objectName() == name && item->isVisible(); });
 }
 
 /// The box of the tooltip showing @p text anywhere in the window; null while none shows.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/ModelRig.h"
+#include "support/PanelQmlModules.h"
 #include "account/BackendConfiguration.h"
 #include "shell/PanelState.h"
 #include "foundation/UuidText.h"
@@ -17,19 +18,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <functional>
 #include <memory>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 using Scheme = KitPalette::Scheme;
 using namespace Qt::StringLiterals;

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/ItemTree.h"
 #include "support/ModelRig.h"
+#include "support/PanelQmlModules.h"
 #include "shell/MorphingChevron.h"
 #include "shell/PanelState.h"
 #include "cli/OperationRegistry.h"
@@ -16,19 +18,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>
 #include <cstdio>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -133,17 +125,7 @@ private:
     }
 
     /// The item of that name in the window's visual tree (a repeater's rows have no QObject parent).
-    [[nodiscard]] QQuickItem *find(const QString &name) const
-    {
-        QList<QQuickItem *> pending{m_window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (item->objectName() == name)
-                return item;
-            pending.append(item->childItems());
-        }
-        return nullptr;
-    }
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return ItemTree::named(m_window->contentItem(), name); }
 
     /// The overlay a layer shows now; null when none.
     [[nodiscard]] QQuickItem *overlay(const QString &layer) const
@@ -182,15 +164,10 @@ private:
     /// The More menu's visible entry with that title; null when none.
     [[nodiscard]] QQuickItem *menuEntry(const QString &title) const
     {
-        QList<QQuickItem *> pending{m_window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (item->objectName() == QStringLiteral("moreMenuEntry") && item->isVisible()
-                && item->property("text").toString() == title)
-                return item;
-            pending.append(item->childItems());
-        }
-        return nullptr;
+        return ItemTree::first(m_window->contentItem(), [&title](const QQuickItem *item) {
+            return item->objectName() == QStringLiteral("moreMenuEntry") && item->isVisible()
+                && item->property("text").toString() == title;
+        });
     }
 
     /// The overlays shown now, in the order they are drawn, bottom first.

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "shell/PanelState.h"
 #include "shell/ProjectListState.h"
@@ -22,18 +23,6 @@ Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 #endif
 
 namespace {
-
-// The item of that name in the visual tree below `root`, which is where a Repeater's items live.
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QJsonObject grant(const QString &site, const QString &name, const QString &status = QStringLiteral("active"))
 {
@@ -126,7 +115,7 @@ private slots:
 
         // What each list shows, by its state.
         const auto state = [gallery](const QString &title) {
-            QQuickItem *list = itemNamed(gallery, QStringLiteral("list-") + title);
+            QQuickItem *list = ItemTree::named(gallery, QStringLiteral("list-") + title);
             return list ? list->property("rows").value<ProjectListState *>() : nullptr;
         };
         ProjectListState *cards = state(QStringLiteral("Cards, orphan access, entries"));

@@ -1,45 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "support/ModelRig.h"
 #include "shell/PanelState.h"
+#include "support/ItemTree.h"
 #include "support/MappedFiles.h"
+#include "support/ModelRig.h"
+#include "support/PanelQmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <memory>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString server = u"webflow-acme"_s;
-
-/// The item of that name in the window's visual tree.
-QQuickItem *find(QQuickWindow &window, const QString &name)
-{
-    QList<QQuickItem *> pending{window.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -74,8 +53,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         model.authorizer().scope().verify(server);
-        QTRY_VERIFY(find(*window, u"activityLayer"_s)->property("item").value<QQuickItem *>());
-        QQuickItem *log = find(*window, u"logText"_s);
+        QTRY_VERIFY(ItemTree::named(window->contentItem(), u"activityLayer"_s)->property("item").value<QQuickItem *>());
+        QQuickItem *log = ItemTree::named(window->contentItem(), u"logText"_s);
         QTRY_VERIFY(log && log->isVisible() && !log->property("text").toString().isEmpty());
         QTRY_VERIFY(model.busy().isEmpty());
 

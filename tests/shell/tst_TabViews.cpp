@@ -3,7 +3,9 @@
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
 #include "shell/SchedulingTabState.h"
+#include "support/ItemTree.h"
 #include "support/ModelRig.h"
+#include "support/PanelQmlModules.h"
 #include "kit/KitEnvironment.h"
 #include "schedulingviews/SchedulePublishScreen.h"
 #include "scheduling/ScheduleSamples.h"
@@ -15,19 +17,9 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <functional>
 #include <memory>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 using Scheme = KitPalette::Scheme;
 using namespace Qt::StringLiterals;
@@ -54,19 +46,12 @@ ScheduledPublish queued(const QString &site, const QString &name, int day)
 /// Every item named @p name under @p root in the visual tree (loaded content included).
 QList<QQuickItem *> items(QQuickItem *root, const QString &name)
 {
-    QList<QQuickItem *> found;
-    for (QQuickItem *item : root->childItems()) {
-        if (item->objectName() == name)
-            found.append(item);
-        found += items(item, name);
-    }
-    return found;
+    return ItemTree::all(root, [&name](const QQuickItem *item) { return item->objectName() == name; });
 }
 
 QQuickItem *child(QQuickItem *root, const QString &name)
 {
-    const QList<QQuickItem *> found = items(root, name);
-    return found.isEmpty() ? nullptr : found.first();
+    return ItemTree::named(root, name);
 }
 
 /// Shown to the user: visible all the way up and not faded out.
