@@ -5,9 +5,10 @@
 // each against a bare Qt Quick window of the same Qt (bare_quick_window, built beside it) started
 // in the same run: the time from start to the panel's first frame and from a toggle to the next,
 // the CPU ticks and wakeups over a window of idle time with the panel shown (from when it has
-// come to rest) and hidden, and the resident memory then. The real binary runs in a temporary
-// home with the fake claude and a registry of six Webflow servers, each connected, offscreen
-// ("on_x:0") or on a private Xvfb ("on_x:1"). The start is timed twice: as a user's very first
+// come to rest) and hidden, and the resident memory then, whole and by what it is mapped from
+// (the main heap, other anonymous memory, the executable, other files). The real binary runs in
+// a temporary home with the fake claude and a registry of six Webflow servers, each connected,
+// offscreen ("on_x:0") or on a private Xvfb ("on_x:1"). The start is timed twice: as a user's very first
 // start, whose first frame shows the introduction ("returning:0"), and as a returning user's, in
 // a home that one start has already been through ("returning:1").
 //
@@ -81,6 +82,51 @@ ProcessSample sample(qint64 pid)
         result.waits += statusField(readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
                                     "voluntary_ctxt_switches");
     return result;
+}
+
+/// Where a process's resident memory lies, in kB, by what its pages are mapped from: which part
+/// to work on depends on it, and the total alone cannot say.
+struct ResidentParts
+{
+    /// The main thread's malloc heap.
+    qint64 heap = 0;
+    /// Other anonymous memory: other threads' malloc arenas, large allocations, stacks, the
+    /// script engine's heap (a memfd).
+    qint64 anonymous = 0;
+    /// The executable's own pages: its code, constants and relocated data.
+    qint64 program = 0;
+    /// Pages of every other file: shared libraries, plugins, fonts, locale data.
+    qint64 libraries = 0;
+};
+
+ResidentParts residentParts(qint64 pid)
+{
+    ResidentParts parts;
+    const QString root = QStringLiteral("/proc/%1").arg(pid);
+    const QByteArray program = QFile::symLinkTarget(root + QStringLiteral("/exe")).toUtf8();
+    qint64 *part = nullptr;
+    for (const QByteArray &line : readProc(root + QStringLiteral("/smaps")).split('\n')) {
+        if (line.startsWith("Rss:")) {
+            if (part)
+                *part += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            continue;
+        }
+        // A mapping's own line is the only one whose first field is an address range; its
+        // sixth field, if any, names what it maps.
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || !fields.value(0).contains('-') || fields.value(0).endsWith(':'))
+            continue;
+        const QByteArray name = fields.value(5);
+        if (name == "[heap]")
+            part = &parts.heap;
+        else if (name == program)
+            part = &parts.program;
+        else if (name.startsWith('/') && !name.startsWith("/memfd:"))
+            part = &parts.libraries;
+        else
+            part = &parts.anonymous;
+    }
+    return parts;
 }
 
 /// CPU time the process's threads have had so far, in milliseconds, from the scheduler's own
@@ -390,6 +436,14 @@ void BM_AtRest(benchmark::State &state)
         state.counters["panel_rss_MB"] = double(panelAfter.residentKb) / 1024;
         state.counters["bare_rss_MB"] = double(bareAfter.residentKb) / 1024;
         state.counters["rss_ratio"] = double(panelAfter.residentKb) / double(std::max<qint64>(1, bareAfter.residentKb));
+        for (const auto &[who, pid] : {std::pair{"panel", app.processId()}, std::pair{"bare", bare.processId()}}) {
+            const ResidentParts parts = residentParts(pid);
+            const QByteArray prefix(who);
+            state.counters[(prefix + "_heap_MB").toStdString()] = double(parts.heap) / 1024;
+            state.counters[(prefix + "_anon_MB").toStdString()] = double(parts.anonymous) / 1024;
+            state.counters[(prefix + "_program_MB").toStdString()] = double(parts.program) / 1024;
+            state.counters[(prefix + "_libs_MB").toStdString()] = double(parts.libraries) / 1024;
+        }
     }
 }
 
