@@ -47,6 +47,11 @@ qreal PaintedPicture::sideWidth() const
     return -1;
 }
 
+qreal PaintedPicture::endHeight() const
+{
+    return -1;
+}
+
 QList<PaintedPicture::Piece> PaintedPicture::stretchedColumns(QSize pixels, int side)
 {
     const int w = pixels.width();
@@ -56,6 +61,16 @@ QList<PaintedPicture::Piece> PaintedPicture::stretchedColumns(QSize pixels, int 
     const QRect left(0, 0, side, h);
     const QRect right(w - side, 0, side, h);
     return {{left, left}, {QRect(side, 0, 1, h), QRect(side, 0, w - 2 * side, h)}, {right, right}};
+}
+
+QList<PaintedPicture::Piece> PaintedPicture::stretchedRows(QSize pixels, int end)
+{
+    // Rows are columns of the picture turned over its diagonal.
+    const auto turned = [](const QRect &rect) { return QRect(rect.y(), rect.x(), rect.height(), rect.width()); };
+    QList<Piece> pieces = stretchedColumns(pixels.transposed(), end);
+    for (Piece &piece : pieces)
+        piece = {turned(piece.painted), turned(piece.shown)};
+    return pieces;
 }
 
 QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
@@ -68,16 +83,20 @@ QList<QRect> PaintedPicture::inkedStrips(QSize pixels, int depth)
             QRect(w - depth, depth, depth, h - 2 * depth)};
 }
 
-QList<PaintedPicture::Piece> PaintedPicture::keptPieces(QSize pixels, int depth, int side)
+QList<PaintedPicture::Piece> PaintedPicture::keptPieces(QSize pixels, int depth, int side, int end)
 {
     QList<Piece> pieces;
     for (const QRect &strip : inkedStrips(pixels, depth)) {
-        if (side < 0 || strip.width() != pixels.width()) {
-            pieces.append({strip, strip});
-            continue;
+        // A strip's sides and ends are the picture's only where it reaches across or down it all.
+        const QList<Piece> columns = stretchedColumns(strip.size(), strip.width() == pixels.width() ? side : -1);
+        const QList<Piece> rows = stretchedRows(strip.size(), strip.height() == pixels.height() ? end : -1);
+        const auto crossed = [&strip](const QRect &column, const QRect &row) {
+            return QRect(column.x(), row.y(), column.width(), row.height()).translated(strip.topLeft());
+        };
+        for (const Piece &row : rows) {
+            for (const Piece &column : columns)
+                pieces.append({crossed(column.painted, row.painted), crossed(column.shown, row.shown)});
         }
-        for (const Piece &piece : stretchedColumns(strip.size(), side))
-            pieces.append({piece.painted.translated(strip.topLeft()), piece.shown.translated(strip.topLeft())});
     }
     return pieces;
 }
@@ -110,13 +129,15 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
     const qreal scaleY = qreal(pixels.height()) / points.height();
     const qreal depth = inkDepth();
     const qreal side = sideWidth();
+    const qreal end = endHeight();
     const QList<Piece> pieces = keptPieces(pixels, depth < 0 ? -1 : qCeil(depth * qMax(scaleX, scaleY)),
-                                           side < 0 ? -1 : qCeil(side * scaleX));
+                                           side < 0 ? -1 : qCeil(side * scaleX), end < 0 ? -1 : qCeil(end * scaleY));
     // Each piece is painted as its part of the whole image would be, shifted by whole pixels, so
     // the pieces together are that image less its clear middle, or less the columns its one kept
-    // column stands for.
+    // column or row stands for.
     for (const Piece &piece : pieces) {
         const QRect &painted = piece.painted;
+        const bool rowsStretched = painted.height() != piece.shown.height();
         const QImage image = PaintedImage::paint(painted.size(), 1, [&](QPainter &painter) {
             if (antialiasing())
                 painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -124,12 +145,14 @@ QSGNode *PaintedPicture::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *
             painter.scale(scaleX, scaleY);
             paint(&painter);
         });
-        for (const QRect &band : bands(painted)) {
+        for (const QRect &band : bands(piece.shown)) {
+            // A band of a stretched row shows that whole row; any other, its own rows.
+            const QRect rows = rowsStretched ? image.rect() : QRect(0, band.y() - piece.shown.y(), image.width(), band.height());
             QSGImageNode *node = window()->createImageNode();
             node->setOwnsTexture(true);
-            node->setTexture(window()->createTextureFromImage(PaintedImage::part(image, band.translated(-painted.topLeft()))));
-            node->setRect(QRectF(piece.shown.x() / scaleX, band.y() / scaleY, piece.shown.width() / scaleX, band.height() / scaleY));
-            // The raster engine's smooth stretch of one column blends in what lies past its
+            node->setTexture(window()->createTextureFromImage(PaintedImage::part(image, rows)));
+            node->setRect(QRectF(band.x() / scaleX, band.y() / scaleY, band.width() / scaleX, band.height() / scaleY));
+            // The raster engine's smooth stretch of one column or row blends in what lies past its
             // ends; every pixel of an alike middle is that column's, which a nearest copy gives.
             node->setFiltering(piece.painted == piece.shown ? filtering : QSGTexture::Nearest);
             root->appendChildNode(node);

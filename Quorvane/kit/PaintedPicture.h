@@ -25,7 +25,9 @@ class QPainter;
  * whose columns are alike but near its sides (a vertical gradient in a rounded rectangle) keeps its
  * two sides and one column of its middle, stretched across: a full-window background held as a
  * few kilobytes rather than a megabyte, or four at twice the pixels, and a border's top and
- * bottom strips as their corners and one column.
+ * bottom strips as their corners and one column. One whose rows are alike too but near its top and
+ * bottom (a rectangle's soft shadow) keeps its four corners, a row of each side and a column of
+ * each end, and one pixel of its middle, all stretched across.
  *
  * A tall picture is handed over in bands of fewer rows than the raster engine shares out among its
  * worker threads (96): under the software renderer a full-window picture is copied again on every
@@ -63,10 +65,15 @@ public:
     /// pixels nearest its left and right edges: those two sides, and its first middle column shown
     /// across the middle; the whole when `side` is negative or no middle lies between the sides.
     [[nodiscard]] static QList<Piece> stretchedColumns(QSize pixels, int side);
+    /// The same for rows: a picture alike from top to bottom but for the `end` pixels nearest its
+    /// top and bottom edges keeps those two ends and its first middle row, shown down the middle.
+    [[nodiscard]] static QList<Piece> stretchedRows(QSize pixels, int end);
     /// The pieces of a picture of that many pixels to paint and keep: its strips (`inkedStrips`),
     /// each strip across its whole width kept as its sides and one stretched column
-    /// (`stretchedColumns`) when `side` is not negative.
-    [[nodiscard]] static QList<Piece> keptPieces(QSize pixels, int depth, int side);
+    /// (`stretchedColumns`) when `side` is not negative, and each strip down its whole height as
+    /// its ends and one stretched row (`stretchedRows`) when `end` is not negative; top to bottom,
+    /// left to right within a strip.
+    [[nodiscard]] static QList<Piece> keptPieces(QSize pixels, int depth, int side, int end = -1);
     /// The most rows of pixels one band of a picture holds.
     static constexpr int kBandRows = 95;
     /// A piece of a picture cut across into bands of at most `kBandRows` rows, top to bottom.
@@ -82,6 +89,10 @@ protected:
     /// must be alike: one is painted, kept and stretched unsmoothed across the rest. With an ink depth, the
     /// strips along its top and bottom are so kept.
     [[nodiscard]] virtual qreal sideWidth() const;
+    /// How far in from its top and bottom edges, in points, the picture's rows may differ; a
+    /// negative height (the default) when they may differ anywhere. Between its ends every row must
+    /// be alike: one is painted, kept and stretched unsmoothed down the rest.
+    [[nodiscard]] virtual qreal endHeight() const;
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

@@ -3,6 +3,7 @@
 #include "kit/SoftShadow.h"
 
 #include <QImageReader>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QQuickWindow>
 
@@ -106,30 +107,31 @@ QSize pieceOf(QSize pixels, int edge)
     return {std::min(pixels.width(), 2 * edge + 1), std::min(pixels.height(), 2 * edge + 1)};
 }
 
-// The picture of `pixels` made from `piece` by repeating its middle row and column, `edge`
-// pixels from its start, out to the size; the rest of the piece keeps to its corner.
-QImage stretched(const QImage &piece, QSize pixels, int edge)
+// The part `part` of the picture of `pixels` made from `piece` by repeating its middle row and
+// column, `edge` pixels from its start, out to the size; the rest of the piece keeps to its corner.
+QImage stretched(const QImage &piece, QSize pixels, int edge, const QRect &part)
 {
-    if (piece.size() == pixels)
+    if (piece.size() == pixels && part == piece.rect())
         return piece;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
     const int grownWidth = pixels.width() - piece.width();
     const int grownHeight = pixels.height() - piece.height();
     const auto from = [edge](int at, int grown) { return at <= edge ? at : at - std::min(at - edge, grown); };
-    // Each row is the piece's row up to its edge, the edge pixel repeated across the growth, then
-    // the rest; the rows repeated down the growth are copies of the one made just above.
-    const int head = std::min(edge + 1, piece.width());
-    const size_t rowBytes = size_t(pixels.width()) * sizeof(QRgb);
-    for (int y = 0; y < pixels.height(); ++y) {
+    std::vector<int> columns(size_t(part.width()));
+    for (int x = 0; x < part.width(); ++x)
+        columns[size_t(x)] = from(part.left() + x, grownWidth);
+    // The rows repeated down the growth are copies of the one made just above.
+    const size_t rowBytes = size_t(part.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y) {
+        const int row = from(part.top() + y, grownHeight);
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        if (y > 0 && from(y, grownHeight) == from(y - 1, grownHeight)) {
+        if (y > 0 && row == from(part.top() + y - 1, grownHeight)) {
             std::memcpy(line, image.constScanLine(y - 1), rowBytes);
             continue;
         }
-        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(from(y, grownHeight)));
-        std::copy_n(source, head, line);
-        std::fill_n(line + head, grownWidth, source[head - 1]);
-        std::copy(source + head, source + piece.width(), line + head + grownWidth);
+        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(row));
+        for (int x = 0; x < part.width(); ++x)
+            line[x] = source[columns[size_t(x)]];
     }
     return image;
 }
@@ -168,7 +170,8 @@ QImage SoftShadow::render(QSize pixels, qreal pixelRatio, qreal blur, qreal radi
     // and one middle row and column, which are then repeated out to the full size: the same
     // pixels, where blurring a whole sheet's shadow held up the frame it came in.
     const int edge = edgeOf(blur, radius, pixelRatio);
-    return stretched(drawnAndBlurred(pieceOf(pixels, edge), pixelRatio, blur, radius, color, shape), pixels, edge);
+    return stretched(drawnAndBlurred(pieceOf(pixels, edge), pixelRatio, blur, radius, color, shape), pixels, edge,
+                     QRect(QPoint(0, 0), pixels));
 }
 
 void SoftShadow::setColor(const QColor &color)
@@ -241,5 +244,35 @@ void SoftShadow::paint(QPainter *painter)
         m_piece = drawnAndBlurred(piece, ratio, m_blur, m_radius, m_color, QImage());
         m_pieceRatio = ratio;
     }
-    painter->drawImage(box, stretched(m_piece, pixels, edge));
+    // The picture is kept in pieces, each painted on its own: only the pixels of the one being
+    // painted are made, with a margin for a smooth stretch to reach into.
+    const qreal scaleX = pixels.width() / width();
+    const qreal scaleY = pixels.height() / height();
+    const QPaintDevice *device = painter->device();
+    const QRectF reached = painter->transform().inverted().mapRect(
+        QRectF(0, 0, device->width() / device->devicePixelRatio(), device->height() / device->devicePixelRatio()));
+    const QRect part = QRectF(reached.x() * scaleX, reached.y() * scaleY, reached.width() * scaleX, reached.height() * scaleY)
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2)
+                       & QRect(QPoint(0, 0), pixels);
+    if (part.isEmpty())
+        return;
+    painter->drawImage(QRectF(part.x() / scaleX, part.y() / scaleY, part.width() / scaleX, part.height() / scaleY),
+                       stretched(m_piece, pixels, edge, part));
+}
+
+qreal SoftShadow::sideWidth() const
+{
+    // A picture's shadow may differ anywhere. A rectangle's columns are alike beyond its corners'
+    // blur; three pixels more keep a smooth stretch of a fractional size clear of the corners.
+    if (!m_source.isEmpty())
+        return -1;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return (edgeOf(m_blur, m_radius, ratio) + 3) / ratio;
+}
+
+qreal SoftShadow::endHeight() const
+{
+    // The blur is alike both ways, and so are its rows and columns.
+    return sideWidth();
 }

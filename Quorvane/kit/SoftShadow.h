@@ -54,6 +54,10 @@ public:
 
     void paint(QPainter *painter) override;
 
+protected:
+    [[nodiscard]] qreal sideWidth() const override;
+    [[nodiscard]] qreal endHeight() const override;
+
 signals:
     void colorChanged();
     void blurChanged();

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/DrawingCopy.h"
 #include "support/XScreen.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -26,8 +25,6 @@ namespace {
 
 // Set in the environment of the copy of this program that draws.
 constexpr char kDrawAt[] = "QUORVANE_BANDED_CARD_SCALE";
-// The drawing copy's exit status when the window is not drawn with OpenGL.
-constexpr int kNoOpenGL = 77;
 // GL interpolates a gradient's colours per pixel, and the same row of the ground may round one
 // level apart at two places; a card's row left out differs by tens of levels.
 constexpr int kTolerance = 2;
@@ -117,7 +114,7 @@ int drawAndCompare(int argc, char **argv)
     const QImage shot = window->grabWindow().convertToFormat(QImage::Format_ARGB32);
     if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) {
         std::fprintf(stderr, "the scene graph does not draw with OpenGL here\n");
-        return kNoOpenGL;
+        return DrawingCopy::kOtherRenderer;
     }
     if (!qFuzzyCompare(window->effectiveDevicePixelRatio(), scale)) {
         std::fprintf(stderr, "drawn at scale %g, not %g\n", window->effectiveDevicePixelRatio(), scale);
@@ -125,25 +122,9 @@ int drawAndCompare(int argc, char **argv)
     }
     const int half = qRound(200 * scale);
     const int offset = qRound(224 * scale);
-    QList<int> rows;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < half; ++x) {
-            const QRgb plain = shot.pixel(x, y);
-            const QRgb banded = shot.pixel(offset + x, y);
-            if (std::max({std::abs(qRed(plain) - qRed(banded)), std::abs(qGreen(plain) - qGreen(banded)),
-                          std::abs(qBlue(plain) - qBlue(banded))})
-                > kTolerance) {
-                rows.append(y);
-                break;
-            }
-        }
-    }
+    const QString rows = DrawingCopy::rowsDiffering(shot, QRect(0, 0, half, shot.height()), offset, kTolerance);
     if (!rows.isEmpty()) {
-        QStringList listed;
-        for (const int row : std::as_const(rows))
-            listed.append(QString::number(row));
-        std::fprintf(stderr, "at scale %g the banded card differs in device rows %s\n", scale,
-                     qPrintable(listed.join(u", ")));
+        std::fprintf(stderr, "at scale %g the banded card differs in device rows %s\n", scale, qPrintable(rows));
         return 1;
     }
     return 0;
@@ -183,27 +164,17 @@ private slots:
         QProcessEnvironment environment = m_screen->environment();
         environment.remove(u"QT_QUICK_BACKEND"_s);
         environment.insert(u"QSG_RHI_BACKEND"_s, u"opengl"_s);
-        environment.insert(u"QT_SCALE_FACTOR"_s, scale);
-        environment.insert(QString::fromLatin1(kDrawAt), scale);
-        QProcess drawing;
-        drawing.setProcessEnvironment(environment);
-        drawing.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(drawing.waitForFinished(120000));
-        const QByteArray said = drawing.readAllStandardError();
-        QCOMPARE(drawing.exitStatus(), QProcess::NormalExit);
-        if (drawing.exitCode() == kNoOpenGL)
-            QSKIP(qPrintable(u"needs OpenGL on the private X server: "_s + QString::fromLocal8Bit(said)));
-        QVERIFY2(drawing.exitCode() == 0, said.constData());
+        const DrawingCopy copy = DrawingCopy::run(environment, kDrawAt, scale);
+        QVERIFY2(copy.ended, copy.said.constData());
+        if (copy.status == DrawingCopy::kOtherRenderer)
+            QSKIP(qPrintable(u"needs OpenGL on the private X server: "_s + QString::fromLocal8Bit(copy.said)));
+        QVERIFY2(copy.status == 0, copy.said.constData());
     }
 };
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet(kDrawAt))
-        return drawAndCompare(argc, argv);
-    QCoreApplication application(argc, argv);
-    tst_BandedCardOnGl test;
-    return QTest::qExec(&test, argc, argv);
+    return DrawingCopy::main<tst_BandedCardOnGl>(argc, argv, kDrawAt, drawAndCompare);
 }
 
 #include "tst_BandedCardOnGl.moc"

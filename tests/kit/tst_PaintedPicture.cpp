@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "PaintedTwin.h"
 #include "kit/GlassRim.h"
 #include "kit/SoftShadow.h"
 
 #include <QPainter>
-#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -12,22 +12,6 @@
 #include <memory>
 
 namespace {
-
-/// The way the rims and shadows were drawn before: a painted item painting the same picture.
-class PaintedTwin : public QQuickPaintedItem
-{
-public:
-    PaintedTwin(PaintedPicture &picture, QQuickItem *parent)
-        : QQuickPaintedItem(parent)
-        , m_picture(picture)
-    {
-        setAntialiasing(picture.antialiasing());
-    }
-    void paint(QPainter *painter) override { m_picture.paint(painter); }
-
-private:
-    PaintedPicture &m_picture;
-};
 
 /// A picture of each kind as the panel places them, and a change made to it after its first frame.
 struct Scene
@@ -89,6 +73,11 @@ private slots:
         QTest::newRow("card's rim that grows")
             << Scene{[](QQuickItem *p) { return rim(p, {378, 51}, 12, 0.5, Scheme::Light); },
                      [](PaintedPicture &item) { item.setHeight(129); }};
+        QTest::newRow("shadow that grows taller")
+            << Scene{[](QQuickItem *p) { return shadow(p, {388, 300}, 24, 18); },
+                     [](PaintedPicture &item) { item.setHeight(428); }};
+        QTest::newRow("shadow too small for an alike middle")
+            << Scene{[](QQuickItem *p) { return shadow(p, {90, 70}, 24, 18); }, none};
         QTest::newRow("shadow that darkens")
             << Scene{[](QQuickItem *p) { return shadow(p, {120, 90}, 12, 4); },
                      [](PaintedPicture &item) { static_cast<SoftShadow &>(item).setColor(QColor(0, 0, 0, 200)); }};
@@ -169,13 +158,19 @@ private slots:
     }
 
     // A picture alike across its middle keeps its sides and one middle column, which together
-    // cover every pixel once.
+    // cover every pixel once; one alike down its middle, turned on its diagonal, its ends and one
+    // middle row.
     void stretchedColumns()
     {
         QFETCH(QSize, pixels);
         QFETCH(int, side);
         QFETCH(QList<PaintedPicture::Piece>, pieces);
         QCOMPARE(PaintedPicture::stretchedColumns(pixels, side), pieces);
+        const auto turned = [](const QRect &rect) { return QRect(rect.y(), rect.x(), rect.height(), rect.width()); };
+        QList<PaintedPicture::Piece> rows;
+        for (const PaintedPicture::Piece &piece : std::as_const(pieces))
+            rows.append({turned(piece.painted), turned(piece.shown)});
+        QCOMPARE(PaintedPicture::stretchedRows(pixels.transposed(), side), rows);
     }
 
     void keptPieces_data()
@@ -184,34 +179,53 @@ private slots:
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<int>("depth");
         QTest::addColumn<int>("side");
+        QTest::addColumn<int>("end");
         QTest::addColumn<QList<Piece>>("pieces");
         QTest::newRow("a card's border, alike along its top and bottom")
-            << QSize(378, 86) << 14 << 14
+            << QSize(378, 86) << 14 << 14 << -1
             << QList<Piece>{{{0, 0, 14, 14}, {0, 0, 14, 14}},     {{14, 0, 1, 14}, {14, 0, 350, 14}},
                             {{364, 0, 14, 14}, {364, 0, 14, 14}}, {{0, 72, 14, 14}, {0, 72, 14, 14}},
                             {{14, 72, 1, 14}, {14, 72, 350, 14}}, {{364, 72, 14, 14}, {364, 72, 14, 14}},
                             {{0, 14, 14, 58}, {0, 14, 14, 58}},   {{364, 14, 14, 58}, {364, 14, 14, 58}}};
         QTest::newRow("a card's border, alike nowhere")
-            << QSize(378, 86) << 14 << -1
+            << QSize(378, 86) << 14 << -1 << -1
             << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
                             {{0, 72, 378, 14}, {0, 72, 378, 14}},
                             {{0, 14, 14, 58}, {0, 14, 14, 58}},
                             {{364, 14, 14, 58}, {364, 14, 14, 58}}};
         QTest::newRow("a capsule's border, kept whole but for its straight middle")
-            << QSize(110, 27) << 15 << 15
+            << QSize(110, 27) << 15 << 15 << -1
             << QList<Piece>{{{0, 0, 15, 27}, {0, 0, 15, 27}}, {{15, 0, 1, 27}, {15, 0, 80, 27}}, {{95, 0, 15, 27}, {95, 0, 15, 27}}};
-        QTest::newRow("a circle's border") << QSize(27, 27) << 15 << 15 << QList<Piece>{{{0, 0, 27, 27}, {0, 0, 27, 27}}};
+        QTest::newRow("a circle's border") << QSize(27, 27) << 15 << 15 << -1 << QList<Piece>{{{0, 0, 27, 27}, {0, 0, 27, 27}}};
+        QTest::newRow("a sheet's shadow, alike both ways")
+            << QSize(388, 428) << -1 << 68 << 68
+            << QList<Piece>{{{0, 0, 68, 68}, {0, 0, 68, 68}},       {{68, 0, 1, 68}, {68, 0, 252, 68}},
+                            {{320, 0, 68, 68}, {320, 0, 68, 68}},   {{0, 68, 68, 1}, {0, 68, 68, 292}},
+                            {{68, 68, 1, 1}, {68, 68, 252, 292}},   {{320, 68, 68, 1}, {320, 68, 68, 292}},
+                            {{0, 360, 68, 68}, {0, 360, 68, 68}},   {{68, 360, 1, 68}, {68, 360, 252, 68}},
+                            {{320, 360, 68, 68}, {320, 360, 68, 68}}};
+        QTest::newRow("a shadow too low for a middle row")
+            << QSize(388, 136) << -1 << 68 << 68
+            << QList<Piece>{{{0, 0, 68, 136}, {0, 0, 68, 136}}, {{68, 0, 1, 136}, {68, 0, 252, 136}}, {{320, 0, 68, 136}, {320, 0, 68, 136}}};
+        QTest::newRow("a border's strips, which reach down none of it")
+            << QSize(378, 86) << 14 << -1 << 14
+            << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
+                            {{0, 72, 378, 14}, {0, 72, 378, 14}},
+                            {{0, 14, 14, 58}, {0, 14, 14, 58}},
+                            {{364, 14, 14, 58}, {364, 14, 14, 58}}};
     }
 
     // A border alike along its top and bottom keeps their corners and one column of each, its
-    // sides as they are; together they cover each pixel it may ink once.
+    // sides as they are; a picture alike both ways keeps its corners, a pixel of its middle and one
+    // column or row of each edge; together they cover each pixel it may ink once.
     void keptPieces()
     {
         QFETCH(QSize, pixels);
         QFETCH(int, depth);
         QFETCH(int, side);
+        QFETCH(int, end);
         QFETCH(QList<PaintedPicture::Piece>, pieces);
-        QCOMPARE(PaintedPicture::keptPieces(pixels, depth, side), pieces);
+        QCOMPARE(PaintedPicture::keptPieces(pixels, depth, side, end), pieces);
     }
 
     void bands_data()
