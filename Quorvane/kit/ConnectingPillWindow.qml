@@ -38,10 +38,14 @@ Window {
         id: content
         objectName: "content"
         active: window.presented
-        sourceComponent: ConnectingPillContent {
-            title: window.title
-            connected: window.connected
-            onCloseRequested: window.closeRequested()
-        }
+        // Loaded from its file at the first connect, not at start.
+        Component.onCompleted: setSource("ConnectingPillContent.qml", {
+            title: Qt.binding(() => window.title),
+            connected: Qt.binding(() => window.connected)
+        })
+    }
+    Connections {
+        target: content.item
+        function onCloseRequested() { window.closeRequested(); }
     }
 }

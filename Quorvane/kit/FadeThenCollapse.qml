@@ -14,6 +14,12 @@ Item {
     property real collapse: 0.26
     // The content, made while it is in the view tree.
     default property Component content
+    // Or the content's file, made with `properties` (Qt.binding for a bound one): its type is
+    // loaded only when the content is first presented, so a row that seldom shows costs nothing.
+    property url source
+    property var properties: ({})
+    // The content while it is made.
+    readonly property alias item: loader.item
 
     implicitWidth: loader.implicitWidth
     implicitHeight: state.mounted ? loader.implicitHeight : 0
@@ -39,6 +45,10 @@ Item {
         // fade can lag behind the wait, and the content stays until the fade has ended.
         active: state.mounted || fading.running
         sourceComponent: container.content
+        Component.onCompleted: {
+            if (container.source.toString() !== "")
+                setSource(container.source, container.properties)
+        }
         opacity: state.opaque ? 1 : 0
 
         Behavior on opacity {

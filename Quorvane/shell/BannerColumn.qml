@@ -9,8 +9,9 @@ import Quorvane.Onboarding
 // The top of the Connections column, in a fixed order: the what's-new card, the notices (claude
 // signed out, the claude command line, changes that may not be saved, a Webflow reset), then the
 // Add New card. A notice shows while its condition holds and takes no space otherwise; it is made
-// only then, so a start with nothing to warn about makes none of them. A Loader let go keeps its
-// last height, so each is seen only while active, which also keeps the column's spacing right.
+// only then, and from its file, so a start with nothing to warn about neither loads nor makes any
+// of them. A Loader let go keeps its last height, so each is seen only while active, which also
+// keeps the column's spacing right.
 Column {
     id: column
 
@@ -22,125 +23,67 @@ Column {
     spacing: 10
 
     // The release notes of the running version.
-    Component {
-        id: releaseNotes
-
-        ReleaseNotesCard {
-            lines: column.model.whatsNew
-            version: AboutContent.appVersion
-            onDismiss: column.model.dismissWhatsNew()
-        }
-    }
-
     FadeThenCollapse {
+        id: whatsNew
         objectName: "whatsNewRow"
         width: column.width
         isPresented: column.tabState.showsWhatsNew
-        content: releaseNotes
+        source: "qrc:/Quorvane/Onboarding/ReleaseNotesCard.qml"
+        properties: ({
+            lines: Qt.binding(() => column.model.whatsNew),
+            version: AboutContent.appVersion
+        })
+    }
+    Connections {
+        target: whatsNew.item
+        function onDismiss() { column.model.dismissWhatsNew(); }
     }
 
     Loader {
         width: column.width
         active: column.tabState.showsClaudeSignedOut
         visible: active
-        sourceComponent: SmallCard {
-            objectName: "claudeSignedOutNotice"
-            tone: SmallCardStyle.Warning
-            symbol: "person.crop.circle.badge.exclamationmark"
-            heading: "Claude Code is signed out"
-            detail: "Scope checks can't run until it's signed in."
-            footer: Component {
-                Row {
-                    spacing: 6
-
-                    PillButton {
-                        objectName: "signInButton"
-                        variant: Pill.Prominent
-                        horizontal: 12
-                        text: "Sign in"
-                        enabled: !column.tabState.signingIn
-                        onClicked: column.tabState.signInToClaude()
-                    }
-                    PillButton {
-                        objectName: "recheckButton"
-                        variant: Pill.Light
-                        horizontal: 12
-                        text: "Recheck"
-                        onClicked: column.tabState.recheckClaudeAuth()
-                    }
-                }
-            }
-        }
+        Component.onCompleted: setSource("ClaudeSignedOutNotice.qml", {tabState: column.tabState})
     }
 
     Loader {
         width: column.width
         active: column.tabState.showsCLINotice
         visible: active
-        sourceComponent: SmallCard {
-            objectName: "claudeCLINotice"
-            tone: SmallCardStyle.Warning
-            symbol: "exclamationmark.triangle.fill"
-            heading: column.tabState.cliNoticeHeading
-            detail: column.tabState.cliNoticeDetail
-        }
+        Component.onCompleted: setSource("qrc:/Quorvane/Kit/SmallCard.qml", {
+            objectName: "claudeCLINotice",
+            tone: SmallCardStyle.Warning,
+            symbol: "exclamationmark.triangle.fill",
+            heading: Qt.binding(() => column.tabState.cliNoticeHeading),
+            detail: Qt.binding(() => column.tabState.cliNoticeDetail)
+        })
     }
 
     Loader {
         width: column.width
         active: column.tabState.showsPersistenceIssue
         visible: active
-        sourceComponent: SmallCard {
-            objectName: "persistenceNotice"
-            tone: SmallCardStyle.Warning
-            symbol: "externaldrive.badge.exclamationmark"
-            heading: "Changes may not be saved"
-            detail: column.model.persistenceIssue
-        }
+        Component.onCompleted: setSource("qrc:/Quorvane/Kit/SmallCard.qml", {
+            objectName: "persistenceNotice",
+            tone: SmallCardStyle.Warning,
+            symbol: "externaldrive.badge.exclamationmark",
+            heading: "Changes may not be saved",
+            detail: Qt.binding(() => column.model.persistenceIssue)
+        })
     }
 
     Loader {
         width: column.width
         active: column.tabState.showsWebflowReset
         visible: active
-        sourceComponent: SmallCard {
-            objectName: "webflowResetNotice"
-            tone: SmallCardStyle.Warning
-            symbol: "cloud-off"
-            heading: "Webflow connection reset required"
-            detail: "An authorization may exist that Quorvane did not receive. Publishing is disabled until "
-                    + "Webflow access is removed and each needed site is reconnected."
-            trailing: Component {
-                PressablePill {
-                    id: review
-                    objectName: "reviewButton"
-                    text: "Review"
-                    onClicked: column.model.publishing.offerWebflowConnectionReset()
-
-                    contentItem: Text {
-                        text: review.text
-                        textFormat: Text.PlainText
-                        verticalAlignment: Text.AlignVCenter
-                        leftPadding: 8
-                        rightPadding: 8
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        color: KitPalette.linkText(KitEnvironment.scheme)
-                    }
-                }
-            }
-        }
+        Component.onCompleted: setSource("WebflowResetNotice.qml", {model: column.model})
     }
 
     FadeThenCollapse {
         objectName: "addNewRow"
         width: column.width
         isPresented: column.model.adding.showingAdd
-        content: Component {
-            AddNewCard {
-                model: column.model
-                panel: column.panel
-            }
-        }
+        source: Qt.resolvedUrl("AddNewCard.qml")
+        properties: ({ model: column.model, panel: column.panel })
     }
 }

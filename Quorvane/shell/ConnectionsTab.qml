@@ -54,11 +54,13 @@ Item {
             height: visible ? implicitHeight : 0
         }
 
-        LoadErrorNotice {
+        // Made from its file only while the registry cannot be read.
+        Loader {
             width: parent.width
-            visible: !tab.model.isLoading && tab.model.loadError !== ""
-            model: tab.model
-            panel: tab.panel
+            active: !tab.model.isLoading && tab.model.loadError !== ""
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
+            Component.onCompleted: setSource("LoadErrorNotice.qml", {model: tab.model, panel: tab.panel})
         }
 
         ProjectList {

@@ -31,13 +31,17 @@ Item {
         }
     }
 
-    EmptyState {
-        objectName: "emptyState"
+    // Made from its file only while the overlay shows or fades: most panels have something to list.
+    Loader {
         anchors.left: parent.left
         anchors.right: parent.right
         // Centred in the space above a 56-point bottom padding.
         y: Math.max(0, (overlay.height - 56 - height) / 2)
-        icon: overlay.iconName
-        message: overlay.message
+        active: overlay.visible
+        Component.onCompleted: setSource("qrc:/Quorvane/Kit/EmptyState.qml", {
+            objectName: "emptyState",
+            icon: Qt.binding(() => overlay.iconName),
+            message: Qt.binding(() => overlay.message)
+        })
     }
 }

@@ -77,35 +77,30 @@ Item {
         height: bar.contentHeight
         clip: false
 
-        SmallCard {
+        // Made from its file when the first run first shows it, and kept then, so that it can fade
+        // out and in again; a panel that starts with a project never loads it.
+        Loader {
             id: card
-            objectName: "firstRunCard"
+
+            property bool made: false
+
             width: parent.width
-            tone: SmallCardStyle.Neutral
-            emphasis: SmallCardStyle.Feature
-            chevron: true
-            prominentIcon: true
-            actionable: true
-            symbol: tab.firstRunSymbol
-            heading: tab.firstRunHeading
-            detail: tab.firstRunDetail
-            opacity: bar.firstRun ? 1 : 0
-            visible: opacity > 0
-            enabled: bar.firstRun
-            onActivated: {
+            active: bar.firstRun || made
+            // Made at the panel's first frame, it shows at once; made later, it fades in.
+            Component.onCompleted: setSource("FirstRunCard.qml", {tab: tab, shown: bar.firstRun})
+            onLoaded: {
+                made = true
+                item.shown = Qt.binding(() => bar.firstRun)
+            }
+        }
+        Connections {
+            target: card.item
+            function onActivated() {
                 if (tab.firstRunSignsIn) {
                     tab.signInToClaude()
                 } else {
                     addField.open()
                     bar.panel.addFieldFocused = true
-                }
-            }
-
-            Behavior on opacity {
-                enabled: !KitEnvironment.reduceMotion
-                SequentialAnimation {
-                    PauseAnimation { duration: bar.firstRun ? 266 : 0 }
-                    NumberAnimation { duration: bar.firstRun ? 360 : 240; easing.type: Easing.OutCubic }
                 }
             }
         }

@@ -43,29 +43,13 @@ Column {
         spacing: list.spacing
         visible: !list.model.isLoading
 
-        SmallCard {
-            id: howTo
-            objectName: "howToCard"
-            readonly property bool shown: !list.model.adding.showingAdd
+        // Made from its file only while there is no project to list.
+        Loader {
             width: parent.width
-            visible: rows.showsHowTo
-            symbol: "book.circle.fill"
-            heading: "How to use Quorvane"
-            detail: "The three steps, start to finish."
-            emphasis: SmallCardStyle.Feature
-            chevron: true
-            actionable: shown
-            // Keeps its place while the Add New card is open, so the list does not jump.
-            opacity: shown ? 1 : 0
-            enabled: shown
-            onActivated: rows.openHowTo()
-
-            Behavior on opacity {
-                SequentialAnimation {
-                    PauseAnimation { duration: howTo.shown && !KitEnvironment.reduceMotion ? 266 : 0 }
-                    NumberAnimation { duration: howTo.shown ? 360 : 240; easing.type: Easing.OutCubic }
-                }
-            }
+            active: rows.showsHowTo
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
+            Component.onCompleted: setSource("HowToCard.qml", {model: list.model, list: rows})
         }
 
         NoMatchesText {

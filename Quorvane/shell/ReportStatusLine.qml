@@ -21,34 +21,38 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: status.text
 
-    Row {
+    // Made only while a report is under way or just ended: most panels never show it.
+    Loader {
         id: row
         y: 6
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 5
+        active: line.status.shown
+        sourceComponent: Row {
+            spacing: 5
 
-        Spinner {
-            objectName: "reportSpinner"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: line.status.busy
-            size: 11
-            color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-        }
-        MicroIcon {
-            objectName: "reportIcon"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: line.status.symbol !== ""
-            symbol: line.status.symbol
-            size: line.status.failure ? 13.75 : 12
-            color: line.status.failure ? KitPalette.systemRed(KitEnvironment.scheme)
-                                       : KitPalette.systemGreen(KitEnvironment.scheme)
-        }
-        KitText {
-            objectName: "reportText"
-            anchors.verticalCenter: parent.verticalCenter
-            text: line.status.text
-            size: 10.5
-            color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+            Spinner {
+                objectName: "reportSpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: line.status.busy
+                size: 11
+                color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+            }
+            MicroIcon {
+                objectName: "reportIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: line.status.symbol !== ""
+                symbol: line.status.symbol
+                size: line.status.failure ? 13.75 : 12
+                color: line.status.failure ? KitPalette.systemRed(KitEnvironment.scheme)
+                                           : KitPalette.systemGreen(KitEnvironment.scheme)
+            }
+            KitText {
+                objectName: "reportText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: line.status.text
+                size: 10.5
+                color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+            }
         }
     }
 }

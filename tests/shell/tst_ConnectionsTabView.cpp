@@ -429,6 +429,29 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // A list with a project and nothing to warn about makes none of the parts it does not show:
+    // each is made from its file when it first shows, the Add New card as soon as its field opens.
+    void unseenPartsAreMadeWhenTheyShow()
+    {
+        ModelRig rig;
+        AppModel &model = rig.build();
+        rig.addProject(QStringLiteral("Acme Co"));
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QTRY_VERIFY(view.shows("addNewButton"));
+        for (const char *name : {"firstRunCard", "howToCard", "emptyState", "loadErrorText", "reportText", "nameField",
+                                 "claudeCLINotice", "persistenceNotice", "webflowResetNotice"})
+            QVERIFY2(!view.find(name), name);
+        QVERIFY(!withProperty(view.find("whatsNewRow"), "major"));
+
+        view.click("addNewButton");
+        QVERIFY(model.adding().showingAdd());
+        QTRY_VERIFY(view.shows("nameField"));
+        QTRY_VERIFY(view.find("nameField")->hasActiveFocus());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     void gallery_data()
     {
         QTest::addColumn<Scene>("scene");

@@ -284,11 +284,17 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
-    // While the menu is closed, a refresh (which changes the Refresh entry twice) makes none of
-    // its rows: they are made when the menu opens, with the entries of that moment.
+    // The menu is made at the first press, not with the panel. Once made and closed again, a
+    // refresh (which changes the Refresh entry twice) makes none of its rows: they are made when
+    // the menu opens, with the entries of that moment.
     void closedMenuMakesNoRows()
     {
         show(KitPalette::Scheme::Light, false);
+        QVERIFY(!m_scene->findChild<QQuickItem *>(u"moreMenuRows"_s));
+        openMenu();
+        click(find("moreButton"));
+        QTRY_VERIFY(!find("more")->property("opened").toBool());
+        QTRY_VERIFY(menuRows().isEmpty());
         auto *rows = m_scene->findChild<QQuickItem *>(u"moreMenuRows"_s);
         auto *measured = m_scene->findChild<QQuickItem *>(u"moreMenuMeasuredRows"_s);
         QVERIFY(rows && measured);
