@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelState.h"
+#include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "panel/CardMenu.h"
@@ -101,13 +102,7 @@ const QStringList releaseLines{QStringLiteral("Schedule a site publish from a pr
 /// The item under @p root (loaded content included) that has the property @p name.
 QQuickItem *withProperty(QQuickItem *root, const char *name)
 {
-    for (QQuickItem *item : root->childItems()) {
-        if (item->metaObject()->indexOfProperty(name) >= 0)
-            return item;
-        if (QQuickItem *found = withProperty(item, name))
-            return found;
-    }
-    return nullptr;
+    return ItemTree::first(root, [name](const QQuickItem *item) { return item->metaObject()->indexOfProperty(name) >= 0; });
 }
 
 /// The Connections tab of a real model in a window of the panel's size.
