@@ -14,6 +14,8 @@ Item {
     // Whether the link has something to do.
     property bool hasAction: false
     readonly property bool showsLink: actionLabel !== "" && hasAction
+    // The icon's top: the space above it is padding, which may lie over what is above.
+    readonly property real contentTop: stack.y
 
     signal actionTriggered()
 

@@ -85,5 +85,7 @@ Item {
         iconName: "smiley-drop"
         message: "No connected Webflow sites."
         shown: state.showsEmptyState
+        // It shows under one banner; the what's-new card is taller than the space above the centre.
+        contentBottom: scroll.y + scroll.columnBottom - scroll.contentY
     }
 }

@@ -11,6 +11,8 @@ Item {
     property string iconName
     property string message
     property bool shown: false
+    // Where what the tab shows above it ends: a tall banner pushes it down rather than under it.
+    property real contentBottom: 0
 
     opacity: shown ? 1 : 0
     visible: opacity > 0
@@ -35,8 +37,12 @@ Item {
     Loader {
         anchors.left: parent.left
         anchors.right: parent.right
-        // Centred in the space above a 56-point bottom padding.
-        y: Math.max(0, (overlay.height - 56 - height) / 2)
+        // The empty state's padding above its icon, which may lie over the content.
+        property real iconInset: 0
+
+        // Centred in the space above a 56-point bottom padding, and its icon never over the content.
+        y: Math.max(0, overlay.contentBottom + 10 - iconInset, (overlay.height - 56 - height) / 2)
+        onLoaded: iconInset = item.contentTop
         active: overlay.visible
         Component.onCompleted: setSource("qrc:/Quorvane/Kit/EmptyState.qml", {
             objectName: "emptyState",

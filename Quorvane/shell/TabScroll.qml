@@ -12,10 +12,12 @@ Flickable {
     // Space above the first item, chosen by the tab.
     property real topPadding: 0
     default property alias content: column.data
+    // Where the last item ends, in the content's coordinates.
+    readonly property real columnBottom: topPadding + column.implicitHeight
 
     clip: true
     contentWidth: width
-    contentHeight: column.implicitHeight + topPadding + 14
+    contentHeight: columnBottom + 14
     boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
     // Only a column with more to see shows the thumb at all.
     T.ScrollBar.vertical: ThinScrollBar {

@@ -569,6 +569,19 @@ private slots:
         const QList<Scene> oneBanner{Scene::oneNotice, Scene::claudeCLI, Scene::webflowReset, Scene::whatsNew,
                                      Scene::whatsNewMajor};
         QCOMPARE(shows("connectionsEmptyState"), scene == Scene::firstRun || oneBanner.contains(scene));
+        if (shows("connectionsEmptyState")) {
+            // Under a banner its icon and message show below what the tab lists, never over it.
+            QQuickItem *empty = ItemTree::named(tab, QStringLiteral("emptyState"));
+            QVERIFY(empty);
+            const QRectF emptyBox = empty->mapRectToScene(empty->childrenRect());
+            for (const char *name : {"whatsNewRow", "persistenceNotice", "claudeCLINotice", "webflowResetNotice",
+                                     "howToCard", "firstRunCard"}) {
+                const QQuickItem *above = ItemTree::named(tab, QLatin1String(name));
+                if (above && above->isVisible() && above->height() > 0)
+                    QVERIFY2(!emptyBox.intersects(above->mapRectToScene(QRectF(0, 0, above->width(), above->height()))),
+                             name);
+            }
+        }
         QCOMPARE(shows("firstRunCard"), scene != Scene::addFieldOpen && scene != Scene::searching
                                                  && scene != Scene::loading && scene != Scene::loadError
                                                  && scene != Scene::longListMiddle);
