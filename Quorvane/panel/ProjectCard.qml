@@ -68,11 +68,16 @@ GlassCard {
             // The rename fields are made when a rename starts: most cards are never renamed, and
             // a text field is one of the dearest parts of a card to make when a project is added.
             Loader {
+                readonly property bool renamingTitle: controller.editing === ProjectCardController.Title
                 Layout.fillWidth: true
-                Layout.leftMargin: 2.5
+                Layout.leftMargin: renamingTitle ? 2.5 : 0
                 visible: active
-                active: controller.editing === ProjectCardController.Title
-                sourceComponent: T.TextField {
+                active: controller.editing !== ProjectCardController.None
+                sourceComponent: renamingTitle ? titleField : nameField
+            }
+            Component {
+                id: titleField
+                T.TextField {
                     objectName: "titleField"
                     // The bare template has no size of its own: without one the row lays it out with
                     // no height, and what the user types is not drawn.
@@ -86,14 +91,12 @@ GlassCard {
                     background: null
                     onAccepted: controller.commitEdit(text)
                     Keys.onEscapePressed: controller.cancelEdit()
+                    Component.onCompleted: forceActiveFocus()
                 }
-                onLoaded: item.forceActiveFocus()
             }
-            Loader {
-                Layout.fillWidth: true
-                visible: active
-                active: controller.editing === ProjectCardController.McpName
-                sourceComponent: RowLayout {
+            Component {
+                id: nameField
+                RowLayout {
                     spacing: 0
                     KitText {
                         text: "webflow-"
@@ -102,7 +105,7 @@ GlassCard {
                         color: KitPalette.secondaryLabel(KitEnvironment.scheme)
                     }
                     T.TextField {
-                        id: nameField
+                        id: field
                         objectName: "nameField"
                         Layout.fillWidth: true
                         implicitHeight: contentHeight + topPadding + bottomPadding
@@ -117,7 +120,7 @@ GlassCard {
                         onAccepted: controller.commitEdit(text)
                         Keys.onEscapePressed: controller.cancelEdit()
                     }
-                    Component.onCompleted: nameField.forceActiveFocus()
+                    Component.onCompleted: field.forceActiveFocus()
                 }
             }
 
@@ -127,6 +130,8 @@ GlassCard {
                 symbol: "gearshape"
                 symbolSize: 13.75
                 quiet: true
+                implicitWidth: Pill.height
+                implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
                 opacity: card.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
@@ -137,12 +142,22 @@ GlassCard {
 
                 Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
-                // Faded out, its face is hidden too, so that it stays out of the scene that every
-                // frame walks; the button itself stays, to take the keyboard's focus.
-                Binding {
-                    target: gear.contentItem
-                    property: "visible"
-                    value: gear.opacity > 0
+                // The face is made the first time the gear shows: at rest it is faded out, and the
+                // gears of most cards are never shown. Faded out again, the face is hidden too, so
+                // that it stays out of the scene that every frame walks; the button itself stays,
+                // to take the keyboard's focus. Its place is the face's size from the start.
+                contentItem: Loader {
+                    visible: gear.opacity > 0
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: if (visible) active = true
+                    sourceComponent: CircleIcon {
+                        symbol: gear.symbol
+                        symbolSize: gear.symbolSize
+                        hovered: gear.hovering
+                        quiet: gear.quiet
+                        opacity: gear.enabled ? 1 : Pill.disabledOpacity
+                    }
                 }
 
                 // The menu is made at its first opening, not with every card.
@@ -231,10 +246,18 @@ GlassCard {
                 desktop: card.desktop
             }
             Item { Layout.fillWidth: true }
-            Spinner {
-                objectName: "busySpinner"
-                visible: controller.busy
-                size: 10
+            // Made the first time the project is busy, then kept: most cards rest, but a card
+            // that was busy once is busy again at its next check.
+            Loader {
+                readonly property bool wanted: controller.busy
+                visible: wanted
+                active: false
+                onWantedChanged: if (wanted) active = true
+                Component.onCompleted: if (wanted) active = true
+                sourceComponent: Spinner {
+                    objectName: "busySpinner"
+                    size: 10
+                }
             }
         }
     }

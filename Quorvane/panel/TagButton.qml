@@ -53,30 +53,28 @@ T.AbstractButton {
         }
         Item {
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: Math.max(sizer.implicitWidth, tag.face.dots ? waiting.implicitWidth : text.implicitWidth)
-            implicitHeight: text.implicitHeight
+            implicitWidth: Math.max(sizer.implicitWidth, tag.face.dots ? waiting.implicitWidth : label.implicitWidth)
+            implicitHeight: label.implicitHeight
 
-            Column {
+            // Never drawn: one line per label the pill must fit, as wide as the widest of them.
+            Text {
                 id: sizer
-                opacity: 0
-                Repeater {
-                    model: tag.face.sizingLabels
-                    KitText {
-                        required property string modelData
-                        text: modelData
-                        size: 10
-                        weight: Font.Medium
-                    }
-                }
+                visible: false
+                text: tag.face.sizingLabels.join("\n")
+                textFormat: Text.PlainText
+                font: label.font
             }
-            KitText {
-                id: text
+            // A whole size: a plain text draws it as the kit's text would.
+            Text {
+                id: label
                 objectName: "tagLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: !tag.face.dots
                 text: tag.face.label
-                size: 10
-                weight: Font.Medium
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                font.family: Qt.application.font.family
                 color: tag.foreground
             }
             // Made the first time the pill waits, then kept: most pills rest in a known state,

@@ -34,16 +34,16 @@ T.AbstractButton {
         active: button.visible
     }
 
-    contentItem: Item {
-        MicroIcon {
-            anchors.centerIn: parent
-            symbol: "webflow-logo"
-            size: 13.75
-            color: KitPalette.ink(KitEnvironment.scheme)
-            opacity: button.hovered ? 0.95 : 0.55
+    // The logo stands in the button itself: a content item around it would be one more item on
+    // every card.
+    MicroIcon {
+        anchors.centerIn: parent
+        symbol: "webflow-logo"
+        size: 13.75
+        color: KitPalette.ink(KitEnvironment.scheme)
+        opacity: button.hovered ? 0.95 : 0.55
 
-            Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
-        }
+        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
     HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -183,6 +183,61 @@ Item {
             return found
         }
 
+        // A resting card makes nothing under what it hides: whatever it shows only at times (the
+        // busy spinner, the gear's face, the rename fields, the issue row, tooltips and waiting
+        // dots) is made when first shown, so that every card the panel makes costs only what is
+        // on screen.
+        function test_restingCardMakesNothingHidden_data() {
+            return [
+                { tag: "live", status: "connected" },
+                { tag: "not registered", status: "" },
+                { tag: "failed", status: "failed" }
+            ]
+        }
+
+        function test_restingCardMakesNothingHidden(data) {
+            const made = makeCard("Acme", data.status)
+            mouseMove(root, root.width - 1, root.height - 1)
+            waitForRendering(made.card)
+            const hidden = []
+            const pending = [made.card]
+            while (pending.length > 0) {
+                const item = pending.shift()
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.visible)
+                        pending.push(child)
+                    else if (child.children.length > 0)
+                        hidden.push(child + " " + child.objectName)
+                }
+            }
+            compare(hidden, [])
+        }
+
+        // A resting card has no spinner; the first busy moment makes one, at the right end of
+        // the pills' row, which hides when the project is done and shows again when it is busy.
+        function test_busySpinnerMadeWhenFirstBusy() {
+            const made = makeCard("Acme", "connected")
+            compare(findChild(made.card, "busySpinner"), null)
+            made.fixture.busy = ["webflow-acme"]
+            const spinner = findChild(made.card, "busySpinner")
+            verify(spinner)
+            verify(spinner.visible)
+            compare(spinner.width, 10)
+            // Measured on its place in the row: the spinner itself turns.
+            const place = spinner.parent
+            const pill = findChild(made.card, "statusPill")
+            tryVerify(() => Math.abs(place.mapToItem(made.card, place.width, 0).x
+                                     - (made.card.width - made.card.rightPadding)) < 0.5)
+            fuzzyCompare(place.mapToItem(made.card, 0, place.height / 2).y,
+                         pill.mapToItem(made.card, 0, pill.height / 2).y, 0.5)
+            made.fixture.busy = []
+            verify(!spinner.visible)
+            made.fixture.busy = ["webflow-acme"]
+            compare(findChild(made.card, "busySpinner"), spinner)
+            verify(spinner.visible)
+        }
+
         // A pending server waits with dots and cannot be pressed while its check runs.
         function test_pendingPill() {
             const made = makeCard("Acme", "checking")
