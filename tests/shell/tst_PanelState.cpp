@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
+#include "shell/AddFieldState.h"
 #include "shell/PanelState.h"
 #include "support/FakeClaude.h"
 #include "support/ManualClock.h"
@@ -377,6 +378,41 @@ private slots:
 
     // Ctrl+N acts only where the Schedule pill shows: on the queue page, with no submission
     // running; elsewhere it would open the form out of sight.
+    void closedFieldLetsEscapeGo_data()
+    {
+        QTest::addColumn<int>("close");
+        QTest::newRow("its Cancel button") << 0;
+        QTest::newRow("emptied when it lost the focus") << 1;
+        QTest::newRow("the model") << 2;
+    }
+
+    // The panel answers Escape for the add field only while the field is open; a closed one keeps
+    // no hold on the key, which a rename field opened later needs.
+    void closedFieldLetsEscapeGo()
+    {
+        QFETCH(int, close);
+        AddFieldState field;
+        field.setModel(m_model.get());
+        m_state->openNew();
+        QVERIFY(m_state->addFieldFocused());
+        switch (close) {
+        case 0:
+            QVERIFY(!field.toggle());
+            break;
+        case 1:
+            field.collapseIfEmpty();
+            break;
+        case 2:
+            m_model->adding().setShowingAdd(false);
+            break;
+        }
+        QVERIFY(!m_model->adding().showingAdd());
+        QVERIFY(!m_state->addFieldFocused());
+        // Opened again, it takes the keys again.
+        m_state->openNew();
+        QVERIFY(m_state->addFieldFocused());
+    }
+
     void newOnSchedulingOnlyWhereThePillShows_data()
     {
         QTest::addColumn<bool>("history");
