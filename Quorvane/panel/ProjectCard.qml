@@ -246,18 +246,12 @@ GlassCard {
                 desktop: card.desktop
             }
             Item { Layout.fillWidth: true }
-            // Made the first time the project is busy, then kept: most cards rest, but a card
-            // that was busy once is busy again at its next check.
-            Loader {
-                readonly property bool wanted: controller.busy
-                visible: wanted
-                active: false
-                onWantedChanged: if (wanted) active = true
-                Component.onCompleted: if (wanted) active = true
-                sourceComponent: Spinner {
-                    objectName: "busySpinner"
-                    size: 10
-                }
+            // Made with the card, though most cards rest: one painted item costs less here than
+            // making it would cost the flow that first makes the project busy.
+            Spinner {
+                objectName: "busySpinner"
+                visible: controller.busy
+                size: 10
             }
         }
     }

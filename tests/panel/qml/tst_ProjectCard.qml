@@ -184,9 +184,9 @@ Item {
         }
 
         // A resting card makes nothing under what it hides: whatever it shows only at times (the
-        // busy spinner, the gear's face, the rename fields, the issue row, tooltips and waiting
-        // dots) is made when first shown, so that every card the panel makes costs only what is
-        // on screen.
+        // gear's face, the rename fields, the issue row, tooltips and waiting dots) is made when
+        // first shown, so that every card the panel makes costs little more than what is on
+        // screen. The busy spinner, one item, is made with the card.
         function test_restingCardMakesNothingHidden_data() {
             return [
                 { tag: "live", status: "connected" },
@@ -214,27 +214,26 @@ Item {
             compare(hidden, [])
         }
 
-        // A resting card has no spinner; the first busy moment makes one, at the right end of
-        // the pills' row, which hides when the project is done and shows again when it is busy.
-        function test_busySpinnerMadeWhenFirstBusy() {
+        // The busy spinner shows at the right end of the pills' row while the project is busy,
+        // and hides when it is done.
+        function test_busySpinner() {
             const made = makeCard("Acme", "connected")
-            compare(findChild(made.card, "busySpinner"), null)
-            made.fixture.busy = ["webflow-acme"]
             const spinner = findChild(made.card, "busySpinner")
             verify(spinner)
+            verify(!spinner.visible)
+            made.fixture.busy = ["webflow-acme"]
             verify(spinner.visible)
             compare(spinner.width, 10)
-            // Measured on its place in the row: the spinner itself turns.
-            const place = spinner.parent
+            // Measured on its place in the row, not its corners: the spinner turns.
+            const row = spinner.parent
             const pill = findChild(made.card, "statusPill")
-            tryVerify(() => Math.abs(place.mapToItem(made.card, place.width, 0).x
+            tryVerify(() => Math.abs(row.mapToItem(made.card, spinner.x + spinner.width, 0).x
                                      - (made.card.width - made.card.rightPadding)) < 0.5)
-            fuzzyCompare(place.mapToItem(made.card, 0, place.height / 2).y,
+            fuzzyCompare(row.mapToItem(made.card, 0, spinner.y + spinner.height / 2).y,
                          pill.mapToItem(made.card, 0, pill.height / 2).y, 0.5)
             made.fixture.busy = []
             verify(!spinner.visible)
             made.fixture.busy = ["webflow-acme"]
-            compare(findChild(made.card, "busySpinner"), spinner)
             verify(spinner.visible)
         }
 
