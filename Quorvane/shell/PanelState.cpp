@@ -27,8 +27,8 @@ PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Sto
     connect(&m_model.cloud(), &CloudSide::signInChanged, this, &PanelState::shimmerPausedChanged);
     connect(this, &PanelState::panelVisibleChanged, this, &PanelState::shimmerPausedChanged);
     connect(&m_rest, &PanelRest::restingChanged, this, &PanelState::shimmerPausedChanged);
-    // However the field closes (its Cancel button, Escape, an add that ends it), it no longer holds
-    // the keys: the panel's Escape would otherwise stay on it and swallow the next one a rename needs.
+    // However the field closes (its Cancel button, Escape, folded empty), it no longer holds the
+    // keys: the panel's Escape would otherwise stay on it and swallow the next one a rename needs.
     connect(&m_model.adding(), &AddProjectFlow::showingAddChanged, this, [this] {
         if (!m_model.adding().showingAdd())
             setAddFieldFocused(false);

@@ -19,6 +19,10 @@ using namespace std::chrono_literals;
 using Tab = PanelTab::Tab;
 using Overlay = PanelState::Overlay;
 
+/// How a test closes the add field.
+enum class FieldClose { cancelButton, emptied, model };
+Q_DECLARE_METATYPE(FieldClose)
+
 // The panel's shared state: which tab shows, what the shortcuts may do, how often opening the
 // panel refreshes, the toast's time and the order of the overlays.
 class tst_PanelState : public QObject
@@ -376,33 +380,31 @@ private slots:
         QVERIFY(!m_model->adding().showingAdd());
     }
 
-    // Ctrl+N acts only where the Schedule pill shows: on the queue page, with no submission
-    // running; elsewhere it would open the form out of sight.
     void closedFieldLetsEscapeGo_data()
     {
-        QTest::addColumn<int>("close");
-        QTest::newRow("its Cancel button") << 0;
-        QTest::newRow("emptied when it lost the focus") << 1;
-        QTest::newRow("the model") << 2;
+        QTest::addColumn<FieldClose>("close");
+        QTest::newRow("its Cancel button") << FieldClose::cancelButton;
+        QTest::newRow("emptied when it lost the focus") << FieldClose::emptied;
+        QTest::newRow("the model") << FieldClose::model;
     }
 
     // The panel answers Escape for the add field only while the field is open; a closed one keeps
     // no hold on the key, which a rename field opened later needs.
     void closedFieldLetsEscapeGo()
     {
-        QFETCH(int, close);
+        QFETCH(FieldClose, close);
         AddFieldState field;
         field.setModel(m_model.get());
         m_state->openNew();
         QVERIFY(m_state->addFieldFocused());
         switch (close) {
-        case 0:
+        case FieldClose::cancelButton:
             QVERIFY(!field.toggle());
             break;
-        case 1:
+        case FieldClose::emptied:
             field.collapseIfEmpty();
             break;
-        case 2:
+        case FieldClose::model:
             m_model->adding().setShowingAdd(false);
             break;
         }
@@ -413,6 +415,8 @@ private slots:
         QVERIFY(m_state->addFieldFocused());
     }
 
+    // Ctrl+N acts only where the Schedule pill shows: on the queue page, with no submission
+    // running; elsewhere it would open the form out of sight.
     void newOnSchedulingOnlyWhereThePillShows_data()
     {
         QTest::addColumn<bool>("history");
