@@ -25,12 +25,12 @@
 
 #include "app/AppModel.h"
 #include "shell/PanelState.h"
+#include "shell/PanelQmlModules.h"
 #include "foundation/CommitQueue.h"
 #include "foundation/ContinuousClock.h"
 #include "kit/KitEnvironment.h"
 #include "support/FakeClaude.h"
 #include "support/MemorySystemLog.h"
-#include "support/PanelQmlModules.h"
 #include "support/TempHome.h"
 #include "support/XScreen.h"
 

@@ -4,9 +4,8 @@ import QtQuick
 import Quorvane.Kit
 
 // A small indeterminate progress spinner: eight dots fading around a circle, one painted picture
-// that turns whole, so that a spinner costs a single item. It turns only
-// while it and its window are shown: a hidden window draws nothing, and its turning would only
-// wake the process.
+// that turns whole, so that a spinner costs a single item. It turns only while it and its window
+// are shown: a hidden window draws nothing, and its turning would only wake the process.
 SpinnerFace {
     id: spinner
 

@@ -5,6 +5,7 @@
 #include "shell/AppearanceMonitor.h"
 #include "shell/MenubarLabel.h"
 #include "shell/PanelHost.h"
+#include "shell/PanelQmlModules.h"
 #include "shell/PanelState.h"
 #include "shell/TrayPresence.h"
 #include "foundation/CommitQueue.h"
@@ -25,21 +26,11 @@
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QtQml/QQmlExtensionPlugin>
 
 #include <atomic>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
-
-#ifdef QUORVANE_STATIC_QML_MODULES
-Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_SchedulingPlugin)
-Q_IMPORT_QML_PLUGIN(Quorvane_OnboardingPlugin)
-#endif
 
 // Off by default; the end-to-end tests turn it on to watch the panel come and go from outside.
 Q_LOGGING_CATEGORY(lcPanel, "studio.velliscor.quorvane.panel", QtWarningMsg)

@@ -81,15 +81,11 @@ QList<QQuickItem *> visibleItems(QQuickItem *root, const QString &name)
 /// The box of the tooltip showing @p text anywhere in the window; null while none shows.
 QQuickItem *shownTip(QQuickWindow &window, const QString &text)
 {
-    QList<QQuickItem *> pending{window.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text
-            && item->parentItem() && item->parentItem()->inherits("QQuickPopupItem"))
-            return item->parentItem();
-        pending.append(item->childItems());
-    }
-    return nullptr;
+    QQuickItem *shown = ItemTree::first(window.contentItem(), [&text](const QQuickItem *item) {
+        return item->isVisible() && item->inherits("QQuickText") && item->property("text").toString() == text
+            && item->parentItem() && item->parentItem()->inherits("QQuickPopupItem");
+    });
+    return shown ? shown->parentItem() : nullptr;
 }
 
 } // namespace

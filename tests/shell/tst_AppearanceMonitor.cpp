@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/ModelRig.h"
-#include "support/PanelQmlModules.h"
 #include "shell/AppearanceMonitor.h"
 #include "shell/PanelLook.h"
 #include "shell/PanelState.h"
+#include "shell/PanelQmlModules.h"
 #include "kit/KitEnvironment.h"
 #include "platform/AppearancePortal.h"
 #include "support/PortalStub.h"

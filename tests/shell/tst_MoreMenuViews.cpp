@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "app/AppModel.h"
 #include "shell/MoreMenuCommands.h"
@@ -166,14 +167,9 @@ class tst_MoreMenuViews : public QObject
     [[nodiscard]] QList<QQuickItem *> menuRows() const
     {
         // The popup's rows live in the window's overlay: follow the visual tree, not the owners.
-        QList<QQuickItem *> rows;
-        QList<QQuickItem *> pending{m_shot->window().contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (item->objectName() == u"moreMenuEntry"_s && item->isVisible())
-                rows.append(item);
-            pending.append(item->childItems());
-        }
+        QList<QQuickItem *> rows = ItemTree::all(m_shot->window().contentItem(), [](const QQuickItem *item) {
+            return item->objectName() == u"moreMenuEntry"_s && item->isVisible();
+        });
         std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
             return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
         });

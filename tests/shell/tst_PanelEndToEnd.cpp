@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/ModelRig.h"
-#include "support/PanelQmlModules.h"
 #include "account/BackendConfiguration.h"
 #include "shell/PanelState.h"
+#include "shell/PanelQmlModules.h"
 #include "foundation/UuidText.h"
 #include "kit/KitEnvironment.h"
 #include "publishing/PublishingTesting.h"

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/ItemTree.h"
 #include "support/ModelRig.h"
-#include "support/PanelQmlModules.h"
 #include "shell/MorphingChevron.h"
 #include "shell/PanelState.h"
+#include "shell/PanelQmlModules.h"
 #include "cli/OperationRegistry.h"
 #include "kit/ClockedPaintedItem.h"
 #include "kit/KitEnvironment.h"
@@ -137,17 +137,12 @@ private:
     /// No content is fading or opening its space: what a picture should wait for.
     [[nodiscard]] bool settled() const
     {
-        QList<QQuickItem *> pending{m_window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *item = pending.takeFirst();
-            if (item->objectName() == QStringLiteral("content") && item->parentItem()) {
-                const QQuickItem *space = item->parentItem();
-                if ((item->opacity() != 0 && item->opacity() != 1) || space->height() != space->implicitHeight())
-                    return false;
-            }
-            pending.append(item->childItems());
-        }
-        return true;
+        return !ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+            if (item->objectName() != QStringLiteral("content") || !item->parentItem())
+                return false;
+            const QQuickItem *space = item->parentItem();
+            return (item->opacity() != 0 && item->opacity() != 1) || space->height() != space->implicitHeight();
+        });
     }
 
     /// The panel's picture in the build folder, named as every view test names its pictures. The

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelState.h"
+#include "shell/PanelQmlModules.h"
 #include "support/ItemTree.h"
 #include "support/MappedFiles.h"
 #include "support/ModelRig.h"
-#include "support/PanelQmlModules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

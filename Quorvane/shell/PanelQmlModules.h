@@ -4,7 +4,7 @@
 
 // A program that makes the whole panel names every QML module it imports when they are linked
 // statically: a static module registers its types only once its plugin is named. Included by one
-// file of each such test or benchmark program.
+// file of each such program: the application's main() and the tests and benchmarks of the panel.
 #include <QtQml/qqmlextensionplugin.h>
 
 #ifdef QUORVANE_STATIC_QML_MODULES
