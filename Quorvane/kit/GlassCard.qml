@@ -1,28 +1,43 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 
 // Content on a framed glass card: a faint dark fill with a half-strength rim, corner radius 12.
-T.Pane {
+// The card keeps the keyboard's focus for the item inside it that had it last.
+FocusScope {
     id: card
 
-    implicitWidth: contentWidth + leftPadding + rightPadding
-    implicitHeight: contentHeight + topPadding + bottomPadding
-    padding: 0
+    // Space between the card's edges and its content.
+    property real padding: 0
+    // The content's room inside the paddings.
+    readonly property real availableWidth: Math.max(0, width - 2 * padding)
+    readonly property real availableHeight: Math.max(0, height - 2 * padding)
+    // The content's size: the implicit size of the card's one item.
+    readonly property real contentWidth: content.children.length === 1 ? content.children[0].implicitWidth : 0
+    readonly property real contentHeight: content.children.length === 1 ? content.children[0].implicitHeight : 0
+    default property alias contentData: content.data
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: 12
-            color: Qt.rgba(0, 0, 0, 0.08)
-        }
-        GlassRim {
-            anchors.fill: parent
-            radius: 12
-            intensity: 0.5
-            scheme: KitEnvironment.scheme
-        }
+    implicitWidth: contentWidth + 2 * padding
+    implicitHeight: contentHeight + 2 * padding
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: Qt.rgba(0, 0, 0, 0.08)
+    }
+    GlassRim {
+        anchors.fill: parent
+        radius: 12
+        intensity: 0.5
+        scheme: KitEnvironment.scheme
+    }
+
+    Item {
+        id: content
+        x: card.padding
+        y: card.padding
+        width: card.availableWidth
+        height: card.availableHeight
     }
 }

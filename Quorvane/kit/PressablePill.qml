@@ -1,20 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 
 // The behaviour every pill button shares: a hover flag that the panel's hover epoch clears, a
 // white wash while hovered in the dark scheme, and a press that shrinks and dims the pill.
-T.AbstractButton {
+PlainButton {
     id: control
 
     // The pointer is over the button; what the label reads as its hovered state.
     property bool hovering: false
     readonly property int hoverEpoch: KitEnvironment.pillHoverEpoch
 
-    hoverEnabled: true
-    padding: 0
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
     scale: pressed ? Pill.pressedScale : 1

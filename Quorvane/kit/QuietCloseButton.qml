@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 
 // A small close glyph with a tooltip: it takes 14 × 14 points in layout but responds over the
@@ -17,16 +16,13 @@ Item {
     implicitWidth: 14
     implicitHeight: 14
 
-    T.AbstractButton {
+    PlainButton {
         id: button
         objectName: "hitArea"
         x: -5
         y: -5
         width: 24
         height: 24
-        padding: 0
-        hoverEnabled: true
-        background: null
         contentItem: Item {
             MicroIcon {
                 anchors.centerIn: parent

@@ -124,12 +124,14 @@ GlassCard {
                 }
             }
 
-            CircleIconButton {
+            // A pressable pill with a face of its own rather than a circle icon button, whose face
+            // would be made with every card even though this one replaces it.
+            PressablePill {
                 id: gear
+                readonly property string symbol: "gearshape"
+                readonly property real symbolSize: 13.75
+                readonly property bool quiet: true
                 objectName: "gear"
-                symbol: "gearshape"
-                symbolSize: 13.75
-                quiet: true
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
@@ -189,14 +191,14 @@ GlassCard {
             Layout.fillWidth: true
             visible: active
             active: controller.hasIssue
-            sourceComponent: T.AbstractButton {
+            sourceComponent: PlainButton {
                 objectName: "issueRow"
                 enabled: controller.canRecover
-                padding: 0
                 implicitHeight: issueRow.implicitHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: controller.issue
                 Accessible.description: controller.issueHint
+                Accessible.onPressAction: controller.pressIssue()
                 contentItem: RowLayout {
                     id: issueRow
                     spacing: 6

@@ -1,14 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
 
 // The project card's pill: an icon and a label (or waiting dots) on a capsule, orange for a
 // warning, violet for the brand look. Texts laid out invisibly under the label keep the pill at
 // least as wide as the widest of them.
-T.AbstractButton {
+PlainButton {
     id: tag
 
     // What the pill shows, taken whole: each of its fields tells its own change, so a pill that
@@ -17,8 +16,6 @@ T.AbstractButton {
     readonly property bool hovering: hovered
     readonly property color foreground: TagStyle.foreground(face.warning, face.prominentBrand, KitEnvironment.scheme)
 
-    hoverEnabled: true
-    padding: 0
     leftPadding: 5.5
     rightPadding: 11
     implicitWidth: implicitContentWidth + leftPadding + rightPadding

@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
 
 // The Webflow logo of a project: opens the site in the Webflow Designer, or asks to verify,
 // connect or reconnect the project first.
-T.AbstractButton {
+PlainButton {
     id: button
 
     // The application model (or a stand-in with its property names).
@@ -16,8 +15,6 @@ T.AbstractButton {
     required property ProjectActions actions
     required property Desktop desktop
 
-    hoverEnabled: true
-    padding: 0
     implicitWidth: 23
     implicitHeight: 27
     Accessible.role: Accessible.Button

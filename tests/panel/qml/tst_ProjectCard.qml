@@ -105,6 +105,18 @@ Item {
             mouseMove(root, 470, 410)
         }
 
+        // Pointed at straight from outside the card, the gear shows its face: the card is hovered
+        // while the pointer rests on the gear.
+        function test_gearShowsUnderThePointer() {
+            const made = makeCard("Acme", "connected")
+            const gear = findChild(made.card, "gear")
+            mouseMove(root, 1, 1)
+            mouseMove(gear, gear.width / 2, gear.height / 2)
+            tryCompare(gear, "opacity", 1)
+            tryVerify(() => gear.contentItem.item !== null && gear.contentItem.item.visible)
+            mouseMove(root, 1, 1)
+        }
+
         // The gear opens the card's menu under it, right-aligned; a second press closes it; a
         // chosen entry runs its action.
         function test_gearMenu() {
@@ -228,7 +240,7 @@ Item {
             const row = spinner.parent
             const pill = findChild(made.card, "statusPill")
             tryVerify(() => Math.abs(row.mapToItem(made.card, spinner.x + spinner.width, 0).x
-                                     - (made.card.width - made.card.rightPadding)) < 0.5)
+                                     - (made.card.width - made.card.padding)) < 0.5)
             fuzzyCompare(row.mapToItem(made.card, 0, spinner.y + spinner.height / 2).y,
                          pill.mapToItem(made.card, 0, pill.height / 2).y, 0.5)
             made.fixture.busy = []
