@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -164,7 +163,9 @@ DialogShell {
             contentHeight: logText.implicitHeight / 2 + 18
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: ThinScrollBar {}
+            ThinScrollBar {
+                view: logArea
+            }
 
             // The end of the log comes into view, without animation.
             function followEnd() {

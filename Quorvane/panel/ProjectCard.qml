@@ -65,62 +65,23 @@ GlassCard {
                     text: controller.title
                 }
             }
-            // The rename fields are made when a rename starts: most cards are never renamed, and
-            // a text field is one of the dearest parts of a card to make when a project is added.
+            // The rename fields are made from their files when a rename starts: most cards are
+            // never renamed, a text field is one of the dearest parts of a card to make when a
+            // project is added, and a panel where none is renamed loads no text field template.
             Loader {
-                readonly property bool renamingTitle: controller.editing === ProjectCardController.Title
+                readonly property int editing: controller.editing
                 Layout.fillWidth: true
-                Layout.leftMargin: renamingTitle ? 2.5 : 0
+                Layout.leftMargin: editing === ProjectCardController.Title ? 2.5 : 0
                 visible: active
-                active: controller.editing !== ProjectCardController.None
-                sourceComponent: renamingTitle ? titleField : nameField
-            }
-            Component {
-                id: titleField
-                T.TextField {
-                    objectName: "titleField"
-                    // The bare template has no size of its own: without one the row lays it out with
-                    // no height, and what the user types is not drawn.
-                    implicitHeight: contentHeight + topPadding + bottomPadding
-                    text: controller.draft
-                    placeholderText: "Project name"
-                    font.pixelSize: 17
-                    color: KitPalette.ink(KitEnvironment.scheme)
-                    placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
-                    selectByMouse: true
-                    background: null
-                    onAccepted: controller.commitEdit(text)
-                    Keys.onEscapePressed: controller.cancelEdit()
-                    Component.onCompleted: forceActiveFocus()
-                }
-            }
-            Component {
-                id: nameField
-                RowLayout {
-                    spacing: 0
-                    KitText {
-                        text: "webflow-"
-                        family: "monospace"
-                        size: 12
-                        color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                active: false
+                onEditingChanged: {
+                    if (editing === ProjectCardController.None) {
+                        active = false
+                        return
                     }
-                    T.TextField {
-                        id: field
-                        objectName: "nameField"
-                        Layout.fillWidth: true
-                        implicitHeight: contentHeight + topPadding + bottomPadding
-                        text: controller.draft
-                        placeholderText: "client"
-                        font.pixelSize: 12
-                        font.family: "monospace"
-                        color: KitPalette.ink(KitEnvironment.scheme)
-                        placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
-                        selectByMouse: true
-                        background: null
-                        onAccepted: controller.commitEdit(text)
-                        Keys.onEscapePressed: controller.cancelEdit()
-                    }
-                    Component.onCompleted: field.forceActiveFocus()
+                    setSource(editing === ProjectCardController.Title ? "ProjectTitleField.qml" : "ServerNameField.qml",
+                              {controller: controller})
+                    active = true
                 }
             }
 

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Templates as T
 import Quorvane.Kit
 
 // The scrolling column a tab's content sits in: items stacked 10 points apart, 14 points in from
@@ -19,10 +18,6 @@ Flickable {
     contentWidth: width
     contentHeight: columnBottom + 14
     boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-    // Only a column with more to see shows the thumb at all.
-    T.ScrollBar.vertical: ThinScrollBar {
-        policy: scroll.contentHeight > scroll.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff
-    }
 
     Column {
         id: column
@@ -30,6 +25,11 @@ Flickable {
         y: scroll.topPadding
         width: scroll.width - 28
         spacing: 10
+    }
+
+    // Only a column with more to see has a thumb at all.
+    ThinScrollBar {
+        view: scroll
     }
 
     // The content fades under the top edge instead of being cut there.
