@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSvgRenderer>
 
 IconLoader::IconLoader(QString folder)
     : m_folder(std::move(folder))
@@ -55,13 +54,17 @@ QString IconLoader::path(const QString &name) const
     return m_folder + u'/' + name + QStringLiteral(".svg");
 }
 
-std::optional<QByteArray> IconLoader::read(const QString &name) const
+std::optional<QByteArray> IconLoader::read(const QString &name)
 {
     QFile file(path(name));
     if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray contents = file.readAll();
-    if (!QSvgRenderer(contents).isValid())
+    // The parse that checks the drawing is kept for the icons that will draw it: parsing is most
+    // of what an icon costs before its first frame.
+    if (!parsed(contents)->renderer().isValid()) {
+        m_parsed.remove(contents);
         return std::nullopt;
+    }
     return contents;
 }

@@ -31,15 +31,16 @@ public:
     [[nodiscard]] std::optional<QByteArray> largeIcon(const QString &name);
     /// The maker's wordmark: "velliscor-wordmark.svg".
     [[nodiscard]] std::optional<QByteArray> wordmark();
-    /// `drawing` as one parse that every icon showing it shares, made when first asked for and
-    /// parsed when first drawn or measured.
+    /// `drawing` as one parse that every icon showing it shares: for a drawing the loader found,
+    /// the parse that checked it; for any other, one made when first asked for and parsed when
+    /// first drawn or measured.
     [[nodiscard]] std::shared_ptr<const ParsedDrawing> parsed(const QByteArray &drawing);
 
 private:
     /// The path of "<name>.svg" in the folder.
     [[nodiscard]] QString path(const QString &name) const;
     /// The drawing "<name>.svg" of the folder, when there is one and it reads as an SVG image.
-    [[nodiscard]] std::optional<QByteArray> read(const QString &name) const;
+    [[nodiscard]] std::optional<QByteArray> read(const QString &name);
 
     QString m_folder;
     QHash<QString, std::optional<QByteArray>> m_microIcons;

@@ -13,9 +13,9 @@
 /**
  * @brief One SVG drawing, parsed when first drawn or measured: an icon whose name follows its
  * pill's state (every card's at once in a refresh) changes drawings it may never draw. The icon
- * loader keeps one for each drawing, shared by every icon that shows it, so a drawing is parsed
- * once for the loader's life rather than once for each icon and each change of its name. An
- * unreadable one has an aspect ratio of 1 and draws nothing.
+ * loader keeps one for each drawing it reads, parsed as it checks the drawing and shared by every
+ * icon that shows it, so a drawing is parsed once for the loader's life rather than once for each
+ * icon and each change of its name. An unreadable one has an aspect ratio of 1 and draws nothing.
  */
 class ParsedDrawing
 {

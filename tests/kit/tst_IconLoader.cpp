@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,27 @@ private slots:
         QVERIFY(loader.parsed(*loader.microIcon("other")) != first);
         const QImage shared = TintedDrawing(first).image(QSizeF(20, 20), Qt::black, 1);
         QCOMPARE(shared, TintedDrawing(drawing).image(QSizeF(20, 20), Qt::black, 1));
+    }
+
+    // The check that a drawing reads as an image is the parse its icons draw from: a drawing is
+    // parsed once, however many names lead to it and however often it is drawn. Each parse of
+    // this drawing warns once about the fill it cannot resolve.
+    void aDrawingIsParsedOnce()
+    {
+        const QByteArray warning = R"x(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16"><path d="M2 2h12v12z"/><rect width="1" height="1" fill="url(#nowhere)"/></svg>)x";
+        QTemporaryDir dir;
+        QVERIFY(write(dir.filePath("icons/one.svg"), warning));
+        QVERIFY(write(dir.filePath("alias.svg"), warning));
+        IconLoader loader(dir.path());
+        const QRegularExpression unresolved(u"Could not resolve property: #nowhere"_s);
+        QTest::ignoreMessage(QtWarningMsg, unresolved);
+        QTest::failOnWarning(unresolved);
+        for (const QString &name : {u"one"_s, u"alias"_s}) {
+            const std::optional<QByteArray> found = loader.microIcon(name);
+            QVERIFY(found);
+            const QImage image = TintedDrawing(loader.parsed(*found)).image(QSizeF(16, 16), Qt::black, 1);
+            QVERIFY(qAlpha(image.pixel(13, 4)) > 0);
+        }
     }
 
     // A name is looked up once: a drawing added after a miss (or changed after a hit) is not seen
