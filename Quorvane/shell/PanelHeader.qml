@@ -37,22 +37,28 @@ Item {
             color: KitPalette.primaryLabel(KitEnvironment.scheme)
         }
 
-        Rectangle {
+        // Made only in a build that works on production data: hidden, its text would still be laid
+        // out, in a face nothing else at the first showing uses.
+        Loader {
             objectName: "prodBadge"
             visible: header.panel.backendIsProdTest
+            active: visible
             anchors.verticalCenter: parent.verticalCenter
-            width: badgeText.implicitWidth + 10
-            height: badgeText.implicitHeight + 6
-            radius: height / 2
-            color: PanelLook.prodBadgeFill(KitEnvironment.scheme)
 
-            KitText {
-                id: badgeText
-                anchors.centerIn: parent
-                text: "PROD DATA"
-                size: 8
-                weight: Font.Bold
-                color: PanelLook.prodBadgeText(KitEnvironment.scheme)
+            sourceComponent: Rectangle {
+                width: badgeText.implicitWidth + 10
+                height: badgeText.implicitHeight + 6
+                radius: height / 2
+                color: PanelLook.prodBadgeFill(KitEnvironment.scheme)
+
+                KitText {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: "PROD DATA"
+                    size: 8
+                    weight: Font.Bold
+                    color: PanelLook.prodBadgeText(KitEnvironment.scheme)
+                }
             }
         }
     }

@@ -42,16 +42,22 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         Behavior on anchors.bottomMargin { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
-        KitText {
+        // Made at the first toast: before it the label is empty and unseen, and would still load
+        // its face, used nowhere else, for its height.
+        Loader {
             id: label
-            objectName: "toastText"
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, 280)
-            text: toast.text
-            size: 10.5
-            weight: Font.Medium
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignHCenter
+            active: toast.text !== ""
+
+            sourceComponent: KitText {
+                objectName: "toastText"
+                width: Math.min(implicitWidth, 280)
+                text: toast.text
+                size: 10.5
+                weight: Font.Medium
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+            }
         }
     }
 }

@@ -43,10 +43,11 @@ Column {
         spacing: list.spacing
         visible: !list.model.isLoading
 
-        // Made from its file only while there is no project to list.
+        // Made from its file only while there is no project to list, once the list shows: the
+        // registry read may yet bring projects.
         Loader {
             width: parent.width
-            active: rows.showsHowTo
+            active: rows.showsHowTo && cards.visible
             // A Loader let go keeps its last height: unseen, it takes no space.
             visible: active
             Component.onCompleted: setSource("HowToCard.qml", {model: list.model, list: rows})
