@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Quorvane.Kit
 import Quorvane.Panel
 
