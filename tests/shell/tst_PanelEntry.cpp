@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/BackgroundProcess.h"
+#include "support/FakeClaude.h"
+#include "support/RegistryJson.h"
 #include "support/RunningApp.h"
 #include "support/TempHome.h"
 #include "support/XScreen.h"
@@ -70,17 +72,38 @@ private slots:
         QVERIFY2(app.isRunning(), app.log().constData());
     }
 
-    // The panel's first showing loads no Quick Controls style: neither its library nor a style's
-    // plugin is mapped into the application, which spares the panel their memory and their loading.
+    void firstShowingLoadsNoControlsStyle_data()
+    {
+        QTest::addColumn<bool>("withConnections");
+        QTest::newRow("a first start's introduction") << false;
+        QTest::newRow("a returning user's cards") << true;
+    }
+
+    // The panel's first showing loads no Quick Controls style and not even the controls'
+    // templates: neither library nor plugin is mapped into the application, which spares the
+    // panel their memory and the start their loading and type registration.
     void firstShowingLoadsNoControlsStyle()
     {
+        QFETCH(bool, withConnections);
         TempHome home;
-        RunningApp app(QProcessEnvironment::systemEnvironment());
-        QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
+        FakeClaude claude(home);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (withConnections) {
+            QFile registry(home.filePath(QStringLiteral(".claude.json")));
+            QVERIFY(registry.open(QIODevice::WriteOnly));
+            registry.write(claudeRegistry({{QStringLiteral("webflow-client"), httpEntry()}}));
+            registry.close();
+            claude.answer(QStringLiteral("mcp get"), {"Status: \u2714 Connected\n", {}, 0, false, std::nullopt});
+            environment.insert(QStringLiteral("SHELL"), claude.configuration().loginShell);
+        }
+        RunningApp app(environment);
+        // The cards are made once the registry is read, after the first frame.
+        const QByteArray shown = withConnections ? "refresh finished" : "panel frame";
+        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains(shown), app.log().constData(), 60000);
         QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        QVERIFY(mapped.contains("QuickTemplates2"));
+        QVERIFY2(!mapped.contains("QuickTemplates2"), mapped.constData());
         QVERIFY2(!mapped.toLower().contains("quickcontrols2"), mapped.constData());
     }
 
