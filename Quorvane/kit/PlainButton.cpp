@@ -160,6 +160,17 @@ void PlainButton::keyReleaseEvent(QKeyEvent *event)
     emit clicked();
 }
 
+// A press that loses the keyboard's focus is over: the key's release, or the mouse's, lands
+// elsewhere, and the button must not stay shrunk and dimmed waiting for it.
+void PlainButton::focusOutEvent(QFocusEvent *event)
+{
+    QQuickItem::focusOutEvent(event);
+    if (!m_pressed)
+        return;
+    setPressed(false);
+    ungrabMouse();
+}
+
 // Hover goes on to the items under the button and their hover handlers: a card shows its gear
 // while the pointer rests on the gear itself.
 void PlainButton::hoverEnterEvent(QHoverEvent *event)

@@ -19,6 +19,7 @@ enum class Gesture {
     SpaceKey,
     SelectKey,
     ReturnKey,
+    FocusLostWhileSpaceHeld,
 };
 
 /// An item that notes whether the pointer is over it, as a card's hover handler does.
@@ -95,6 +96,9 @@ private slots:
         QTest::newRow("Select") << Gesture::SelectKey << Qt::StrongFocus << true << 1 << true;
         // Return belongs to the dialog around the button, which takes it as its default action.
         QTest::newRow("Return") << Gesture::ReturnKey << Qt::StrongFocus << true << 0 << true;
+        // Tab while Space is held takes the press away with the focus; the release lands elsewhere.
+        QTest::newRow("focus lost while Space is held")
+            << Gesture::FocusLostWhileSpaceHeld << Qt::StrongFocus << true << 0 << false;
     }
 
     void clicksOnlyAPressThatEndsOnIt()
@@ -161,6 +165,14 @@ private slots:
             break;
         case Gesture::ReturnKey:
             keyClick(Qt::Key_Return);
+            break;
+        case Gesture::FocusLostWhileSpaceHeld:
+            button.forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyPress(window, Qt::Key_Space);
+            QVERIFY(button.pressed());
+            stage.other.forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY(!button.pressed());
+            QTest::keyRelease(window, Qt::Key_Space);
             break;
         }
 
