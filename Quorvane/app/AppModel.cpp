@@ -126,7 +126,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
                       std::move(environment.publishAccess))
     , m_account(std::move(environment.backend), accountEnvironment(environment, m_baseFolder, m_clock, m_errorLog))
     , m_activity(m_driver, m_clock)
-    , m_defaults(environment.settingsFile, m_storeWriter)
+    , m_defaults(environment.settingsFile)
     , m_services{m_errorLog, m_clock, m_driver, m_connectionStore, m_projectStore,
                  m_siteDirectory, m_scheduleStore, m_publishAccess, m_pageStatus, m_account,
                  m_activity, m_confirms, m_connectingPill, m_defaults}
@@ -231,10 +231,6 @@ void AppModel::storeCommitFailed(const QString &path, const QString &error)
     }
     if (m_scheduleStore.filePath() == path)
         m_scheduleStore.failSave(error);
-    if (m_loginItemLanding && m_loginItem.path() == path) {
-        m_loginItemLanding = false;
-        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
-    }
 }
 
 void AppModel::followPersistenceIssues()
@@ -349,7 +345,7 @@ QCoro::Task<bool> AppModel::refresh(bool force)
         reconcile(connections, managed, known);
     }
     assign(m_isLoading, false, &AppModel::isLoadingChanged);
-    assign(m_launchAtLogin, launchesAtLogin(), &AppModel::launchAtLoginChanged);
+    assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
     applied->finish();
 
     co_await runStatusChecks(managedNames, generation);
@@ -665,16 +661,14 @@ QCoro::Task<> AppModel::bootstrap()
 
 void AppModel::applyFirstRunDefaults()
 {
-    // The marks are written together once decided. The first showing comes before its first
-    // frame, so the settings file and the autostart entry land through the store writer, away
-    // from the GUI thread where it finishes its writes on a queue.
+    // The marks are written together once decided: the first showing waits on each write of the
+    // settings file before its first frame.
     QList<std::pair<QString, QVariant>> marks;
     if (!m_defaults.boolValue(QStringLiteral("didDefaultLaunchAtLogin"))) {
         marks.append({QStringLiteral("didDefaultLaunchAtLogin"), true});
-        // A refusal shows as the toggle staying off.
-        if (!m_loginItem.isEnabled() && !m_loginItem.setEnabled(true, m_storeWriter))
-            m_loginItemLanding = true;
-        assign(m_launchAtLogin, launchesAtLogin(), &AppModel::launchAtLoginChanged);
+        if (!m_loginItem.isEnabled())
+            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
+        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
     }
     if (!m_defaults.boolValue(QStringLiteral("hasSeenIntro"))) {
         assign(m_showingIntro, true, &AppModel::showingIntroChanged);
@@ -691,16 +685,6 @@ void AppModel::applyFirstRunDefaults()
         }
     }
     m_defaults.setValues(marks);
-}
-
-bool AppModel::launchesAtLogin()
-{
-    // The first start's entry may still be on its way to the disk: it counts as there until a read
-    // finds it (or its commit fails).
-    const bool enabled = m_loginItem.isEnabled();
-    if (enabled)
-        m_loginItemLanding = false;
-    return enabled || m_loginItemLanding;
 }
 
 void AppModel::setShowingIntro(bool showing)
@@ -765,9 +749,8 @@ QString AppModel::diagnosticsReport() const
 
 void AppModel::setLaunchAtLogin()
 {
-    if (const std::optional<QString> failure = m_loginItem.setEnabled(!launchesAtLogin()))
+    if (const std::optional<QString> failure = m_loginItem.setEnabled(!m_loginItem.isEnabled()))
         m_errorLog.record(QStringLiteral("launch-at-login"), *failure, m_clock.now());
-    m_loginItemLanding = false;
     assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
 }
 

@@ -380,8 +380,6 @@ signals:
 private:
     [[nodiscard]] QStringList whatsNewLines() const { return m_whatsNew.value_or(QStringList()); }
     void applyFirstRunDefaults();
-    /// Whether the autostart entry starts the application, the first start's counted while it lands.
-    [[nodiscard]] bool launchesAtLogin();
     [[nodiscard]] ConnectionListModel *connectionsObject() { return &m_connectionRows; }
     [[nodiscard]] UnrecognizedListModel *unrecognizedObject() { return &m_unrecognizedRows; }
     [[nodiscard]] AccountModel *accountObject() { return &m_account; }
@@ -490,8 +488,6 @@ private:
     bool m_panelIsOpen = false;
     LoginItem m_loginItem;
     bool m_launchAtLogin = false;
-    /// The first start's autostart entry may be on its way to the disk.
-    bool m_loginItemLanding = false;
     QString m_operatingSystem;
     ClaudeCLI::AuthStatus m_claudeAuth;
     quint64 m_claudeAuthCheck = 0;

@@ -45,9 +45,8 @@ std::unique_ptr<QTemporaryDir> makeWorkingFolder(const QString &settingsFile)
 // QSettings keeps; each write replaces the file whole with that copy. Anything but a regular file
 // at the path (a FIFO, a device, a folder) or a file that cannot be read leaves the choices for
 // this run only, and that thing alone.
-UserDefaults::UserDefaults(const QString &file, AtomicWriter write, QObject *parent)
+UserDefaults::UserDefaults(const QString &file, QObject *parent)
     : QObject(parent)
-    , m_write(std::move(write))
 {
     const QString path = file.isEmpty() ? defaultFile() : file;
     const StoreFile::ReadResult read = StoreFile::read(path);
@@ -58,7 +57,6 @@ UserDefaults::UserDefaults(const QString &file, AtomicWriter write, QObject *par
         return;
     }
     m_file = path;
-    m_takenIn = read.bytes;
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -110,14 +108,13 @@ void UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &changes)
     }
     if (changed.isEmpty())
         return;
-    // Another reader of the file (a second process, a test) sees the change once the writer has
-    // landed it. A choice that cannot be saved still holds for this run.
+    // Another reader of the file (a second process, a test) sees the change at once. A choice
+    // that cannot be saved still holds for this run.
     m_settings->sync();
     if (!m_file.isEmpty()) {
         const StoreFile::ReadResult copy = StoreFile::read(m_settings->fileName());
-        if (copy.outcome == StoreFile::ReadResult::Outcome::Read && QDir().mkpath(QFileInfo(m_file).path())
-            && !m_write(copy.bytes, m_file))
-            m_written = copy.bytes;
+        if (copy.outcome == StoreFile::ReadResult::Outcome::Read && QDir().mkpath(QFileInfo(m_file).path()))
+            (void)StoreFile::writeAtomically(copy.bytes, m_file);
     }
     for (const QString &key : changed)
         emit valueChanged(key);
@@ -126,22 +123,13 @@ void UserDefaults::setValues(const QList<std::pair<QString, QVariant>> &changes)
 // Each write replaces the file whole, so the file as it is now is what the change goes onto: the
 // keys another writer saved since stay, and those it removed (all of them, with the file) stay
 // gone. What is no regular file now is left to the write, which replaces it with this copy's choices.
-// The file may still hold what it held before this copy's last write, whose commit is on its way
-// (or failed, its choices then holding for this run): the working copy is newer than those bytes,
-// and only bytes this copy neither took in nor wrote are another writer's.
 void UserDefaults::takeInTheFile()
 {
     if (m_file.isEmpty())
         return;
     const StoreFile::ReadResult read = StoreFile::read(m_file);
-    if (read.outcome == StoreFile::ReadResult::Outcome::Failed)
-        return;
-    if (read.bytes == m_written) {
-        m_takenIn = read.bytes;
-        return;
-    }
-    if (read.bytes != m_takenIn && workFrom(read.bytes))
-        m_takenIn = read.bytes;
+    if (read.outcome != StoreFile::ReadResult::Outcome::Failed)
+        (void)workFrom(read.bytes);
 }
 
 // The working copy is private to this run and lost with it, so taking the file in does not wait

@@ -2,15 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "foundation/StoreFile.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 class QSettings;
@@ -21,9 +18,8 @@ class QTemporaryDir;
  * the application's settings file, with a notice of each change.
  *
  * One owner makes it and hands it to whatever reads or writes a default, so a view that shows a
- * default learns when another part changes it. A change holds from the moment it is made; it
- * reaches the file through the writer given, and a write that leaves the stored value as it was
- * notifies nobody.
+ * default learns when another part changes it. Every write reaches the file before it returns,
+ * and a write that leaves the stored value as it was notifies nobody.
  */
 class UserDefaults final : public QObject
 {
@@ -32,11 +28,8 @@ class UserDefaults final : public QObject
 public:
     /// `file` is an INI file; empty: the application's own settings, in the file QSettings()
     /// uses. It is read here, once; something other than a regular file at that path is never
-    /// waited on nor replaced: the choices are then kept for this run only. `write` replaces the
-    /// file with each change; one that finishes its writes later (a commit queue) keeps the GUI
-    /// thread from waiting on the disk.
-    explicit UserDefaults(const QString &file = {}, AtomicWriter write = StoreFile::writeAtomically,
-                          QObject *parent = nullptr);
+    /// waited on nor replaced: the choices are then kept for this run only.
+    explicit UserDefaults(const QString &file = {}, QObject *parent = nullptr);
     ~UserDefaults() override;
 
     /// Whether anything is stored under the key.
@@ -69,11 +62,6 @@ private:
 
     /// The settings file each write replaces; empty when the choices are kept for this run only.
     QString m_file;
-    AtomicWriter m_write;
-    /// What the file held when the working copy last took it in.
-    QByteArray m_takenIn;
-    /// What the last write handed to m_write; the file may not hold it yet.
-    std::optional<QByteArray> m_written;
     /// Holds the working copy that m_settings reads and writes.
     std::unique_ptr<QTemporaryDir> m_workingFolder;
     std::unique_ptr<QSettings> m_settings;

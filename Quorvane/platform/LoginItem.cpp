@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -73,7 +74,7 @@ bool LoginItem::isEnabled() const
     return true;
 }
 
-std::optional<QString> LoginItem::setEnabled(bool enabled, const AtomicWriter &write) const
+std::optional<QString> LoginItem::setEnabled(bool enabled) const
 {
     if (!enabled) {
         if (!QFile::exists(path()) || QFile::remove(path()))
@@ -82,9 +83,10 @@ std::optional<QString> LoginItem::setEnabled(bool enabled, const AtomicWriter &w
     }
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("Could not create %1.").arg(m_folder);
+    QSaveFile file(path());
     const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quorvane\n" + execLine(m_executable)
         + "\nIcon=" + m_appId.toUtf8() + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
-    if (write(entry, path()))
+    if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
         return QStringLiteral("Could not write %1.").arg(path());
     return std::nullopt;
 }

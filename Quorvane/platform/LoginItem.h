@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "foundation/StoreFile.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -32,11 +30,8 @@ public:
     [[nodiscard]] QString path() const;
     /// Whether an entry exists that the desktop will start.
     [[nodiscard]] bool isEnabled() const;
-    /// Writes or removes the entry; on failure the user's sentence of what went wrong. `write`
-    /// replaces the entry: one that finishes its writes later (a commit queue) answers before the
-    /// entry is in place, and isEnabled() tells the entry as it was until then.
-    [[nodiscard]] std::optional<QString> setEnabled(bool enabled,
-                                                    const AtomicWriter &write = StoreFile::writeAtomically) const;
+    /// Writes or removes the entry; on failure the user's sentence of what went wrong.
+    [[nodiscard]] std::optional<QString> setEnabled(bool enabled) const;
     /// Points an enabled entry that starts another program (another copy's, an older build's) at
     /// this item's executable; an entry switched off or missing stays as it is.
     [[nodiscard]] std::optional<QString> takeOver() const;

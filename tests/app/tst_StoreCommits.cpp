@@ -6,7 +6,6 @@
 #include "support/SyncGate.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTest>
 
 #include <atomic>
@@ -312,60 +311,6 @@ private slots:
         QVERIFY(rig.backend.publishEvents.constFirst().seenAt);
         const QByteArray kept = StoreFile::read(rig.home.appDataDir() + u'/' + file).bytes;
         QVERIFY2(kept.contains(UuidText::format(event.id).toUtf8()), kept.constData());
-    }
-
-    // A first start's choices and autostart entry: the start goes on while the disk catches up,
-    // and the files end as a start that waited on the disk leaves them, also when the application
-    // quits right after its start.
-    void theFirstStartsFilesLandWhileTheStartGoesOn_data()
-    {
-        QTest::addColumn<bool>("quitAtOnce");
-        QTest::newRow("the disk catches up") << false;
-        QTest::newRow("a quit right after the start") << true;
-    }
-
-    void theFirstStartsFilesLandWhileTheStartGoesOn()
-    {
-        QFETCH(bool, quitAtOnce);
-        QByteArray settings;
-        QByteArray entry;
-        {
-            ModelRig waiting;
-            waiting.build();
-            finished(waiting.model->bootstrap());
-            settings = fileBytes(waiting.settingsFile());
-            entry = fileBytes(waiting.home.filePath(QStringLiteral("autostart/quorvane.desktop")));
-        }
-        QVERIFY(settings.contains("hasSeenIntro=true"));
-        QVERIFY(entry.contains("\nExec=\"/usr/bin/quorvane\"\n"));
-
-        SyncGate gate;
-        auto commits = std::make_unique<CommitQueue>(gate.calls());
-        ModelRig rig;
-        rig.build(ModelRig::Backend::none, committingThrough(*commits));
-        const QString entryFile = rig.home.filePath(QStringLiteral("autostart/quorvane.desktop"));
-        QCoro::Task<> starting = rig.model->bootstrap();
-        QVERIFY(rig.model->showingIntro());
-        QVERIFY(rig.model->launchAtLogin());
-        QVERIFY(!QFileInfo::exists(rig.settingsFile()));
-        QVERIFY(!QFileInfo::exists(entryFile));
-        finished(std::move(starting));
-        QVERIFY(rig.model->launchAtLogin());
-        QVERIFY(!QFileInfo::exists(entryFile));
-
-        if (quitAtOnce) {
-            // The application's end: the model goes, then the queue, which lands what it holds.
-            rig.model.reset();
-            std::thread opener([&gate] { gate.open(1000); });
-            commits.reset();
-            opener.join();
-        } else {
-            gate.open(1000);
-            QTRY_VERIFY(QFileInfo::exists(rig.settingsFile()) && QFileInfo::exists(entryFile));
-            QVERIFY(rig.model->launchAtLogin());
-        }
-        QCOMPARE(fileBytes(rig.settingsFile()), settings);
-        QCOMPARE(fileBytes(entryFile), entry);
     }
 
     void aModelMadeWhileACommitIsPendingReadsWhatWasSaved()

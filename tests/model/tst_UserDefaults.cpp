@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "model/UserDefaults.h"
 
-#include "foundation/StoreFile.h"
-
 #include "support/FifoRelease.h"
 #include "support/TempHome.h"
 
@@ -263,40 +261,6 @@ private slots:
         // Nothing of the working copy is left beside the file.
         QCOMPARE(QDir(QFileInfo(file()).path()).entryList({QStringLiteral(".settings-*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
-    }
-
-    // A writer that lands its writes later, as the commit queue does: a choice holds at once, a
-    // change made before the last write landed goes onto that write rather than onto the older
-    // bytes still in the file, and once it landed another writer's change counts again.
-    void changesWhileAWriteIsOnItsWay()
-    {
-        QVERIFY(leave("[General]\nlastSeenVersion=0.3.2\n"));
-        QList<QByteArray> handedOver;
-        UserDefaults defaults(file(), [&handedOver](const QByteArray &bytes, const QString &) -> std::optional<QString> {
-            handedOver.append(bytes);
-            return std::nullopt;
-        });
-        defaults.setBool(QStringLiteral("hasSeenIntro"), true);
-        defaults.setString(QStringLiteral("dismissedNote"), QStringLiteral("1.0"));
-        QVERIFY(defaults.boolValue(QStringLiteral("hasSeenIntro")));
-        QCOMPARE(handedOver.size(), 2);
-        QCOMPARE(UserDefaults(file()).contains(QStringLiteral("hasSeenIntro")), false);
-
-        QCOMPARE(StoreFile::writeAtomically(handedOver.last(), file()), std::nullopt);
-        {
-            const UserDefaults landed(file());
-            QVERIFY(landed.boolValue(QStringLiteral("hasSeenIntro")));
-            QCOMPARE(landed.stringValue(QStringLiteral("dismissedNote")), QStringLiteral("1.0"));
-            QCOMPARE(landed.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.3.2"));
-        }
-
-        UserDefaults(file()).setString(QStringLiteral("lastSeenVersion"), QStringLiteral("0.4.0"));
-        defaults.remove(QStringLiteral("dismissedNote"));
-        QCOMPARE(StoreFile::writeAtomically(handedOver.last(), file()), std::nullopt);
-        const UserDefaults later(file());
-        QVERIFY(later.boolValue(QStringLiteral("hasSeenIntro")));
-        QCOMPARE(later.stringValue(QStringLiteral("lastSeenVersion")), QStringLiteral("0.4.0"));
-        QVERIFY(!later.contains(QStringLiteral("dismissedNote")));
     }
 
     void aFifoSwappedInAfterTheFirstReadIsNeverWaitedOn()
