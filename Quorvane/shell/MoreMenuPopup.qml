@@ -59,6 +59,8 @@ Item {
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         // A press on the button itself is left to the button, which closes the menu.
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        // Escape reaches a popup only through the keyboard focus.
+        focus: true
 
         background: Rectangle {
             radius: 8

@@ -308,6 +308,17 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // Escape closes the open menu, as it closes the cards' menus: a menu left open takes the next
+    // click meant for something under it.
+    void escapeClosesMenu()
+    {
+        show(KitPalette::Scheme::Light, false);
+        openMenu();
+        QTest::keyClick(&m_shot->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find("more")->property("opened").toBool());
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     // The report line: sending while the request is out, then sent, and gone 5 seconds after
     // the outcome; nothing in between moves it early.
     void reportLine_data() { schemes_data(); }
