@@ -430,7 +430,8 @@ private slots:
         QVERIFY(!overlay(QStringLiteral("activityLayer")));
         QVERIFY(made);
         QVERIFY(!holdsKeys());
-        QVERIFY2(running().isEmpty(), qPrintable(running().join(u", ")));
+        // A colour that eases out as the overlay hides ends within its 120 ms; a clock or spinner never would.
+        QTRY_VERIFY2(running().isEmpty(), qPrintable(running().join(u", ")));
 
         (void)model().activity().open(ActivitySheet::Kind::authorizing, QStringLiteral("Signing in"),
                                       QStringLiteral("webflow-acme"), QStringLiteral("A browser opens."));
