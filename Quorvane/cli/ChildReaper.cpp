@@ -79,6 +79,13 @@ ChildReaper::ChildReaper()
 
 ChildReaper::~ChildReaper()
 {
+    stop();
+}
+
+void ChildReaper::stop()
+{
+    if (!m_thread.joinable())
+        return;
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_pending->stopping = true;

@@ -74,6 +74,7 @@ class ChildReaper
 {
 public:
     ChildReaper();
+    /// Stops as `stop` does.
     ~ChildReaper();
     ChildReaper(const ChildReaper &) = delete;
     ChildReaper &operator=(const ChildReaper &) = delete;
@@ -87,6 +88,10 @@ public:
     void post(std::function<void()> work);
     /// Sends SIGKILL after `grace` unless the child has terminated by then; nothing can stop it.
     void killAfter(std::shared_ptr<ChildProcess> process, std::chrono::milliseconds grace);
+    /// Stops every child still watched and returns once all are collected and the thread has
+    /// ended; from any thread but the reaper's. Work posted before it still runs, so a launch
+    /// already on its way gets its child stopped too. Later calls return at once.
+    void stop();
 
 private:
     struct Pending;

@@ -64,7 +64,9 @@ ClaudeDriver::~ClaudeDriver()
 {
     m_life.reset();
     m_threads.waitForDone();
-    m_reaper.reset();
+    // Not reset: a launch posted before the driver started to go still runs while the reaper
+    // stops, and hands its child over through `reaper()`.
+    m_reaper->stop();
     // No child is left to run in it.
     if (m_workingDirectory)
         removePrivateWorkingDirectory(*m_workingDirectory);

@@ -76,6 +76,33 @@ private slots:
         drainEvents();
     }
 
+    // The first start: the model goes while its start is still searching for claude and reading
+    // what it shows, with the start's own work queued behind it.
+    void modelGoesWhileItStarts_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::newRow("before its first event") << 0;
+        QTest::newRow("after one event") << 1;
+        QTest::newRow("after a few events") << 5;
+    }
+
+    void modelGoesWhileItStarts()
+    {
+        QFETCH(int, turns);
+        auto rig = std::make_unique<ModelRig>();
+        rig->build();
+        rig->writeRegistry(claudeRegistry(QJsonObject{{QStringLiteral("webflow-acme"), httpEntry()}}));
+
+        { QCoro::Task<> starting = rig->model->bootstrap(); }
+        for (int turn = 0; turn < turns; ++turn)
+            QCoreApplication::processEvents();
+
+        rig->model.reset();
+        drainEvents();
+        rig.reset();
+        drainEvents();
+    }
+
     void modelGoesWhileABackendReadWaits()
     {
         auto rig = std::make_unique<ModelRig>();
