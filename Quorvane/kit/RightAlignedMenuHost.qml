@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import Quorvane.Kit
 
 // A menu that opens 4 points below the control it fills, its right edge on the control's right
 // edge, so it extends to the left. Fill the opening control with it and call show() from the
@@ -24,8 +25,14 @@ Item {
         if (!host.visible || !host.Window.window)
             return
         host.items = entries
+        focusReturn.remember(host.Window.window)
         popup.active = true
         popup.item.open()
+    }
+
+    // The menu takes the keyboard's focus while it shows and hands it back as it closes.
+    FocusReturn {
+        id: focusReturn
     }
 
     function close() {
@@ -38,5 +45,9 @@ Item {
         anchors.fill: parent
         active: false
         Component.onCompleted: setSource("RightAlignedMenu.qml", {host: host})
+    }
+    Connections {
+        target: popup.item ? popup.item.menu : null
+        function onClosed() { focusReturn.restore() }
     }
 }

@@ -28,7 +28,13 @@ Item {
         body.sourceComponent = content
         const corner = host.mapToItem(null, 0, 0)
         placement.anchor = Qt.rect(corner.x, corner.y, host.width, host.height)
+        focusReturn.remember(host.Window.window)
         popover.open()
+    }
+
+    // The popover takes the keyboard's focus while it shows and hands it back as it closes.
+    FocusReturn {
+        id: focusReturn
     }
 
     PopupPlacement {
@@ -75,6 +81,7 @@ Item {
 
         onClosed: {
             body.sourceComponent = undefined
+            focusReturn.restore()
             // Cleared before it runs, so it runs at most once per showing.
             const handler = host.closeHandler
             host.closeHandler = null

@@ -38,6 +38,12 @@ Item {
         RightAlignedPopoverHost { id: lowPopoverHost; anchors.fill: parent }
     }
 
+    // Another control that takes the keyboard's focus.
+    Item {
+        id: other
+        activeFocusOnTab: true
+    }
+
     Component {
         id: content
         Rectangle { implicitWidth: 200; implicitHeight: 120; color: "teal" }
@@ -116,6 +122,32 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(popoverHost.popover, "opened", false)
             compare(root.closes, 1)
+        }
+
+        // Opened from the keyboard, the menu and the popover give the focus back to the control
+        // as they close; an entry that puts the focus elsewhere keeps it there.
+        function test_focusComesBack() {
+            button.forceActiveFocus()
+            menuHost.show([{ title: "One", enabled: true, action: () => other.forceActiveFocus() }])
+            tryCompare(menuHost.menu, "opened", true)
+            verify(!button.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(menuHost.menu, "opened", false)
+            verify(button.activeFocus)
+
+            menuHost.show([{ title: "One", enabled: true, action: () => other.forceActiveFocus() }])
+            tryCompare(menuHost.menu, "opened", true)
+            mouseClick(menuRows(menuHost)[0])
+            tryCompare(menuHost.menu, "opened", false)
+            verify(other.activeFocus)
+
+            button.forceActiveFocus()
+            popoverHost.show(content, () => {})
+            tryCompare(popoverHost.popover, "opened", true)
+            verify(!button.activeFocus)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popoverHost.popover, "opened", false)
+            verify(button.activeFocus)
         }
 
         function entries(count) {
