@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -39,20 +38,28 @@ GlassCard {
 
     HoverHandler { id: hover }
 
-    ColumnLayout {
+    // Placed by hand rather than by a layout, so that a start loads no layout module: sizes are
+    // rounded up to whole pixels and centred items set on whole pixels, which keeps every edge sharp.
+    Column {
         width: card.availableWidth
         spacing: 8
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
+        Item {
+            id: titleRow
+            // The title's or the rename field's room: the row but the gear and the space before it.
+            readonly property real room: gear.x - 8
+
+            width: parent.width
+            height: Math.max(title.visible ? title.height : 0, editor.visible ? editor.height : 0, gear.height)
 
             KitText {
+                id: title
                 objectName: "title"
-                Layout.fillWidth: true
-                Layout.leftMargin: 2.5
-                Layout.topMargin: -1
-                Layout.bottomMargin: 1
+                x: 2.5
+                // One pixel above the centre.
+                y: Math.round((titleRow.height - height) / 2) - 1
+                width: titleRow.room - x
+                height: Math.ceil(implicitHeight)
                 visible: controller.editing === ProjectCardController.None
                 text: controller.title
                 size: 17
@@ -68,9 +75,12 @@ GlassCard {
             // never renamed, a text field is one of the dearest parts of a card to make when a
             // project is added, and a panel where none is renamed loads no text field template.
             Loader {
+                id: editor
                 readonly property int editing: controller.editing
-                Layout.fillWidth: true
-                Layout.leftMargin: editing === ProjectCardController.Title ? 2.5 : 0
+                x: editing === ProjectCardController.Title ? 2.5 : 0
+                y: Math.round((titleRow.height - height) / 2)
+                width: titleRow.room - x
+                height: Math.ceil(implicitHeight)
                 visible: active
                 active: false
                 onEditingChanged: {
@@ -92,6 +102,8 @@ GlassCard {
                 readonly property real symbolSize: 13.75
                 readonly property bool quiet: true
                 objectName: "gear"
+                x: Math.round(titleRow.width - width)
+                y: Math.round((titleRow.height - height) / 2)
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
@@ -148,7 +160,8 @@ GlassCard {
 
         // Made while the project has an issue only: most cards never show one.
         Loader {
-            Layout.fillWidth: true
+            width: parent.width
+            height: Math.ceil(implicitHeight)
             visible: active
             active: controller.hasIssue
             sourceComponent: PlainButton {
@@ -159,18 +172,24 @@ GlassCard {
                 Accessible.name: controller.issue
                 Accessible.description: controller.issueHint
                 Accessible.onPressAction: controller.pressIssue()
-                contentItem: RowLayout {
+                contentItem: Item {
                     id: issueRow
-                    spacing: 6
+                    implicitHeight: Math.max(issueIcon.height, Math.ceil(issueText.implicitHeight))
                     MicroIcon {
-                        Layout.alignment: Qt.AlignTop
+                        id: issueIcon
+                        width: Math.ceil(implicitWidth)
+                        height: Math.ceil(implicitHeight)
                         symbol: "exclamationmark.triangle.fill"
                         size: 13.125
                         color: KitPalette.systemOrange(KitEnvironment.scheme)
                     }
                     KitText {
+                        id: issueText
                         objectName: "issueText"
-                        Layout.fillWidth: true
+                        x: issueIcon.width + 6
+                        y: Math.round((issueRow.height - height) / 2)
+                        width: Math.round(issueRow.width) - x
+                        height: Math.ceil(implicitHeight)
                         text: controller.issue
                         size: 10.5
                         color: KitPalette.secondaryLabel(KitEnvironment.scheme)
@@ -181,37 +200,50 @@ GlassCard {
             }
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 6
+        Item {
+            width: parent.width
+            // The spinner is shorter than the pills.
+            height: pills.height
 
-            TagButton {
-                id: statusPill
-                objectName: "statusPill"
-                face: controller.statusFace
-                HoverToolTip {
-                    shown: statusPill.hovered && statusPill.face.help !== ""
-                    text: statusPill.face.help
+            Row {
+                id: pills
+                spacing: 6
+
+                TagButton {
+                    id: statusPill
+                    objectName: "statusPill"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.ceil(implicitWidth)
+                    face: controller.statusFace
+                    HoverToolTip {
+                        shown: statusPill.hovered && statusPill.face.help !== ""
+                        text: statusPill.face.help
+                    }
+                    onClicked: controller.pressStatusPill()
                 }
-                onClicked: controller.pressStatusPill()
+                TagButton {
+                    objectName: "schedulePill"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.ceil(implicitWidth)
+                    face: controller.scheduleFace
+                    Accessible.description: "Opens Scheduled Publishing"
+                    onClicked: controller.pressSchedulePill()
+                }
+                WebflowProjectButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    appModel: card.appModel
+                    projectId: card.projectId
+                    actions: card.actions
+                    desktop: card.desktop
+                }
             }
-            TagButton {
-                objectName: "schedulePill"
-                face: controller.scheduleFace
-                Accessible.description: "Opens Scheduled Publishing"
-                onClicked: controller.pressSchedulePill()
-            }
-            WebflowProjectButton {
-                appModel: card.appModel
-                projectId: card.projectId
-                actions: card.actions
-                desktop: card.desktop
-            }
-            Item { Layout.fillWidth: true }
             // Made with the card, though most cards rest: one painted item costs less here than
             // making it would cost the flow that first makes the project busy.
             Spinner {
+                id: busySpinner
                 objectName: "busySpinner"
+                x: Math.round(parent.width - width)
+                y: Math.round((parent.height - height) / 2)
                 visible: controller.busy
                 size: 10
             }

@@ -19,22 +19,22 @@ class TagFace : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A card's controller keeps its pills' faces.")
-    Q_PROPERTY(QString icon READ icon NOTIFY iconChanged)
+    Q_PROPERTY(QString icon READ icon NOTIFY iconChanged FINAL)
     /// Shown instead of `icon` under the pointer; empty for none.
-    Q_PROPERTY(QString hoverIcon READ hoverIcon NOTIFY hoverIconChanged)
-    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
-    Q_PROPERTY(bool prominentBrand READ prominentBrand NOTIFY prominentBrandChanged)
-    Q_PROPERTY(bool warning READ warning NOTIFY warningChanged)
+    Q_PROPERTY(QString hoverIcon READ hoverIcon NOTIFY hoverIconChanged FINAL)
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged FINAL)
+    Q_PROPERTY(bool prominentBrand READ prominentBrand NOTIFY prominentBrandChanged FINAL)
+    Q_PROPERTY(bool warning READ warning NOTIFY warningChanged FINAL)
     /// Pulsing dots instead of the label.
-    Q_PROPERTY(bool dots READ dots NOTIFY dotsChanged)
+    Q_PROPERTY(bool dots READ dots NOTIFY dotsChanged FINAL)
     /// Texts laid out unseen under the label: the pill is at least as wide as the widest of them.
-    Q_PROPERTY(QStringList sizingLabels READ sizingLabels NOTIFY sizingLabelsChanged)
-    Q_PROPERTY(qreal opacity READ opacity NOTIFY opacityChanged)
-    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
+    Q_PROPERTY(QStringList sizingLabels READ sizingLabels NOTIFY sizingLabelsChanged FINAL)
+    Q_PROPERTY(qreal opacity READ opacity NOTIFY opacityChanged FINAL)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged FINAL)
     /// The tooltip; empty for none.
-    Q_PROPERTY(QString help READ help NOTIFY helpChanged)
+    Q_PROPERTY(QString help READ help NOTIFY helpChanged FINAL)
     /// What assistive technology reads out.
-    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged)
+    Q_PROPERTY(QString accessibleName READ accessibleName NOTIFY accessibleNameChanged FINAL)
 
 public:
     /// Everything a pill shows.

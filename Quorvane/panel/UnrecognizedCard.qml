@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -41,29 +40,46 @@ Item {
         scheme: KitEnvironment.scheme
     }
 
-    ColumnLayout {
+    // Rows placed by hand, as a layout placed them, but without loading the layout module at start:
+    // sizes round up to whole pixels and centred items sit on whole pixels.
+    Column {
         id: rows
         x: 12
         y: 12
         width: card.width - 24
         spacing: 7
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
+        // The name and the badge, on one baseline.
+        Item {
+            id: nameRow
+            readonly property real ascent: Math.max(displayName.baselineOffset, badge.baselineOffset)
+            readonly property real descent: Math.max(displayName.height - displayName.baselineOffset,
+                                                     badge.height - badge.baselineOffset)
+
+            // A row that rounds to a whole pixel more than it needs centres its content in it.
+            readonly property real inset: Math.max(0, Math.round(ascent + descent) - ascent - descent) / 2
+
+            width: parent.width
+            height: Math.ceil(ascent + descent)
 
             KitText {
+                id: displayName
                 objectName: "displayName"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignBaseline
+                y: nameRow.inset + nameRow.ascent - baselineOffset
+                width: badge.x - 8
+                height: Math.ceil(implicitHeight)
                 text: card.face.displayName
                 family: "monospace"
                 size: 12.5
                 elide: Text.ElideMiddle
             }
             Rectangle {
+                id: badge
                 objectName: "badge"
-                Layout.alignment: Qt.AlignBaseline
+                x: Math.round(nameRow.width - width)
+                y: nameRow.inset + nameRow.ascent - baselineOffset
+                width: Math.ceil(implicitWidth)
+                height: Math.ceil(implicitHeight)
                 baselineOffset: badgeRow.y + badgeText.baselineOffset
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 7
@@ -94,7 +110,8 @@ Item {
 
         KitText {
             objectName: "endpoint"
-            Layout.fillWidth: true
+            width: Math.round(parent.width)
+            height: Math.ceil(implicitHeight)
             text: card.face.endpoint
             family: "monospace"
             size: 10.5
@@ -106,21 +123,25 @@ Item {
 
         KitText {
             objectName: "reasonText"
-            Layout.fillWidth: true
+            width: Math.round(parent.width)
+            height: Math.ceil(implicitHeight)
             text: card.face.reasonText
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)
             wrapMode: Text.Wrap
         }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.minimumHeight: 27
-            spacing: 6
+        Item {
+            id: footRow
+            width: parent.width
+            height: Math.max(27, footnote.height, trash.visible ? trash.height : 0)
 
             KitText {
+                id: footnote
                 objectName: "footnote"
-                Layout.fillWidth: true
+                y: Math.round((footRow.height - height) / 2)
+                width: trash.visible ? trash.x - 6 : Math.round(footRow.width)
+                height: Math.ceil(implicitHeight)
                 text: card.face.footnote
                 size: 10.5
                 color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
@@ -129,6 +150,8 @@ Item {
             CircleIconButton {
                 id: trash
                 objectName: "trash"
+                x: Math.round(footRow.width - width)
+                y: Math.round((footRow.height - height) / 2)
                 visible: card.face.showsTrash
                 enabled: !card.isBusy
                 symbol: "trash"

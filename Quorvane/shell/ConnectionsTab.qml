@@ -48,10 +48,13 @@ Item {
             tabState: state
         }
 
-        ReadingConnectionsRow {
+        // Made from its file only while the registry is being read.
+        Loader {
             width: parent.width
-            visible: tab.model.isLoading
-            height: visible ? implicitHeight : 0
+            active: tab.model.isLoading
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
+            Component.onCompleted: setSource("ReadingConnectionsRow.qml")
         }
 
         // Made from its file only while the registry cannot be read.

@@ -53,11 +53,16 @@ Column {
             Component.onCompleted: setSource("HowToCard.qml", {model: list.model, list: rows})
         }
 
-        NoMatchesText {
-            objectName: "noMatches"
+        // Made from its file only while a search finds nothing.
+        Loader {
             width: parent.width
-            visible: rows.showsNoMatches
-            text: rows.noMatchesText
+            active: rows.showsNoMatches
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
+            Component.onCompleted: setSource("NoMatchesText.qml", {
+                objectName: "noMatches",
+                text: Qt.binding(() => rows.noMatchesText)
+            })
         }
 
         Repeater {

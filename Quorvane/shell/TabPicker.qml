@@ -12,8 +12,8 @@ Item {
 
     required property AppModel model
     required property PanelState panel
-    // The list's full height, measured also while it is closed so the first opening knows how far
-    // the card slides.
+    // The list's full height. The rows are made at the first opening, which knows then how far
+    // the card slides; they are kept after it, closed.
     readonly property real pickerHeight: rows.implicitHeight + 8 + 22
     readonly property int slideDuration: KitEnvironment.reduceMotion ? 0 : 380
 
@@ -29,66 +29,75 @@ Item {
         clip: true
         Behavior on height { NumberAnimation { duration: picker.slideDuration; easing.type: Easing.OutCubic } }
 
-        Column {
+        // Most panels are never switched: behind the content card, the rows would cost every start
+        // their items and their titles' face, which nothing else at the first showing uses.
+        Loader {
             id: rows
             anchors.right: parent.right
             anchors.rightMargin: 21
             y: 8
-            spacing: 2
+            readonly property bool wanted: picker.panel.showingTabs
+            active: false
+            onWantedChanged: if (wanted) active = true
+            Component.onCompleted: if (wanted) active = true
 
-            Repeater {
-                model: picker.panel.pickerTabs
+            sourceComponent: Column {
+                spacing: 2
 
-                delegate: Item {
-                    id: row
+                Repeater {
+                    model: picker.panel.pickerTabs
 
-                    required property var modelData
-                    readonly property bool isActive: picker.panel.activeTab === modelData.tab
-                    readonly property color tint: PanelLook.tabRow(KitEnvironment.scheme, isActive, rowArea.containsMouse)
+                    delegate: Item {
+                        id: row
 
-                    objectName: "pickerRow" + modelData.position
-                    anchors.right: parent.right
-                    width: rowContent.width
-                    height: rowContent.height + 10
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.title
+                        required property var modelData
+                        readonly property bool isActive: picker.panel.activeTab === modelData.tab
+                        readonly property color tint: PanelLook.tabRow(KitEnvironment.scheme, isActive, rowArea.containsMouse)
 
-                    Row {
-                        id: rowContent
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 8
+                        objectName: "pickerRow" + modelData.position
+                        anchors.right: parent.right
+                        width: rowContent.width
+                        height: rowContent.height + 10
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.title
 
-                        Rectangle {
+                        Row {
+                            id: rowContent
                             anchors.verticalCenter: parent.verticalCenter
-                            width: hint.implicitWidth + 8
-                            height: hint.implicitHeight + 3
-                            radius: height / 2
-                            color: PanelLook.keyHintFill(KitEnvironment.scheme)
-                            opacity: 0.85
+                            spacing: 8
 
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: hint.implicitWidth + 8
+                                height: hint.implicitHeight + 3
+                                radius: height / 2
+                                color: PanelLook.keyHintFill(KitEnvironment.scheme)
+                                opacity: 0.85
+
+                                KitText {
+                                    id: hint
+                                    anchors.centerIn: parent
+                                    text: "Ctrl+" + (row.modelData.position + 1)
+                                    size: 9.5
+                                    weight: Font.Medium
+                                    color: row.tint
+                                }
+                            }
                             KitText {
-                                id: hint
-                                anchors.centerIn: parent
-                                text: "Ctrl+" + (row.modelData.position + 1)
-                                size: 9.5
-                                weight: Font.Medium
+                                objectName: "title"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: row.modelData.title
+                                size: 22
                                 color: row.tint
                             }
                         }
-                        KitText {
-                            objectName: "title"
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: row.modelData.title
-                            size: 22
-                            color: row.tint
-                        }
-                    }
 
-                    MouseArea {
-                        id: rowArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: picker.panel.choosePickerRow(row.modelData.position)
+                        MouseArea {
+                            id: rowArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: picker.panel.choosePickerRow(row.modelData.position)
+                        }
                     }
                 }
             }

@@ -626,8 +626,8 @@ private slots:
         QCOMPARE(chevron->bend(), 1.0);
         QCOMPARE(QSizeF(chevron->width(), chevron->height()), QSizeF(7.5, 4.5));
         QCOMPARE(chevron->lineWidth(), 1.4);
-        // Closed, the list takes no clicks.
-        QVERIFY(!find(QStringLiteral("pickerRow1"))->isEnabled());
+        // Never opened, the list's rows are not made: the panel's first showing makes only what shows.
+        QVERIFY(!find(QStringLiteral("pickerRow1")));
         click(find(QStringLiteral("viewSwitch")));
         QVERIFY(m_state->showingTabs());
         QTRY_COMPARE(chevron->bend(), -1.0);
@@ -638,6 +638,8 @@ private slots:
         click(row);
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
         QVERIFY(!m_state->showingTabs());
+        // Closed, the list takes no clicks.
+        QVERIFY(!row->isEnabled());
         QCOMPARE(find(QStringLiteral("viewTitle"))->property("text").toString(), QStringLiteral("Scheduled Publishing"));
         QTRY_COMPARE(chevron->bend(), 1.0);
         // A press on the content card closes an open list.
