@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -129,15 +129,24 @@ void StoreFile::makeFolder(const QString &path)
 void StoreFile::removeStaleTemporaries(const QString &path)
 {
     const QFileInfo file(path);
-    // QSaveFile links its data under "<name>.XXXXXX" just before renaming it over the file.
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(file.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    // QSaveFile links its data under "<name>.XXXXXX" just before renaming it over the file. The
+    // names are read plainly and matched here: a wildcard filter would compile a pattern at every
+    // start for a folder of a few files.
+    const QString prefix = file.fileName() + u'.';
+    const auto isTemporary = [&prefix](QStringView name) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            return false;
+        return std::all_of(name.begin() + prefix.size(), name.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+    };
     QDir folder = file.dir();
-    const QFileInfoList candidates =
-        folder.entryInfoList({file.fileName() + QStringLiteral(".??????")}, QDir::Files);
-    for (const QFileInfo &candidate : candidates) {
-        if (!candidate.isSymLink() && candidate.isFile() && temporary.match(candidate.fileName()).hasMatch())
-            folder.remove(candidate.fileName());
+    for (const QString &name : folder.entryList(QDir::Files, QDir::NoSort)) {
+        if (!isTemporary(name))
+            continue;
+        const QFileInfo candidate(folder.filePath(name));
+        if (!candidate.isSymLink() && candidate.isFile())
+            folder.remove(name);
     }
 }
 

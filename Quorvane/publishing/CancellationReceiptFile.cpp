@@ -111,9 +111,12 @@ void removeStaleTemporaries(const QString &path, const PosixCalls &calls)
 {
     const QFileInfo info(path);
     const QString prefix = temporaryPrefix(info.fileName());
-    const QStringList names = QDir(info.path()).entryList({prefix + u'*' + temporarySuffix},
-                                                           QDir::Files | QDir::System | QDir::Hidden);
+    // Matched here rather than by a wildcard filter, which would compile a pattern at every start.
+    const QStringList names = QDir(info.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::NoSort);
     for (const QString &candidate : names) {
+        if (candidate.size() < prefix.size() + temporarySuffix.size() || !candidate.startsWith(prefix)
+            || !candidate.endsWith(temporarySuffix))
+            continue;
         const QStringView middle = QStringView(candidate).sliced(prefix.size()).chopped(temporarySuffix.size());
         if (!UuidText::parse(middle))
             continue;
