@@ -10,7 +10,7 @@
 #include <QQuickWindow>
 
 TemplateIcon::TemplateIcon(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : PaintedPicture(parent)
 {
     setAntialiasing(true);
 }
@@ -39,12 +39,12 @@ void TemplateIcon::setColor(const QColor &color)
         return;
     m_color = color;
     emit colorChanged();
-    update();
+    redraw();
 }
 
 void TemplateIcon::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    PaintedPicture::componentComplete();
     reload();
 }
 
@@ -72,10 +72,10 @@ void TemplateIcon::reload()
             break;
         }
         if (drawing)
-            m_drawing.emplace(loader.parsed(*drawing));
+            m_drawing = loader.parsed(*drawing);
     }
     emit drawingChanged();
-    update();
+    redraw();
 }
 
 QImage TemplateIcon::tinted(const QByteArray &drawing, QSizeF box, const QColor &color, qreal scale)
@@ -88,5 +88,5 @@ void TemplateIcon::paint(QPainter *painter)
     if (!m_drawing || width() <= 0 || height() <= 0)
         return;
     const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    painter->drawImage(QRectF(0, 0, width(), height()), m_drawing->image(size(), m_color, scale));
+    painter->drawImage(QRectF(0, 0, width(), height()), TintedDrawing::render(*m_drawing, size(), m_color, scale));
 }

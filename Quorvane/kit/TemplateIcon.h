@@ -5,22 +5,24 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include "kit/PaintedPicture.h"
 #include "kit/TintedDrawing.h"
 
-#include <optional>
+#include <memory>
 
 /**
  * @brief One drawing of the resource bundle painted as a template: only its shape counts, and it
  * is filled with `color`, scaled to fit the item with its aspect ratio kept.
  *
- * The drawing comes from the icon loader handed to the engine that made the item (KitServices).
- * It is parsed once when its source changes and tinted again only when the item's size, colour or
- * scale does: a repaint of an unchanged item draws the image it drew last.
+ * The drawing comes from the icon loader handed to the engine that made the item (KitServices),
+ * parsed once for every icon that shows it. It is tinted again only when the item's size, colour
+ * or scale does, and the tinted picture is kept once, as the texture the scene graph draws: a
+ * painted item would keep it twice more under the software renderer (its pixmap and the texture
+ * made from it), for every icon of the panel.
  */
-class TemplateIcon : public QQuickPaintedItem
+class TemplateIcon : public PaintedPicture
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +50,7 @@ public:
     void setName(const QString &name);
     [[nodiscard]] QColor color() const { return m_color; }
     void setColor(const QColor &color);
-    [[nodiscard]] bool loaded() const { return m_drawing.has_value(); }
+    [[nodiscard]] bool loaded() const { return m_drawing != nullptr; }
     [[nodiscard]] qreal aspectRatio() const { return m_drawing ? m_drawing->aspectRatio() : 1.0; }
 
     /// `drawing` fitted into `box` with its aspect ratio kept and centred, its shape filled with
@@ -72,5 +74,5 @@ private:
     Kind m_kind = Kind::Micro;
     QString m_name;
     QColor m_color = Qt::black;
-    std::optional<TintedDrawing> m_drawing;
+    std::shared_ptr<const ParsedDrawing> m_drawing;
 };

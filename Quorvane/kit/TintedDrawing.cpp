@@ -47,17 +47,22 @@ const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
     m_box = box;
     m_color = color;
     m_scale = scale;
-    QSvgRenderer &drawing = m_drawing->renderer();
-    const qreal aspectRatio = m_drawing->aspectRatio();
+    m_image = render(*m_drawing, box, color, scale);
+    return m_image;
+}
+
+QImage TintedDrawing::render(const ParsedDrawing &drawing, QSizeF box, const QColor &color, qreal scale)
+{
+    QSvgRenderer &renderer = drawing.renderer();
+    const qreal aspectRatio = drawing.aspectRatio();
     QSizeF fitted(box.width(), box.width() / aspectRatio);
     if (fitted.height() > box.height())
         fitted = QSizeF(box.height() * aspectRatio, box.height());
-    m_image = PaintedImage::paint((box * scale).toSize().expandedTo(QSize(1, 1)), scale, [&](QPainter &painter) {
-        drawing.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
-                                        fitted));
+    return PaintedImage::paint((box * scale).toSize().expandedTo(QSize(1, 1)), scale, [&](QPainter &painter) {
+        renderer.render(&painter, QRectF(QPointF((box.width() - fitted.width()) / 2, (box.height() - fitted.height()) / 2),
+                                         fitted));
         // Only the drawing's alpha counts: fill it with the colour.
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(QRectF(QPointF(), box), color);
     });
-    return m_image;
 }

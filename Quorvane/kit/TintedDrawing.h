@@ -55,6 +55,8 @@ public:
     /// The drawing fitted into `box` with its aspect ratio kept and centred, its shape filled
     /// with `color`, at `scale` device pixels per point.
     [[nodiscard]] const QImage &image(QSizeF box, const QColor &color, qreal scale);
+    /// The same image, made anew and not kept: for a picture that keeps what it paints itself.
+    [[nodiscard]] static QImage render(const ParsedDrawing &drawing, QSizeF box, const QColor &color, qreal scale);
 
 private:
     std::shared_ptr<const ParsedDrawing> m_drawing;

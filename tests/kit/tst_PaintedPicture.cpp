@@ -2,9 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PaintedTwin.h"
 #include "kit/GlassRim.h"
+#include "kit/IconLoader.h"
+#include "kit/KitServices.h"
 #include "kit/SoftShadow.h"
+#include "kit/TemplateIcon.h"
+#include "platform/AppInfo.h"
 
 #include <QPainter>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -40,6 +45,19 @@ SoftShadow *shadow(QQuickItem *parent, QSizeF size, qreal blur, qreal radius)
     return item;
 }
 
+/// One of the bundle's drawings as the panel's icons show it, drawn from what `engine` was handed.
+TemplateIcon *icon(QQuickItem *parent, QQmlEngine &engine, TemplateIcon::Kind kind, const QString &name, QSizeF size,
+                   const QColor &color)
+{
+    auto *item = new TemplateIcon(parent);
+    QQmlEngine::setContextForObject(item, engine.rootContext());
+    item->setKind(kind);
+    item->setName(name);
+    item->setColor(color);
+    item->setSize(size);
+    return item;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -51,7 +69,13 @@ class tst_PaintedPicture : public QObject
 {
     Q_OBJECT
 
+    // The application's own drawings, for the icons.
+    IconLoader m_icons{resourceBundle().directory()};
+    QQmlEngine m_engine;
+
 private slots:
+    void initTestCase() { new KitServices(m_engine, m_icons); }
+
     void looksAsAPaintedItemDoes_data()
     {
         using Scheme = KitPalette::Scheme;
@@ -78,6 +102,20 @@ private slots:
                      [](PaintedPicture &item) { item.setHeight(428); }};
         QTest::newRow("shadow too small for an alike middle")
             << Scene{[](QQuickItem *p) { return shadow(p, {90, 70}, 24, 18); }, none};
+        using Kind = TemplateIcon::Kind;
+        QTest::newRow("small icon, a fraction of a point wide")
+            << Scene{[this](QQuickItem *p) { return icon(p, m_engine, Kind::Micro, "magnifyingglass", {13.75, 13.75}, Qt::black); },
+                     none};
+        QTest::newRow("large icon") << Scene{
+            [this](QQuickItem *p) { return icon(p, m_engine, Kind::Large, "padlock", {48, 48}, QColor(30, 90, 200)); }, none};
+        QTest::newRow("wordmark, wider than tall")
+            << Scene{[this](QQuickItem *p) { return icon(p, m_engine, Kind::Wordmark, {}, {70.5, 14}, Qt::white); }, none};
+        QTest::newRow("icon whose colour changes")
+            << Scene{[this](QQuickItem *p) { return icon(p, m_engine, Kind::Micro, "checkmark.circle.fill", {20, 20}, Qt::black); },
+                     [](PaintedPicture &item) { static_cast<TemplateIcon &>(item).setColor(QColor(40, 160, 70)); }};
+        QTest::newRow("icon that grows")
+            << Scene{[this](QQuickItem *p) { return icon(p, m_engine, Kind::Micro, "xmark.circle", {12, 12}, Qt::black); },
+                     [](PaintedPicture &item) { item.setSize({17.5, 17.5}); }};
         QTest::newRow("shadow that darkens")
             << Scene{[](QQuickItem *p) { return shadow(p, {120, 90}, 12, 4); },
                      [](PaintedPicture &item) { static_cast<SoftShadow &>(item).setColor(QColor(0, 0, 0, 200)); }};
@@ -102,14 +140,19 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
+        QImage drawn;
         const auto compare = [&] {
             const QImage frame = window.grabWindow();
             const QSize pixels(qRound(picture->width()), qRound(picture->height()));
-            const QImage drawn = frame.copy(QRect(picture->position().toPoint(), pixels));
+            drawn = frame.copy(QRect(picture->position().toPoint(), pixels));
             const QImage expected = frame.copy(QRect(twin.position().toPoint(), pixels));
             QCOMPARE(drawn, expected);
         };
         compare();
+        // Two blank pictures would match too: the first frame shows what the picture is of.
+        QImage blank(drawn.size(), drawn.format());
+        blank.fill(window.color());
+        QVERIFY(drawn != blank);
         if (QTest::currentTestFailed())
             return;
         scene.change(*picture);
