@@ -1,20 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 
-// A dialog's button: a pill that stretches to its share of the row. Busy, it shows a spinner
-// before its label and cannot be clicked.
+// A dialog's button: a pill that, in a dialog button row, takes its share of the row's width.
+// Busy, it shows a spinner before its label and cannot be clicked.
 PressablePill {
     id: control
 
     property int variant: DialogStyle.Primary
     property bool busy: false
+    // A dialog button row shares its width among the buttons that say so.
+    readonly property bool sharesRow: true
 
     enabled: !busy
-    Layout.fillWidth: true
-    Layout.preferredWidth: 1
 
     contentItem: PillLabel {
         variant: DialogStyle.pillVariant(control.variant)

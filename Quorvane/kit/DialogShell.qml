@@ -118,27 +118,33 @@ Item {
             }
         }
 
-        SoftShadow {
-            visible: shell.hasCrest
-            source: shell.crestSource
-            anchors.fill: crest
-            anchors.margins: -blur
-            anchors.topMargin: 3 - blur
-            anchors.bottomMargin: -3 - blur
-            blur: 6
-            color: Qt.rgba(0, 0, 0, 0.25)
-        }
+        // Few dialogs wear a crest: its picture and shadow are made only for one that does.
+        Loader {
+            anchors.fill: parent
+            active: shell.hasCrest
 
-        Image {
-            id: crest
-            visible: shell.hasCrest
-            source: shell.crestSource
-            width: shell.crestSize
-            height: shell.crestSize
-            sourceSize: Qt.size(shell.crestSize * 2, shell.crestSize * 2)
-            fillMode: Image.PreserveAspectFit
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: -shell.crestSize / 3
+            sourceComponent: Item {
+                SoftShadow {
+                    source: shell.crestSource
+                    anchors.fill: crest
+                    anchors.margins: -blur
+                    anchors.topMargin: 3 - blur
+                    anchors.bottomMargin: -3 - blur
+                    blur: 6
+                    color: Qt.rgba(0, 0, 0, 0.25)
+                }
+
+                Image {
+                    id: crest
+                    source: shell.crestSource
+                    width: shell.crestSize
+                    height: shell.crestSize
+                    sourceSize: Qt.size(shell.crestSize * 2, shell.crestSize * 2)
+                    fillMode: Image.PreserveAspectFit
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: -shell.crestSize / 3
+                }
+            }
         }
     }
 

@@ -15,41 +15,34 @@
 
 namespace {
 
-// One box pass along a line of `count` pixels `stride` bytes apart, each channel a running sum
-// over the 2r + 1 pixels around it, the outside counting as transparent. The channels are copied
-// out as planes, so each sum walks contiguous bytes; a channel clear all along the line (the
-// colour channels of a black shadow, every channel beyond the shape) stays clear and is skipped.
-void boxPass(uchar *line, int count, int stride, int r, std::vector<uchar> &scratch)
+// One box pass along `count` values `stride` bytes apart, from `from` into `to`: each the rounded
+// mean of the 2r + 1 values around it, the outside counting as clear.
+void boxPass(const uchar *from, uchar *to, int count, qsizetype stride, int r)
 {
-    scratch.resize(size_t(count) * 4);
-    std::array<uchar, 4> present = {};
-    for (int i = 0; i < count; ++i) {
-        const uchar *pixel = line + size_t(i) * stride;
-        for (size_t channel = 0; channel < 4; ++channel) {
-            scratch[channel * size_t(count) + size_t(i)] = pixel[channel];
-            present[channel] |= pixel[channel];
-        }
-    }
     const int width = 2 * r + 1;
     // Rounded division by the width as a multiplication: exact while the largest sum times the
     // width stays far below 2^32, which holds for any box under 4096 pixels.
     Q_ASSERT(width < 4096);
     const quint64 reciprocal = ((quint64(1) << 32) + quint64(width) - 1) / quint64(width);
-    for (size_t channel = 0; channel < 4; ++channel) {
-        if (present[channel] == 0)
-            continue;
-        const uchar *plane = scratch.data() + channel * size_t(count);
-        uchar *out = line + channel;
-        int sum = 0;
-        for (int i = 0; i < r && i < count; ++i)
-            sum += plane[i];
-        for (int i = 0; i < count; ++i) {
-            if (i + r < count)
-                sum += plane[i + r];
-            if (i - r - 1 >= 0)
-                sum -= plane[i - r - 1];
-            out[size_t(i) * stride] = uchar(((quint64(sum) + quint64(width / 2)) * reciprocal) >> 32);
-        }
+    const quint64 half = quint64(width / 2);
+    const auto mean = [reciprocal, half](int sum) { return uchar(((quint64(sum) + half) * reciprocal) >> 32); };
+    int sum = 0;
+    for (int i = 0; i < r && i < count; ++i)
+        sum += from[i * stride];
+    // The box enters the line, slides along it and leaves it: no bound is checked while it slides.
+    int i = 0;
+    for (; i < count && i <= r; ++i) {
+        if (i + r < count)
+            sum += from[(i + r) * stride];
+        to[i * stride] = mean(sum);
+    }
+    for (; i + r < count; ++i) {
+        sum += int(from[(i + r) * stride]) - int(from[(i - r - 1) * stride]);
+        to[i * stride] = mean(sum);
+    }
+    for (; i < count; ++i) {
+        sum -= from[(i - r - 1) * stride];
+        to[i * stride] = mean(sum);
     }
 }
 
@@ -151,14 +144,42 @@ void SoftShadow::blurImage(QImage &image, qreal deviation)
     if (r < 1 || image.isNull())
         return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
-    std::vector<uchar> scratch;
     const int w = image.width();
     const int h = image.height();
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            boxPass(image.scanLine(y), w, 4, r, scratch);
-        for (int x = 0; x < w; ++x)
-            boxPass(image.bits() + qsizetype(x) * 4, h, int(image.bytesPerLine()), r, scratch);
+    // A channel clear everywhere (the colour channels of a black shadow) stays clear and is skipped.
+    std::array<uchar, 4> present = {};
+    for (int y = 0; y < h; ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            for (size_t channel = 0; channel < 4; ++channel)
+                present[channel] |= line[size_t(x) * 4 + channel];
+        }
+    }
+    // Each channel is blurred as a plane of its own, passing between two planes: every sum walks
+    // one byte per pixel, where it walked the channel out of each pixel in turn.
+    std::vector<uchar> plane(size_t(w) * size_t(h));
+    std::vector<uchar> passed(plane.size());
+    for (size_t channel = 0; channel < 4; ++channel) {
+        if (present[channel] == 0)
+            continue;
+        for (int y = 0; y < h; ++y) {
+            const uchar *line = image.constScanLine(y);
+            uchar *row = plane.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                row[x] = line[size_t(x) * 4 + channel];
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int y = 0; y < h; ++y)
+                boxPass(plane.data() + size_t(y) * size_t(w), passed.data() + size_t(y) * size_t(w), w, 1, r);
+            for (int x = 0; x < w; ++x)
+                boxPass(passed.data() + x, plane.data() + x, h, w, r);
+        }
+        for (int y = 0; y < h; ++y) {
+            uchar *line = image.scanLine(y);
+            const uchar *row = plane.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x)
+                line[size_t(x) * 4 + channel] = row[x];
+        }
     }
 }
 

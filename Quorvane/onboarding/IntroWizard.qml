@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Onboarding
 
@@ -82,32 +81,40 @@ DialogShell {
 
     Component.onCompleted: steps.begin(wizard.model.claudeAuthState, wizard.model.connections.count)
 
-    ColumnLayout {
+    Item {
         width: parent.width
         height: 352
-        spacing: 12
 
-        RowLayout {
+        Item {
+            id: header
             objectName: "header"
-            Layout.fillWidth: true
-            spacing: 8
+            width: parent.width
+            height: Math.max(stepIcon.height, stepTitle.implicitHeight, progress.implicitHeight)
 
             MicroIcon {
+                id: stepIcon
                 objectName: "stepIcon"
+                y: Math.round((header.height - height) / 2)
                 symbol: steps.symbol
                 size: 15
                 color: KitPalette.brand(KitEnvironment.scheme)
             }
             KitText {
+                id: stepTitle
                 objectName: "stepTitle"
+                x: stepIcon.width + 8
+                y: Math.round((header.height - height) / 2)
                 text: steps.title
                 size: 13
                 weight: Font.DemiBold
                 color: KitPalette.primaryLabel(KitEnvironment.scheme)
             }
-            Item { Layout.fillWidth: true }
             KitText {
+                id: progress
                 objectName: "progress"
+                // On a whole point, as a row layout would put it.
+                x: header.width - Math.ceil(implicitWidth)
+                y: Math.round((header.height - height) / 2)
                 text: steps.progress
                 size: 11
                 color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
@@ -118,8 +125,9 @@ DialogShell {
         // its way) carries over into the next.
         Item {
             id: pageHost
-            Layout.fillWidth: true
-            implicitHeight: childrenRect.height
+            y: header.height + 12
+            width: parent.width
+            height: childrenRect.height
 
             Repeater {
                 model: [steps.step]
@@ -225,42 +233,52 @@ DialogShell {
             }
         }
 
-        Item { Layout.fillHeight: true }
-
-        RowLayout {
+        Item {
+            id: navigation
             objectName: "navigation"
-            Layout.fillWidth: true
-            spacing: 8
+            y: parent.height - height
+            width: parent.width
+            height: forwardButton.height
 
-            Repeater {
-                model: steps.stepCount
-                delegate: Rectangle {
-                    required property int index
+            Row {
+                y: Math.round((navigation.height - height) / 2)
+                spacing: 8
 
-                    objectName: "stepDot"
-                    width: 5
-                    height: 5
-                    radius: 2.5
-                    color: index === steps.index ? KitPalette.brand(KitEnvironment.scheme)
-                        : KitPalette.faded(KitPalette.secondaryLabel(KitEnvironment.scheme), 0.3)
+                Repeater {
+                    model: steps.stepCount
+                    delegate: Rectangle {
+                        required property int index
+
+                        objectName: "stepDot"
+                        width: 5
+                        height: 5
+                        radius: 2.5
+                        color: index === steps.index ? KitPalette.brand(KitEnvironment.scheme)
+                            : KitPalette.faded(KitPalette.secondaryLabel(KitEnvironment.scheme), 0.3)
+                    }
                 }
             }
-            Item { Layout.fillWidth: true }
-            DialogButton {
+            // The first step has no way back: its button is made once there is one.
+            Loader {
                 objectName: "backButton"
-                visible: steps.canGoBack
-                text: "Back"
-                variant: DialogStyle.Secondary
-                Layout.fillWidth: false
-                Layout.preferredWidth: 84
-                onClicked: steps.goBack()
+                active: steps.canGoBack
+                visible: active
+                x: forwardButton.x - 8 - width
+                width: 84
+                height: forwardButton.height
+                sourceComponent: DialogButton {
+                    text: "Back"
+                    variant: DialogStyle.Secondary
+                    onClicked: steps.goBack()
+                }
             }
             DialogButton {
+                id: forwardButton
                 objectName: "forwardButton"
+                x: navigation.width - width
+                width: 84
                 text: steps.forwardLabel
                 variant: DialogStyle.Primary
-                Layout.fillWidth: false
-                Layout.preferredWidth: 84
                 onClicked: steps.goNext()
             }
         }

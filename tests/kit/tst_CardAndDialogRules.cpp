@@ -194,6 +194,33 @@ private slots:
         QCOMPARE(DialogStyle::crestSpacerHeight(crestSize), fetched<qreal>("height"));
     }
 
+    void buttonRowSpans_data()
+    {
+        QTest::addColumn<qreal>("rowWidth");
+        QTest::addColumn<QList<qreal>>("widths");
+        QTest::addColumn<QList<qreal>>("spans");
+        QTest::newRow("two halve a compact row") << 260.0 << QList<qreal>{-1, -1} << QList<qreal>{0, 126, 134, 126};
+        QTest::newRow("one takes it all") << 260.0 << QList<qreal>{-1} << QList<qreal>{0, 260};
+        QTest::newRow("an odd row gives the first the half point")
+            << 271.0 << QList<qreal>{-1, -1} << QList<qreal>{0, 132, 140, 131};
+        QTest::newRow("a report button keeps its width, rounded up")
+            << 271.0 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 31, 39, 31, 78, 31, 117, 154};
+        QTest::newRow("fractions that land on a half point")
+            << 352.5 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 58, 66, 58, 132, 59, 199, 154};
+        QTest::newRow("only other buttons") << 312.0 << QList<qreal>{120.5} << QList<qreal>{0, 121};
+        QTest::newRow("too narrow: dialog buttons shrink to nothing")
+            << 101.0 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 0, 8, 0, 16, 0, 24, 154};
+        QTest::newRow("no buttons") << 260.0 << QList<qreal>{} << QList<qreal>{};
+    }
+
+    // Dialog buttons split what the row's other buttons and the 8-point gaps leave, on whole points.
+    void buttonRowSpans()
+    {
+        QFETCH(qreal, rowWidth);
+        QFETCH(QList<qreal>, widths);
+        QCOMPARE(DialogStyle::buttonRowSpans(rowWidth, 8, widths), fetched<QList<qreal>>("spans"));
+    }
+
     void checkbox_data()
     {
         QTest::addColumn<bool>("isOn");

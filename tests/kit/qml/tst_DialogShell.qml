@@ -154,6 +154,13 @@ Item {
             const second = findChild(shell, "remove");
             compare(first.width, second.width);
             compare(second.x - first.x - first.width, 8);
+            // A hidden button leaves its share to the others.
+            first.visible = false;
+            compare(second.x, 0);
+            compare(second.width, 260);
+            first.visible = true;
+            compare(second.x - first.x - first.width, 8);
+            compare(first.width, second.width);
         }
     }
 }

@@ -91,6 +91,17 @@ Item {
             compare(fake.calls, ["close", "close"]);
         }
 
+        // The first step has no way back: its Back button is made only once there is one.
+        function test_backButtonIsMadeOnceThereIsAWayBack() {
+            const { wizard } = open({ connectionCount: 1 });
+            const back = findChild(wizard, "backButton");
+            compare(back.item, null);
+            keyClick(Qt.Key_Return);
+            verify(back.item !== null);
+            compare(back.item.text, "Back");
+            compare(back.width, findChild(wizard, "forwardButton").width);
+        }
+
         // The steps stay as chosen while the pages follow the model.
         function test_signingInKeepsTheSteps() {
             const { fake, wizard } = open({ claudeAuthState: "signedOut", connectionCount: 1 });
