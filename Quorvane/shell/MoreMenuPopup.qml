@@ -17,10 +17,16 @@ Item {
     readonly property alias opened: menu.opened
 
     function open() {
+        focusReturn.remember(host.Window.window)
         menu.open()
     }
     function close() {
         menu.close()
+    }
+
+    // The menu takes the keyboard's focus while it shows and hands it back as it closes.
+    FocusReturn {
+        id: focusReturn
     }
 
     // The titles measured apart, so every row can take the menu's width. Rows exist only while the
@@ -61,6 +67,7 @@ Item {
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
         // Escape reaches a popup only through the keyboard focus.
         focus: true
+        onClosed: focusReturn.restore()
 
         background: Rectangle {
             radius: 8

@@ -313,9 +313,14 @@ private slots:
     void escapeClosesMenu()
     {
         show(KitPalette::Scheme::Light, false);
+        // Opened from the keyboard, the menu gives the focus back to the button as it closes.
+        QQuickItem *button = find("moreButton");
+        button->forceActiveFocus(Qt::TabFocusReason);
         openMenu();
+        QVERIFY(!button->hasActiveFocus());
         QTest::keyClick(&m_shot->window(), Qt::Key_Escape);
         QTRY_VERIFY(!find("more")->property("opened").toBool());
+        QVERIFY(button->hasActiveFocus());
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
