@@ -31,8 +31,13 @@ Item {
         width: parent.width
         height: Math.max(0, ...shown.map(button => button.implicitHeight))
 
-        onSpansChanged: {
-            for (let i = 0; i < shown.length; ++i) {
+        // Both follow the shown buttons, in no set order: a row shown again may learn its
+        // height after its spans, or its spans after its height (the later call places it).
+        onSpansChanged: place()
+        onHeightChanged: place()
+
+        function place() {
+            for (let i = 0; i < Math.min(shown.length, spans.length / 2); ++i) {
                 shown[i].x = spans[2 * i];
                 shown[i].width = spans[2 * i + 1];
                 shown[i].y = Math.floor((height - shown[i].implicitHeight) / 2 + 0.5);

@@ -162,5 +162,21 @@ Item {
             compare(second.x - first.x - first.width, 8);
             compare(first.width, second.width);
         }
+
+        // A dialog kept made and hidden between showings (the activity sheet, with one button)
+        // places its buttons again when it shows: hidden, the row had no shown button and no height.
+        function test_buttonsPlacedWhenShownAgain() {
+            const shell = createTemporaryObject(shellComponent, harness);
+            const cancel = findChild(shell, "cancel");
+            const remove = findChild(shell, "remove");
+            const row = remove.parent;
+            cancel.visible = false;
+            const placed = remove.y;
+            compare(placed, Math.floor((row.height - remove.implicitHeight) / 2 + 0.5));
+            shell.visible = false;
+            compare(row.height, 0);
+            shell.visible = true;
+            compare(remove.y, placed);
+        }
     }
 }
