@@ -80,7 +80,7 @@ void TemplateIcon::reload()
 
 QImage TemplateIcon::tinted(const QByteArray &drawing, QSizeF box, const QColor &color, qreal scale)
 {
-    return TintedDrawing(drawing).image(box, color, scale);
+    return TintedDrawing::render(ParsedDrawing(drawing), box, color, scale);
 }
 
 void TemplateIcon::paint(QPainter *painter)

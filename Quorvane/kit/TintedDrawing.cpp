@@ -30,27 +30,6 @@ qreal ParsedDrawing::aspectRatio() const
     return m_aspectRatio;
 }
 
-TintedDrawing::TintedDrawing(QByteArray drawing)
-    : m_drawing(std::make_shared<const ParsedDrawing>(std::move(drawing)))
-{
-}
-
-TintedDrawing::TintedDrawing(std::shared_ptr<const ParsedDrawing> drawing)
-    : m_drawing(std::move(drawing))
-{
-}
-
-const QImage &TintedDrawing::image(QSizeF box, const QColor &color, qreal scale)
-{
-    if (!m_image.isNull() && box == m_box && color == m_color && scale == m_scale)
-        return m_image;
-    m_box = box;
-    m_color = color;
-    m_scale = scale;
-    m_image = render(*m_drawing, box, color, scale);
-    return m_image;
-}
-
 QImage TintedDrawing::render(const ParsedDrawing &drawing, QSizeF box, const QColor &color, qreal scale)
 {
     QSvgRenderer &renderer = drawing.renderer();

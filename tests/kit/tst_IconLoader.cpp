@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(loader.parsed(*loader.microIcon("one")), first);
         QCOMPARE(loader.parsed(*loader.microIcon("alias")), first);
         QVERIFY(loader.parsed(*loader.microIcon("other")) != first);
-        const QImage shared = TintedDrawing(first).image(QSizeF(20, 20), Qt::black, 1);
-        QCOMPARE(shared, TintedDrawing(drawing).image(QSizeF(20, 20), Qt::black, 1));
+        const QImage shared = TintedDrawing::render(*first, QSizeF(20, 20), Qt::black, 1);
+        QCOMPARE(shared, TintedDrawing::render(ParsedDrawing(drawing), QSizeF(20, 20), Qt::black, 1));
     }
 
     // The check that a drawing reads as an image is the parse its icons draw from: a drawing is
@@ -176,7 +176,7 @@ private slots:
         for (const QString &name : {u"one"_s, u"alias"_s}) {
             const std::optional<QByteArray> found = loader.microIcon(name);
             QVERIFY(found);
-            const QImage image = TintedDrawing(loader.parsed(*found)).image(QSizeF(16, 16), Qt::black, 1);
+            const QImage image = TintedDrawing::render(*loader.parsed(*found), QSizeF(16, 16), Qt::black, 1);
             QVERIFY(qAlpha(image.pixel(13, 4)) > 0);
         }
     }

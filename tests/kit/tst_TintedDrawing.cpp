@@ -25,36 +25,25 @@ class tst_TintedDrawing : public QObject
     Q_OBJECT
 
 private slots:
-    // A repaint that asks for what it was given last gets that same image back; any change of
-    // size, colour or scale draws anew, and the new drawing is the one asked for.
-    void drawsAgainOnlyWhenAskedForSomethingElse_data()
+    // The image has the size, scale and colour asked for.
+    void tintsAsAsked_data()
     {
-        QTest::addColumn<Request>("first");
-        QTest::addColumn<Request>("second");
-        QTest::addColumn<bool>("reused");
-        const Request red{QSizeF(32, 16), Qt::red, 1};
-        QTest::newRow("nothing changed") << red << red << true;
-        QTest::newRow("same colour spelt otherwise") << red << Request{QSizeF(32, 16), QColor(255, 0, 0), 1} << true;
-        QTest::newRow("colour") << red << Request{QSizeF(32, 16), Qt::blue, 1} << false;
-        QTest::newRow("alpha of the colour") << red << Request{QSizeF(32, 16), QColor(255, 0, 0, 128), 1} << false;
-        QTest::newRow("width") << red << Request{QSizeF(64, 16), Qt::red, 1} << false;
-        QTest::newRow("height") << red << Request{QSizeF(32, 32), Qt::red, 1} << false;
-        QTest::newRow("scale") << red << Request{QSizeF(32, 16), Qt::red, 2} << false;
+        QTest::addColumn<Request>("request");
+        QTest::newRow("red") << Request{QSizeF(32, 16), Qt::red, 1};
+        QTest::newRow("half-transparent") << Request{QSizeF(32, 16), QColor(255, 0, 0, 128), 1};
+        QTest::newRow("wider") << Request{QSizeF(64, 16), Qt::blue, 1};
+        QTest::newRow("taller") << Request{QSizeF(32, 32), Qt::red, 1};
+        QTest::newRow("twice the scale") << Request{QSizeF(32, 16), Qt::red, 2};
     }
 
-    void drawsAgainOnlyWhenAskedForSomethingElse()
+    void tintsAsAsked()
     {
-        QFETCH(Request, first);
-        QFETCH(Request, second);
-        QFETCH(bool, reused);
-        TintedDrawing drawing(bar);
-        const qint64 firstKey = drawing.image(first.box, first.color, first.scale).cacheKey();
-        const QImage &image = drawing.image(second.box, second.color, second.scale);
-        QCOMPARE(image.cacheKey() == firstKey, reused);
-        QCOMPARE(image.size(), (second.box * second.scale).toSize());
-        QCOMPARE(image.devicePixelRatio(), second.scale);
+        QFETCH(Request, request);
+        const QImage image = TintedDrawing::render(ParsedDrawing(bar), request.box, request.color, request.scale);
+        QCOMPARE(image.size(), (request.box * request.scale).toSize());
+        QCOMPARE(image.devicePixelRatio(), request.scale);
         const QPoint centre(image.width() / 2, image.height() / 2);
-        QCOMPARE(image.pixelColor(centre).rgba(), second.color.rgba());
+        QCOMPARE(image.pixelColor(centre).rgba(), request.color.rgba());
     }
 
     // The drawing keeps its aspect ratio in a box of another shape, centred, with nothing drawn
@@ -78,9 +67,9 @@ private slots:
         QFETCH(QSizeF, box);
         QFETCH(qreal, aspectRatio);
         QFETCH(QRect, ink);
-        TintedDrawing drawing(source);
+        const ParsedDrawing drawing(source);
         QCOMPARE(drawing.aspectRatio(), aspectRatio);
-        const QImage &image = drawing.image(box, Qt::black, 1);
+        const QImage image = TintedDrawing::render(drawing, box, Qt::black, 1);
         QRect found;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
