@@ -4,8 +4,8 @@ import QtQuick
 import Quorvane
 import Quorvane.Kit
 
-// The connecting pill's window, showing the application's pill. Its owner hands the pill in as
-// the required property when it creates the window.
+// The connecting pill's window, showing the application's pill. Its owner makes it at the pill's
+// first showing, handing the pill in as the required property, and calls `showAnew`.
 ConnectingPillWindow {
     id: window
 
@@ -16,13 +16,16 @@ ConnectingPillWindow {
     presented: pill.presented
     onCloseRequested: pill.closeByHand()
 
+    // Every showing starts a fresh content view (so its hover starts false) and places the window
+    // at the size that content gives it. The pill's showings call it, but for the one a window
+    // made during it missed: its owner calls it then.
+    function showAnew() {
+        window.restart();
+        window.pill.place(window);
+    }
+
     Connections {
         target: window.pill
-
-        // Every showing starts a fresh content view (so its hover starts false) and places the window.
-        function onShown() {
-            window.restart();
-            window.pill.place(window);
-        }
+        function onShown() { window.showAnew(); }
     }
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "account/BackendConfiguration.h"
 #include "app/AppModel.h"
+#include "app/ConnectingPill.h"
 #include "shell/AppearanceMonitor.h"
 #include "shell/MenubarLabel.h"
 #include "shell/PanelHost.h"
@@ -199,11 +200,23 @@ int main(int argc, char *argv[])
         },
         Qt::DirectConnection);
 
-    QQmlComponent pillWindow(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectingPillHost.qml")));
-    const std::unique_ptr<QObject> pillHost(pillWindow.createWithInitialProperties(
-        {{QStringLiteral("pill"), QVariant::fromValue(&model.connectingPill())}}));
-    if (!pillHost)
-        qWarning("quorvane: the connecting pill's window could not be made: %s", qPrintable(pillWindow.errorString()));
+    // The connecting pill's window is made at its first showing, which most runs never reach: made
+    // at start, its window and its files would be work the panel's first frame waits for.
+    std::unique_ptr<QObject> pillHost;
+    // Goes before the window does, so that no showing during the teardown makes one again.
+    QObject pillMaker;
+    QObject::connect(&model.connectingPill(), &ConnectingPill::shown, &pillMaker, [&engine, &model, &pillHost] {
+        if (pillHost)
+            return;
+        QQmlComponent pillWindow(&engine, QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectingPillHost.qml")));
+        pillHost.reset(pillWindow.createWithInitialProperties(
+            {{QStringLiteral("pill"), QVariant::fromValue(&model.connectingPill())}}));
+        if (pillHost)
+            QMetaObject::invokeMethod(pillHost.get(), "showAnew");
+        else
+            qWarning("quorvane: the connecting pill's window could not be made: %s",
+                     qPrintable(pillWindow.errorString()));
+    });
 
     MenubarLabel label(model.icons());
     QSystemTrayIcon tray;

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <memory>
+
 #ifdef QUORVANE_STATIC_QML_MODULES
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
@@ -90,6 +92,37 @@ private slots:
         QVERIFY(!content->property("item").value<QQuickItem *>());
         m_pill->show("Beta");
         QVERIFY(m_window->isVisible());
+        QCOMPARE(shown("label")->property("text").toString(), "Connecting Beta");
+    }
+
+    // The application makes the window only when the pill first shows, so the window misses the
+    // showing that made it and is told of it: it must come up placed at its content's size all
+    // the same, and follow later showings.
+    void madeAtTheFirstShowing()
+    {
+        m_window.reset();
+        connect(m_pill.get(), &ConnectingPill::shown, this, [this] {
+            if (m_window)
+                return;
+            QQmlComponent host(m_engine.get(), QUrl(QStringLiteral("qrc:/Quorvane/Shell/ConnectingPillHost.qml")));
+            m_window.reset(qobject_cast<QQuickWindow *>(
+                host.createWithInitialProperties({{"pill", QVariant::fromValue(m_pill.get())}})));
+            QMetaObject::invokeMethod(m_window.get(), "showAnew");
+        });
+        m_pill->show("Acme");
+        QVERIFY(m_window);
+        QVERIFY(m_window->isVisible());
+        const QPoint placed = ConnectingPill::origin(m_window->screen()->availableGeometry(), m_window->size());
+        QVERIFY(placed != QPoint(0, 0));
+        QCOMPARE(m_window->position(), placed);
+        QCOMPARE(shown("label")->property("text").toString(), "Connecting Acme");
+
+        const QQuickWindow *first = m_window.get();
+        m_pill->dismiss();
+        m_window->setPosition(0, 0);
+        m_pill->show("Beta");
+        QCOMPARE(m_window.get(), first);
+        QCOMPARE(m_window->position(), ConnectingPill::origin(m_window->screen()->availableGeometry(), m_window->size()));
         QCOMPARE(shown("label")->property("text").toString(), "Connecting Beta");
     }
 
