@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QTimer>
 
@@ -47,8 +48,8 @@ struct ProcessSample
 {
     /// User and system CPU time, in clock ticks, of every thread.
     qint64 ticks = 0;
-    /// Times a thread gave the CPU up to wait, summed over the threads: each is a sleep ended by a wakeup.
-    qint64 waits = 0;
+    /// Times each thread gave the CPU up to wait, by thread id: each is a sleep ended by a wakeup.
+    QHash<QString, qint64> waits;
     /// Resident memory, in kB.
     qint64 residentKb = 0;
 };
@@ -79,9 +80,25 @@ ProcessSample sample(qint64 pid)
     result.residentKb = statusField(readProc(root + QStringLiteral("/status")), "VmRSS");
     const QStringList threads = QDir(root + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &thread : threads)
-        result.waits += statusField(readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
-                                    "voluntary_ctxt_switches");
+        result.waits.insert(thread, statusField(readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
+                                                "voluntary_ctxt_switches"));
     return result;
+}
+
+/// The wakeups between two samples. A thread's count goes with the thread, so a sum over the
+/// threads would fall when one ends (a thread pool lets an idle thread go after 30 s): each
+/// thread counts what it added, one that began since counts all of its own, and one that ended
+/// counts the wakeup that ended it, the least it had.
+qint64 wakeupsBetween(const ProcessSample &before, const ProcessSample &after)
+{
+    qint64 wakeups = 0;
+    for (auto thread = after.waits.cbegin(); thread != after.waits.cend(); ++thread)
+        wakeups += thread.value() - before.waits.value(thread.key(), 0);
+    for (auto thread = before.waits.cbegin(); thread != before.waits.cend(); ++thread) {
+        if (!after.waits.contains(thread.key()))
+            ++wakeups;
+    }
+    return wakeups;
 }
 
 /// Where a process's resident memory lies, in kB, by what its pages are mapped from: which part
@@ -431,8 +448,8 @@ void BM_AtRest(benchmark::State &state)
         const double seconds = double(window.count());
         state.counters["panel_ticks"] = double(panelAfter.ticks - panelBefore.ticks);
         state.counters["bare_ticks"] = double(bareAfter.ticks - bareBefore.ticks);
-        state.counters["panel_wakeups_per_s"] = double(panelAfter.waits - panelBefore.waits) / seconds;
-        state.counters["bare_wakeups_per_s"] = double(bareAfter.waits - bareBefore.waits) / seconds;
+        state.counters["panel_wakeups_per_s"] = double(wakeupsBetween(panelBefore, panelAfter)) / seconds;
+        state.counters["bare_wakeups_per_s"] = double(wakeupsBetween(bareBefore, bareAfter)) / seconds;
         state.counters["panel_rss_MB"] = double(panelAfter.residentKb) / 1024;
         state.counters["bare_rss_MB"] = double(bareAfter.residentKb) / 1024;
         state.counters["rss_ratio"] = double(panelAfter.residentKb) / double(std::max<qint64>(1, bareAfter.residentKb));
