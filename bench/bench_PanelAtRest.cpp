@@ -79,21 +79,27 @@ ProcessSample sample(qint64 pid)
     result.ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
     result.residentKb = statusField(readProc(root + QStringLiteral("/status")), "VmRSS");
     const QStringList threads = QDir(root + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &thread : threads)
-        result.waits.insert(thread, statusField(readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status")),
-                                                "voluntary_ctxt_switches"));
+    for (const QString &thread : threads) {
+        const QByteArray status = readProc(root + QStringLiteral("/task/") + thread + QStringLiteral("/status"));
+        // A thread that ended since the listing has no status left: it is gone, not at zero.
+        if (!status.isEmpty())
+            result.waits.insert(thread, statusField(status, "voluntary_ctxt_switches"));
+    }
     return result;
 }
 
 /// The wakeups between two samples. A thread's count goes with the thread, so a sum over the
 /// threads would fall when one ends (a thread pool lets an idle thread go after 30 s): each
-/// thread counts what it added, one that began since counts all of its own, and one that ended
-/// counts the wakeup that ended it, the least it had.
+/// thread counts what it added, one that began since counts all of its own (an id used again by a
+/// new thread counts from nothing), and one that ended counts at least the one wakeup that let it
+/// end.
 qint64 wakeupsBetween(const ProcessSample &before, const ProcessSample &after)
 {
     qint64 wakeups = 0;
-    for (auto thread = after.waits.cbegin(); thread != after.waits.cend(); ++thread)
-        wakeups += thread.value() - before.waits.value(thread.key(), 0);
+    for (auto thread = after.waits.cbegin(); thread != after.waits.cend(); ++thread) {
+        const qint64 earlier = before.waits.value(thread.key(), 0);
+        wakeups += thread.value() >= earlier ? thread.value() - earlier : thread.value();
+    }
     for (auto thread = before.waits.cbegin(); thread != before.waits.cend(); ++thread) {
         if (!after.waits.contains(thread.key()))
             ++wakeups;

@@ -201,7 +201,8 @@ int main(int argc, char *argv[])
         Qt::DirectConnection);
 
     // The connecting pill's window is made at its first showing, which most runs never reach: made
-    // at start, its window and its files would be work the panel's first frame waits for.
+    // at start, its window and its files would cost every start time and memory, and delay the
+    // first frame of a panel that opens at once.
     std::unique_ptr<QObject> pillHost;
     // Goes before the window does, so that no showing during the teardown makes one again.
     QObject pillMaker;
