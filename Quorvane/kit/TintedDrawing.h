@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QSvgRenderer>
 
@@ -16,6 +17,10 @@
  * loader keeps one for each drawing it reads, parsed as it checks the drawing and shared by every
  * icon that shows it, so a drawing is parsed once for the loader's life rather than once for each
  * icon and each change of its name. An unreadable one has an aspect ratio of 1 and draws nothing.
+ *
+ * It also keeps its last tints: the pills of every card flip to one drawing in one colour at
+ * once, and every card shows the same logo, so the icons after the first are painted from a kept
+ * tint rather than from the drawing's paths. Used on the GUI thread only.
  */
 class ParsedDrawing
 {
@@ -26,18 +31,33 @@ public:
     [[nodiscard]] qreal aspectRatio() const;
     /// The drawing, parsed.
     [[nodiscard]] QSvgRenderer &renderer() const;
+    /// The drawing as `TintedDrawing::render` tints it, the same image again while it is one of
+    /// the last `kKeptTints` asked for.
+    [[nodiscard]] QImage tinted(QSizeF box, const QColor &color, qreal scale) const;
+    /// How many tints are kept: an icon's colour and its hovered one. A colour animation turns
+    /// these over rather than filling the memory with colours asked for once.
+    static constexpr qsizetype kKeptTints = 2;
 
 private:
+    struct Tint
+    {
+        QSizeF box;
+        QColor color;
+        qreal scale;
+        QImage image;
+    };
+
     QByteArray m_source;
     mutable std::unique_ptr<QSvgRenderer> m_renderer;
     mutable qreal m_aspectRatio = 1;
+    /// The last tints asked for, the latest first.
+    mutable QList<Tint> m_tints;
 };
 
 namespace TintedDrawing {
 
 /// `drawing` fitted into `box` with its aspect ratio kept and centred, its shape filled with
-/// `color`, at `scale` device pixels per point. Not kept: the pictures that show it keep what they
-/// paint themselves.
+/// `color`, at `scale` device pixels per point, painted anew.
 [[nodiscard]] QImage render(const ParsedDrawing &drawing, QSizeF box, const QColor &color, qreal scale);
 
 } // namespace TintedDrawing
