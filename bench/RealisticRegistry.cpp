@@ -266,10 +266,11 @@ QByteArray withManagedServers(qsizetype targetSize, int managedServers)
     return registryWith(projectsFor(targetSize), {}, managedServers);
 }
 
-QByteArray withUserServer(const QByteArray &registry, const QString &name)
+QByteArray withUserServer(qsizetype targetSize, const QString &name)
 {
-    // Regenerated at the same size, so that both files differ only by the server.
-    return registryWith(projectsFor(registry.size()), name);
+    // The projects are counted for the size asked for, as `generate` counts them: counted for the
+    // size it came to, they would be one more, and so would the project-level servers.
+    return registryWith(projectsFor(targetSize), name);
 }
 
 } // namespace RealisticRegistry

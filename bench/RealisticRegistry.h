@@ -23,7 +23,8 @@ inline constexpr int kManagedServers = 6;
 /// instead of the usual six.
 [[nodiscard]] QByteArray withManagedServers(qsizetype targetSize, int managedServers);
 
-/// The same registry with one more user-scope server of this application, added first.
-[[nodiscard]] QByteArray withUserServer(const QByteArray &registry, const QString &name);
+/// The registry `generate` makes for that size with one more user-scope server of this
+/// application, added first, and nothing else changed.
+[[nodiscard]] QByteArray withUserServer(qsizetype targetSize, const QString &name);
 
 } // namespace RealisticRegistry

@@ -47,7 +47,7 @@ void BM_OperationsKeepTheLoopResponsive(benchmark::State &state)
 {
     TempHome home;
     const QByteArray without = RealisticRegistry::generate(kTargetSize);
-    const QByteArray with = RealisticRegistry::withUserServer(without, kName);
+    const QByteArray with = RealisticRegistry::withUserServer(kTargetSize, kName);
     QFile registry(home.filePath(QStringLiteral(".claude.json")));
     if (!registry.open(QIODevice::WriteOnly) || registry.write(without) != without.size())
         qFatal("could not write the generated registry");

@@ -66,7 +66,7 @@ enum Flow { add, scopeCheck, unregister, refresh, refreshMany };
 const QByteArray &registry(bool withServer, int managed = RealisticRegistry::kManagedServers)
 {
     static const QByteArray without = RealisticRegistry::generate(kTargetSize);
-    static const QByteArray with = RealisticRegistry::withUserServer(without, kName);
+    static const QByteArray with = RealisticRegistry::withUserServer(kTargetSize, kName);
     static const QByteArray many = RealisticRegistry::withManagedServers(kTargetSize, kManyConnections);
     if (managed != RealisticRegistry::kManagedServers)
         return many;
