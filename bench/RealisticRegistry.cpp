@@ -269,7 +269,7 @@ QByteArray withManagedServers(qsizetype targetSize, int managedServers)
 QByteArray withUserServer(qsizetype targetSize, const QString &name)
 {
     // The projects are counted for the size asked for, as `generate` counts them: counted for the
-    // size it came to, they would be one more, and so would the project-level servers.
+    // size it came to, their number and so the project-level servers would differ.
     return registryWith(projectsFor(targetSize), name);
 }
 

@@ -17,10 +17,11 @@
  * is filled with `color`, scaled to fit the item with its aspect ratio kept.
  *
  * The drawing comes from the icon loader handed to the engine that made the item (KitServices),
- * parsed once for every icon that shows it. It is tinted again only when the item's size, colour
- * or scale does, and the tinted picture is kept once, as the texture the scene graph draws: a
- * painted item would keep it twice more under the software renderer (its pixmap and the texture
- * made from it), for every icon of the panel.
+ * parsed once for every icon that shows it. It is painted again only when the item's size, colour
+ * or scale does, from the drawing's kept tint when another icon has just asked for the same one,
+ * and the picture is kept once, as the texture the scene graph draws: a painted item would keep
+ * it twice more under the software renderer (its pixmap and the texture made from it), for every
+ * icon of the panel.
  */
 class TemplateIcon : public PaintedPicture
 {

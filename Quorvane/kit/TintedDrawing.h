@@ -20,7 +20,9 @@
  *
  * It also keeps its last tints: the pills of every card flip to one drawing in one colour at
  * once, and every card shows the same logo, so the icons after the first are painted from a kept
- * tint rather than from the drawing's paths. Used on the GUI thread only.
+ * tint rather than from the drawing's paths. Used on the GUI thread, or on the render thread while
+ * the GUI thread waits for it to take the scene, as an item's paint node is made: never by two
+ * threads at once.
  */
 class ParsedDrawing
 {
@@ -34,8 +36,9 @@ public:
     /// The drawing as `TintedDrawing::render` tints it, the same image again while it is one of
     /// the last `kKeptTints` asked for.
     [[nodiscard]] QImage tinted(QSizeF box, const QColor &color, qreal scale) const;
-    /// How many tints are kept: an icon's colour and its hovered one. A colour animation turns
-    /// these over rather than filling the memory with colours asked for once.
+    /// How many tints are kept: one drawing is shown in two colours at once (a link pill that
+    /// warns beside one that does not). A colour animation turns these over rather than filling
+    /// the memory with colours asked for once.
     static constexpr qsizetype kKeptTints = 2;
 
 private:
