@@ -14,11 +14,14 @@ namespace ClaudeCLI {
 
 namespace {
 
-bool matches(const QString &text, const QString &pattern)
+// Compiled once for the process and kept: the checks' answers are read on the GUI thread, a whole
+// refresh of them at a time, and compiling a pattern costs about two hundred times matching it.
+QRegularExpression caseless(const QString &pattern)
 {
-    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
-                                                     | QRegularExpression::UseUnicodePropertiesOption);
-    return expression.match(text).hasMatch();
+    QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::UseUnicodePropertiesOption);
+    expression.optimize();
+    return expression;
 }
 
 QStringView trimmedSpacesAndTabs(QStringView line)
@@ -65,11 +68,13 @@ QCoro::Task<AuthStatus> authStatus(ClaudeDriver &driver, std::chrono::millisecon
         co_return AuthStatus::unknown();
     if (const std::optional<AuthStatus> structured = structuredAuthStatus(result.stdout))
         co_return *structured;
+    static const QRegularExpression signedOut = caseless(QStringLiteral("Not logged in|Please run /login|logged out"));
+    static const QRegularExpression signedIn = caseless(QStringLiteral("logged in as|Logged in"));
     // "Not logged in" also contains "logged in": the signed-out phrases are looked for first.
     const QString text = result.stdout + result.stderr;
-    if (matches(text, QStringLiteral("Not logged in|Please run /login|logged out")))
+    if (signedOut.match(text).hasMatch())
         co_return AuthStatus::signedOut();
-    if (matches(text, QStringLiteral("logged in as|Logged in")))
+    if (signedIn.match(text).hasMatch())
         co_return AuthStatus::signedIn();
     co_return AuthStatus::unknown();
 }
@@ -85,7 +90,8 @@ QCoro::Task<ConnectionStatus> serverStatus(ClaudeDriver &driver, QString name, s
     const QStringList arguments = {QStringLiteral("mcp"), QStringLiteral("get"), name};
     const QFuture<RunResult> asking = run(driver, *claude, arguments, timeLimit, serverStatusOptions());
     const RunResult result = co_await asking;
-    if (result.exitCode == 1 && matches(result.stderr, QStringLiteral("No MCP server (found|named)")))
+    static const QRegularExpression notFound = caseless(QStringLiteral("No MCP server (found|named)"));
+    if (result.exitCode == 1 && notFound.match(result.stderr).hasMatch())
         co_return ConnectionStatus::missing;
     if (result.exitCode == kTimedOut)
         co_return ConnectionStatus::timedOut;
@@ -99,17 +105,19 @@ QCoro::Task<ConnectionStatus> serverStatus(ClaudeDriver &driver, QString name, s
 
 ConnectionStatus parseStatusLine(const QString &line)
 {
+    static const QRegularExpression failed = caseless(QStringLiteral("failed|error|disconnected|not connected"));
+    static const QRegularExpression connectedWord = caseless(QStringLiteral("(^|\\W)connected(\\W|$)"));
     auto contains = [&](QLatin1StringView text) { return line.contains(text, Qt::CaseInsensitive); };
     if (contains(QLatin1StringView("needs authentication")))
         return ConnectionStatus::needsAuth;
     // Connected but without a tool list is degraded, checked before "failed" matches it.
     if (contains(QLatin1StringView("connected")) && contains(QLatin1StringView("tools fetch failed")))
         return ConnectionStatus::degraded;
-    if (matches(line, QStringLiteral("failed|error|disconnected|not connected")))
+    if (failed.match(line).hasMatch())
         return ConnectionStatus::failed;
     if (line.contains(QChar(0x2714)) || line.contains(QChar(0x2713)))
         return ConnectionStatus::connected;
-    if (matches(line, QStringLiteral("(^|\\W)connected(\\W|$)")))
+    if (connectedWord.match(line).hasMatch())
         return ConnectionStatus::connected;
     return ConnectionStatus::unknown;
 }
