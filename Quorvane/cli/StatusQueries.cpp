@@ -14,8 +14,9 @@ namespace ClaudeCLI {
 
 namespace {
 
-// Compiled once for the process and kept: the checks' answers are read on the GUI thread, a whole
-// refresh of them at a time, and compiling a pattern costs about two hundred times matching it.
+// The checks' answers are read on the GUI thread, every answer of a refresh, and compiling a
+// pattern costs a hundred to two hundred times matching it: each pattern is made once, as a static
+// where it is used, and compiled here rather than at its first match.
 QRegularExpression caseless(const QString &pattern)
 {
     QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
