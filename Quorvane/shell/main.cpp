@@ -17,6 +17,7 @@
 #include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
 #include "platform/QuitSignals.h"
+#include "platform/ThreadScheduling.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -85,6 +86,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Before the application makes its threads, which start with the kernel's defaults again.
+    ThreadScheduling::preferPromptWakeups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());

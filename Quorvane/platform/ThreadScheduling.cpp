@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#include "platform/ThreadScheduling.h"
+
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace ThreadScheduling {
+
+static_assert(sizeof(Attributes) == 48);
+
+std::optional<Attributes> ofCallingThread()
+{
+    Attributes attributes;
+    if (::syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0)
+        return std::nullopt;
+    return attributes;
+}
+
+bool preferPromptWakeups()
+{
+    std::optional<Attributes> attributes = ofCallingThread();
+    if (!attributes || attributes->policy != SCHED_OTHER)
+        return false;
+    attributes->size = sizeof(Attributes);
+    attributes->flags = resetOnFork;
+    attributes->runtime = std::chrono::nanoseconds(promptTurn).count();
+    return ::syscall(SYS_sched_setattr, 0, &*attributes, 0) == 0;
+}
+
+} // namespace ThreadScheduling
