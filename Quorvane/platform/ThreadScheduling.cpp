@@ -8,19 +8,17 @@
 
 namespace ThreadScheduling {
 
-static_assert(sizeof(Attributes) == 48);
-
-std::optional<Attributes> ofCallingThread()
+std::optional<Attributes> ofThread(pid_t thread)
 {
     Attributes attributes;
-    if (::syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0)
+    if (::syscall(SYS_sched_getattr, thread, &attributes, sizeof attributes, 0) != 0)
         return std::nullopt;
     return attributes;
 }
 
 bool preferPromptWakeups()
 {
-    std::optional<Attributes> attributes = ofCallingThread();
+    std::optional<Attributes> attributes = ofThread();
     if (!attributes || attributes->policy != SCHED_OTHER)
         return false;
     attributes->size = sizeof(Attributes);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <sys/types.h>
+
 /// @brief What the GUI thread asks of the kernel's scheduler.
 namespace ThreadScheduling {
 
@@ -28,21 +30,25 @@ struct Attributes
     std::uint64_t deadline = 0;
     std::uint64_t period = 0;
 };
+static_assert(sizeof(Attributes) == 48);
 
-/// `flags`: threads and processes the thread makes start with the kernel's defaults.
+/// `flags`: threads and processes the thread makes start with the kernel's default turn, and with
+/// nice 0 when the thread's is below it.
 inline constexpr std::uint64_t resetOnFork = 0x01;
 
-/// The calling thread's attributes; nothing when the kernel does not tell them.
-[[nodiscard]] std::optional<Attributes> ofCallingThread();
+/// A thread's attributes (0: the calling thread's; a process's identifier: its main thread's);
+/// nothing when the kernel does not tell them.
+[[nodiscard]] std::optional<Attributes> ofThread(pid_t thread = 0);
 
-/// Asks the kernel for short turns on the calling thread, so that when it wakes (a frame, a timer,
-/// a child's output) it takes its processor at once instead of waiting out the turn of whatever
-/// runs there. Often that is one of our own CLI children: the kernel tends to wake a thread on the
-/// processor it last ran on, and a child started meanwhile may have been placed there. Threads and
-/// processes the calling thread makes afterwards start with the kernel's defaults again, so the
-/// children do not gain the same claim. The thread's nice value is kept; a thread under another
-/// policy than the normal one (a start under `chrt --batch`) is left as it is. Returns whether the
-/// kernel took the request. Kernels before 6.12 take it and ignore the turn.
+/// Asks the kernel for short turns on the calling thread, so that when it wakes (an event, a timer,
+/// a child's output, a frame it draws itself) it takes its processor at once instead of waiting out
+/// the turn of whatever runs there. Often that is one of our own CLI children: the kernel tends to
+/// wake a thread on the processor it last ran on, and a child started meanwhile may have been placed
+/// there. Threads and processes the calling thread makes afterwards start with the kernel's default
+/// turn again, so the children do not gain the same claim; they keep a raised nice value, but not a
+/// lowered one. The thread's own nice value is kept; a thread under another policy than the normal
+/// one (a start under `chrt --batch`) is left as it is. Returns whether the kernel took the request.
+/// Kernels before 6.12 take it and ignore the turn.
 bool preferPromptWakeups();
 
 } // namespace ThreadScheduling

@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // Before the application makes its threads, which start with the kernel's defaults again.
+    // So that the panel's thread, woken while a CLI child runs on its processor, need not wait out
+    // the child's turn.
     ThreadScheduling::preferPromptWakeups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));

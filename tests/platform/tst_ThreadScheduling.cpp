@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -16,7 +17,7 @@ using ThreadScheduling::Attributes;
 
 Attributes attributesOfThisThread()
 {
-    const std::optional<Attributes> attributes = ThreadScheduling::ofCallingThread();
+    const std::optional<Attributes> attributes = ThreadScheduling::ofThread();
     if (!attributes)
         qFatal("sched_getattr failed");
     return *attributes;
@@ -44,7 +45,8 @@ private slots:
     void theGuiThreadAsksForShortTurnsItsChildrenDoNotInherit_data()
     {
         QTest::addColumn<int>("policy");
-        QTest::addColumn<int>("nice");
+        // Added to the test's own nice value: only a raise is allowed without privileges.
+        QTest::addColumn<int>("raise");
         QTest::addColumn<bool>("taken");
         QTest::newRow("normal") << int(SCHED_OTHER) << 0 << true;
         // Started under `nice`: the request must not take the user's lower priority back.
@@ -56,25 +58,32 @@ private slots:
     void theGuiThreadAsksForShortTurnsItsChildrenDoNotInherit()
     {
         QFETCH(int, policy);
-        QFETCH(int, nice);
+        QFETCH(int, raise);
         QFETCH(bool, taken);
 
+        const int nice = std::min(attributesOfThisThread().nice + raise, 19);
+        bool setUp = false;
         Observed observed;
         std::thread([&] {
             const sched_param none{};
-            if (::sched_setscheduler(0, policy, &none) != 0 || ::setpriority(PRIO_PROCESS, ::gettid(), nice) != 0)
-                qFatal("could not set up the thread");
+            setUp = ::sched_setscheduler(0, policy, &none) == 0 && ::setpriority(PRIO_PROCESS, ::gettid(), nice) == 0;
+            if (!setUp)
+                return;
             observed.before = attributesOfThisThread();
             observed.taken = ThreadScheduling::preferPromptWakeups();
             observed.after = attributesOfThisThread();
             std::thread([&] { observed.made = attributesOfThisThread(); }).join();
         }).join();
+        // A test started under `chrt --idle` may not leave it without privileges.
+        if (!setUp)
+            QSKIP("this process may not give a thread the case's policy");
 
         QCOMPARE(observed.taken, taken);
         QCOMPARE(observed.after.policy, std::uint32_t(policy));
         QCOMPARE(observed.after.nice, nice);
         QCOMPARE(observed.made.policy, std::uint32_t(policy));
-        QCOMPARE(observed.made.nice, nice);
+        // What a thread with the reset flag makes loses a nice value below 0, never a raised one.
+        QCOMPARE(observed.made.nice, taken ? std::max(nice, 0) : nice);
         if (!taken) {
             QCOMPARE(observed.after.runtime, observed.before.runtime);
             return;
@@ -89,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ThreadScheduling)
+QTEST_GUILESS_MAIN(tst_ThreadScheduling)
 #include "tst_ThreadScheduling.moc"
