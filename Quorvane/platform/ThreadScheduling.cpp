@@ -23,7 +23,7 @@ bool preferPromptWakeups()
         return false;
     attributes->size = sizeof(Attributes);
     attributes->flags = resetOnFork;
-    attributes->runtime = std::chrono::nanoseconds(promptTurn).count();
+    attributes->runtime = promptTurn.count();
     return ::syscall(SYS_sched_setattr, 0, &*attributes, 0) == 0;
 }
 

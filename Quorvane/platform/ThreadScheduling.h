@@ -13,7 +13,7 @@ namespace ThreadScheduling {
 
 /// The turn the GUI thread asks for: longer than most of its wakeups (a timer, a socket's bytes, a
 /// binding's update), much shorter than the kernel's default turn of a few milliseconds.
-inline constexpr std::chrono::microseconds promptTurn{500};
+inline constexpr std::chrono::nanoseconds promptTurn = std::chrono::microseconds(500);
 
 /// A thread's scheduling attributes as the kernel's `sched_getattr` tells them. The C library has
 /// no wrapper for it before glibc 2.41; this is the kernel's first layout of the structure, which

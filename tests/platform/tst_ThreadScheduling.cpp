@@ -92,8 +92,7 @@ private slots:
         // Kernels before 6.12 have no turn of a thread's own to report.
         if (observed.before.runtime == 0)
             QSKIP("this kernel does not report a thread's turn");
-        QCOMPARE(observed.after.runtime,
-                 std::uint64_t(std::chrono::nanoseconds(ThreadScheduling::promptTurn).count()));
+        QCOMPARE(observed.after.runtime, std::uint64_t(ThreadScheduling::promptTurn.count()));
         QCOMPARE(observed.made.runtime, observed.before.runtime);
     }
 };

@@ -84,7 +84,7 @@ private slots:
         QVERIFY(attributes->flags & ThreadScheduling::resetOnFork);
         // Kernels before 6.12 have no turn of a thread's own to report.
         if (attributes->runtime != 0)
-            QCOMPARE(attributes->runtime, std::uint64_t(std::chrono::nanoseconds(ThreadScheduling::promptTurn).count()));
+            QCOMPARE(attributes->runtime, std::uint64_t(ThreadScheduling::promptTurn.count()));
     }
 
     void firstShowingLoadsNoControlsStyle_data()
