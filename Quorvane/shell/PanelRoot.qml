@@ -62,14 +62,21 @@ Window {
         }
 
         HoverHandler {
-            onPointChanged: {
-                if (hovered) {
-                    shimmer.moved(point.position);
-                    window.panel.pointerMoved(point.position);
-                }
+            // Qt Quick repeats the last hover after every frame that changed items, at the point
+            // where the pointer already is: followed through a binding, such a hover runs no
+            // script, where a handler of the point's change ran one (and allocated) every frame.
+            readonly property point position: point.position
+
+            function moved() {
+                shimmer.moved(position);
+                window.panel.pointerMoved(position);
             }
+
+            onPositionChanged: if (hovered) moved()
             onHoveredChanged: {
-                if (!hovered) {
+                if (hovered) {
+                    moved();
+                } else {
                     shimmer.left();
                     window.panel.pointerLeft();
                 }

@@ -665,6 +665,30 @@ private slots:
         QTRY_VERIFY(!find(QStringLiteral("toast"))->isVisible());
     }
 
+    // Qt Quick tells of no move when the pointer comes back to the very point where it left: its
+    // coming back is what wakes the panel then.
+    void pointerComingBackWhereItLeftWakesThePanel()
+    {
+        QCursor::setPos(QPoint(700, 500));
+        QVERIFY(open());
+        m_state->panelStart();
+        QTRY_VERIFY(!model().isLoading() && !model().isRefreshing());
+        QTRY_COMPARE(awakeParts(), QStringList{u"ShimmerField"_s});
+        auto *field = qobject_cast<ClockedPaintedItem *>(find(QStringLiteral("shimmer")));
+        QVERIFY(field);
+
+        QTest::mouseMove(m_window.get(), QPoint(200, 300));
+        const int hovered = m_state->hoverEpoch();
+        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+        QTRY_COMPARE(m_state->hoverEpoch(), hovered + 1);
+        m_rig->time.advance(PanelRest::settleTime);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
+
+        QTest::mouseMove(m_window.get(), QPoint(200, 300));
+        QTRY_VERIFY(field->animating());
+        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+    }
+
     void pointerLeavingClearsHover()
     {
         QVERIFY(open());
