@@ -63,19 +63,22 @@ Window {
 
         HoverHandler {
             // Qt Quick repeats the last hover after every frame that changed items, at the point
-            // where the pointer already is: followed through a binding, such a hover runs no
-            // script, where a handler of the point's change ran one (and allocated) every frame.
+            // where the pointer already is. A bound position changes only when the pointer moves,
+            // so such a hover calls no script; a handler of the point's change would run (and
+            // allocate) at every frame while anything moves under a resting pointer.
             readonly property point position: point.position
 
-            function moved() {
-                shimmer.moved(position);
-                window.panel.pointerMoved(position);
+            function moved(at) {
+                shimmer.moved(at);
+                window.panel.pointerMoved(at);
             }
 
-            onPositionChanged: if (hovered) moved()
+            onPositionChanged: if (hovered) moved(position)
+            // The hover comes before its point's change reaches the bound position: the point is
+            // read here, so that the trackers are not told of where the pointer was last.
             onHoveredChanged: {
                 if (hovered) {
-                    moved();
+                    moved(point.position);
                 } else {
                     shimmer.left();
                     window.panel.pointerLeft();

@@ -16,11 +16,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -665,28 +667,44 @@ private slots:
         QTRY_VERIFY(!find(QStringLiteral("toast"))->isVisible());
     }
 
-    // Qt Quick tells of no move when the pointer comes back to the very point where it left: its
-    // coming back is what wakes the panel then.
-    void pointerComingBackWhereItLeftWakesThePanel()
+    void pointerComingOverARestingPanelWakesItOnce_data()
     {
+        QTest::addColumn<std::optional<QPoint>>("leftAt");
+        QTest::addColumn<QPoint>("comesAt");
+        QTest::newRow("the first time over the panel") << std::optional<QPoint>() << QPoint(200, 300);
+        QTest::newRow("back at another point") << std::optional<QPoint>(QPoint(100, 100)) << QPoint(200, 300);
+        // The point the panel was last told of is where the pointer comes back.
+        QTest::newRow("back where it left") << std::optional<QPoint>(QPoint(200, 300)) << QPoint(200, 300);
+    }
+
+    // A pointer coming over a resting panel wakes it, and it rests again the settle time after.
+    void pointerComingOverARestingPanelWakesItOnce()
+    {
+        QFETCH(std::optional<QPoint>, leftAt);
+        QFETCH(QPoint, comesAt);
         QCursor::setPos(QPoint(700, 500));
         QVERIFY(open());
+        const auto away = qScopeGuard([this] { QTest::mouseMove(m_window.get(), QPoint(-20, -20)); });
         m_state->panelStart();
         QTRY_VERIFY(!model().isLoading() && !model().isRefreshing());
         QTRY_COMPARE(awakeParts(), QStringList{u"ShimmerField"_s});
         auto *field = qobject_cast<ClockedPaintedItem *>(find(QStringLiteral("shimmer")));
         QVERIFY(field);
-
-        QTest::mouseMove(m_window.get(), QPoint(200, 300));
-        const int hovered = m_state->hoverEpoch();
-        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
-        QTRY_COMPARE(m_state->hoverEpoch(), hovered + 1);
+        if (leftAt) {
+            QTest::mouseMove(m_window.get(), *leftAt);
+            const int hovered = m_state->hoverEpoch();
+            QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+            QTRY_COMPARE(m_state->hoverEpoch(), hovered + 1);
+        }
         m_rig->time.advance(PanelRest::settleTime);
         QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
 
-        QTest::mouseMove(m_window.get(), QPoint(200, 300));
+        QTest::mouseMove(m_window.get(), comesAt);
         QTRY_VERIFY(field->animating());
-        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+        m_rig->time.advance(PanelRest::settleTime - 1ms);
+        QVERIFY(field->animating());
+        m_rig->time.advance(1ms);
+        QVERIFY2(awakeParts().isEmpty(), qPrintable(awakeParts().join(", ")));
     }
 
     void pointerLeavingClearsHover()
