@@ -57,8 +57,8 @@ struct RefreshRig
         environment.clock = &clock;
         environment.pillDelay = time.delay();
         environment.accountPause = time.delay();
-        environment.schedulePollDelay = time.delay();
-        environment.claudeSearchDelay = time.delay();
+        environment.schedulePollDelay = time.stoppableDelay();
+        environment.claudeSearchDelay = time.stoppableDelay();
         environment.errorReportDelay = time.delay();
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
         environment.settingsFile = home.filePath(QStringLiteral("settings.ini"));

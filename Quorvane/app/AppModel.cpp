@@ -117,7 +117,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_projectStore(m_baseFolder, storeEnvironment())
     , m_siteDirectory(m_baseFolder, storeEnvironment())
     , m_scheduleStore(m_errorLog, m_clock, m_baseFolder,
-                      environment.schedulePollDelay ? std::move(environment.schedulePollDelay) : ContinuousClock::delay(),
+                      environment.schedulePollDelay ? std::move(environment.schedulePollDelay) : ContinuousClock::stoppableDelay(),
                       false, m_storeWriter, nullptr, m_notifications.get(), m_storeLanded)
     , m_publishAccess(m_errorLog, m_clock, m_baseFolder, m_connectingPill,
                       environment.consentReturnBackend ? environment.consentReturnBackend
@@ -143,7 +143,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_projectActions(*this)
     , m_schedulingContext(m_services, m_authorizer, m_publishing, m_cloud)
     , m_claudeSearchDelay(environment.claudeSearchDelay ? std::move(environment.claudeSearchDelay)
-                                                        : ContinuousClock::delay())
+                                                        : ContinuousClock::stoppableDelay())
     , m_loginItem(environment.loginItem ? std::move(*environment.loginItem) : LoginItem::application())
     , m_launchAtLogin(m_loginItem.isEnabled())
     , m_operatingSystem(environment.operatingSystem.isEmpty() ? SystemInfo::operatingSystem()
@@ -612,7 +612,9 @@ QCoro::Task<> AppModel::searchForClaudeWhileMissing()
 {
     QPointer<AppModel> alive(this);
     while (m_panelIsOpen && !m_environment.binary) {
-        co_await m_claudeSearchDelay(claudeSearchInterval);
+        // The model's going ends the wait: the application quits with the panel open and claude
+        // still missing, and a wait that never ended would keep its frame to the end.
+        co_await m_claudeSearchDelay(claudeSearchInterval, this);
         if (!alive)
             co_return;
         if (!m_panelIsOpen || m_environment.binary)

@@ -168,11 +168,12 @@ public:
         SessionStorage *sessionStorage = nullptr;
         /// Waits between the account's profile reads; absent: the suspend-proof clock.
         ContinuousClock::Delay accountPause;
-        /// Waits between the schedule poll's passes; absent: the suspend-proof clock.
-        ContinuousClock::Delay schedulePollDelay;
-        /// Waits between the searches for claude while the panel says it is not installed;
-        /// absent: the suspend-proof clock.
-        ContinuousClock::Delay claudeSearchDelay;
+        /// Waits between the schedule poll's passes, each ended by its store's going; absent:
+        /// the suspend-proof clock.
+        ContinuousClock::StoppableDelay schedulePollDelay;
+        /// Waits between the searches for claude while the panel says it is not installed, each
+        /// ended by the model's going; absent: the suspend-proof clock.
+        ContinuousClock::StoppableDelay claudeSearchDelay;
         /// Whether a network other than loopback is up; absent: the machine's interfaces.
         std::function<bool()> networkUp;
         /// The login item; absent: the application's autostart entry.
@@ -468,7 +469,7 @@ private:
     QDateTime m_environmentCheckedAt;
     /// A detection has finished: from then on a claude that shows up has just been installed.
     bool m_environmentDetected = false;
-    ContinuousClock::Delay m_claudeSearchDelay;
+    ContinuousClock::StoppableDelay m_claudeSearchDelay;
     bool m_searchingForClaude = false;
     QSet<QString> m_statusChecksInFlight;
     /// The same names sorted, as the views read them.

@@ -32,12 +32,12 @@ void ScheduleStore::startEventPoll()
     eventPollLoop(this, m_pollDelay);
 }
 
-QCoro::Task<> ScheduleStore::eventPollLoop(QPointer<ScheduleStore> store, ContinuousClock::Delay delay)
+QCoro::Task<> ScheduleStore::eventPollLoop(QPointer<ScheduleStore> store, ContinuousClock::StoppableDelay delay)
 {
-    // The store owns the loop: nothing else ends it. Each pass starts its wait once the previous
-    // pass has finished, so passes never overlap.
+    // The store owns the loop: only its going ends it, in the middle of a wait too. Each pass
+    // starts its wait once the previous pass has finished, so passes never overlap.
     while (store) {
-        co_await delay(pollInterval);
+        co_await delay(pollInterval, store.data());
         if (store)
             co_await store->ingestPublishEvents();
         if (store)

@@ -160,7 +160,7 @@ QJsonObject ScheduleStore::SeenStamp::toJson() const
 }
 
 ScheduleStore::ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
-                             ContinuousClock::Delay pollDelay, bool localOnly, AtomicWriter writer,
+                             ContinuousClock::StoppableDelay pollDelay, bool localOnly, AtomicWriter writer,
                              QObject *parent, UserNotifications *notifications,
                              WritesLanded landed)
     : QObject(parent)

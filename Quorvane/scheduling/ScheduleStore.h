@@ -149,7 +149,7 @@ public:
      * @p landed waits for the writer's writes to land; a late failure is told to failSave().
      */
     ScheduleStore(ErrorLog &errorLog, const Clock &clock, const QString &folder,
-                  ContinuousClock::Delay pollDelay, bool localOnly = false,
+                  ContinuousClock::StoppableDelay pollDelay, bool localOnly = false,
                   AtomicWriter writer = StoreFile::writeAtomically, QObject *parent = nullptr,
                   UserNotifications *notifications = nullptr, WritesLanded landed = {});
 
@@ -422,7 +422,7 @@ private:
     /// account's ingest may start at once.
     std::optional<qint64> m_ingestGeneration;
     /// The wait between poll passes.
-    ContinuousClock::Delay m_pollDelay;
+    ContinuousClock::StoppableDelay m_pollDelay;
     /// Whether attachClient() started the poll.
     bool m_pollStarted = false;
 
@@ -449,8 +449,8 @@ private:
     /// Starts the poll task; called by the first attachClient().
     void startEventPoll();
     /// Every pollInterval: ingest the events, read the queue, read the history. Holds the store
-    /// weakly and ends once it is gone.
-    static QCoro::Task<> eventPollLoop(QPointer<ScheduleStore> store, ContinuousClock::Delay delay);
+    /// weakly and ends once it is gone, also in the middle of a wait.
+    static QCoro::Task<> eventPollLoop(QPointer<ScheduleStore> store, ContinuousClock::StoppableDelay delay);
     /// The ingest after its guard is taken; every way out leaves the guard to the caller.
     QCoro::Task<> ingestPublishEventsAs(CloudAuthSnapshot snapshot);
     /// Records a failed ingest step unless it was cancelled or belongs to an earlier account.

@@ -52,7 +52,7 @@ private:
         environment.storeWriter = m_writer.writer();
         environment.sessionStorage = &m_sessions;
         environment.accountPause = m_time.delay();
-        environment.schedulePollDelay = m_time.delay();
+        environment.schedulePollDelay = m_time.stoppableDelay();
         environment.networkUp = [] { return true; };
         return environment;
     }

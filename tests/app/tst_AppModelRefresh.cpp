@@ -113,8 +113,8 @@ private:
         environment.pillDelay = m_time.delay();
         environment.clock = &m_clock;
         environment.accountPause = m_time.delay();
-        environment.schedulePollDelay = m_time.delay();
-        environment.claudeSearchDelay = m_time.delay();
+        environment.schedulePollDelay = m_time.stoppableDelay();
+        environment.claudeSearchDelay = m_time.stoppableDelay();
         environment.storeWriter = std::move(writer);
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm), kernel 6.1.0-18-amd64");
         environment.settingsFile = settingsFile();
@@ -855,6 +855,19 @@ private slots:
         model->setPanelIsOpen(true);
         QCOMPARE(m_time.pending(), closed + 1);
         model->setPanelIsOpen(false);
+    }
+
+    // The application may quit while the panel says claude is missing: the model's going ends
+    // the search's wait there and then, rather than leaving it to a clock never read again.
+    void theModelsGoingEndsTheWaitOfTheSearch()
+    {
+        writeRegistry(claudeRegistry({}));
+        const QString aside = m_home->filePath(QStringLiteral("claude-not-yet-installed"));
+        auto model = openWithoutClaude(aside);
+        QVERIFY(model);
+        QCOMPARE(m_time.pending(), 1);
+        model.reset();
+        QCOMPARE(m_time.pending(), 0);
     }
 
     void theDiagnosticsSayWhatTheModelKnows_data()

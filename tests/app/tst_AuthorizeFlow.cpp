@@ -146,7 +146,7 @@ private:
         environment.pillDelay = m_time.delay();
         environment.clock = &m_clock;
         environment.accountPause = m_time.delay();
-        environment.schedulePollDelay = m_time.delay();
+        environment.schedulePollDelay = m_time.stoppableDelay();
         environment.baseFolder = m_home->filePath(QStringLiteral("data"));
         environment.settingsFile = m_home->filePath(QStringLiteral("settings.ini"));
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),

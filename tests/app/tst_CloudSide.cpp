@@ -108,7 +108,7 @@ private:
         environment.clock = &m_clock;
         environment.sessionStorage = &m_sessions;
         environment.accountPause = m_time.delay();
-        environment.schedulePollDelay = m_time.delay();
+        environment.schedulePollDelay = m_time.stoppableDelay();
         environment.networkUp = [] { return true; };
         if (withBackend)
             environment.backend = BackendConfiguration{m_fake->url(), FakeBackend::publishableKey};

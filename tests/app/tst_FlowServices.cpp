@@ -96,7 +96,7 @@ struct Services
     ConnectionStore connections{home.path(), environment()};
     ProjectStore projects{home.path(), environment()};
     SiteDirectory sites{home.path(), environment()};
-    ScheduleStore schedules{errorLog, clock, home.path(), time.delay()};
+    ScheduleStore schedules{errorLog, clock, home.path(), time.stoppableDelay()};
     PublishAccessStore publishAccess{errorLog, clock, home.path(), pill, std::nullopt};
     PageStatusStore pageStatus;
     AccountModel account{std::nullopt, [this] {

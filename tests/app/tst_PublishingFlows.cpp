@@ -116,7 +116,7 @@ private:
         environment.pillDelay = m_delay->delay();
         environment.clock = &m_clock;
         environment.accountPause = m_delay->delay();
-        environment.schedulePollDelay = m_delay->delay();
+        environment.schedulePollDelay = m_delay->stoppableDelay();
         environment.settingsFile = m_home->filePath(u"settings.ini"_s);
         environment.loginItem =
             LoginItem(u"quorvane"_s, u"/usr/bin/quorvane"_s, m_home->filePath(u"autostart"_s));

@@ -49,7 +49,7 @@ struct ScheduleHarness
     ScheduleStore &makeStore(bool localOnly = false)
     {
         store.reset();
-        store = std::make_unique<ScheduleStore>(files.log, files.clock, files.folder(), delay.delay(), localOnly,
+        store = std::make_unique<ScheduleStore>(files.log, files.clock, files.folder(), delay.stoppableDelay(), localOnly,
                                                 files.writer.writer());
         return *store;
     }

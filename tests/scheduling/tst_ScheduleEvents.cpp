@@ -77,7 +77,7 @@ struct Harness
             return writeFailure ? writeFailure : StoreFile::writeAtomically(bytes, path);
         };
         store.reset();
-        store = std::make_unique<ScheduleStore>(errorLog, clock, folder.path(), delay.delay(), false, writer,
+        store = std::make_unique<ScheduleStore>(errorLog, clock, folder.path(), delay.stoppableDelay(), false, writer,
                                                 nullptr, &notifications);
     }
 
@@ -509,6 +509,20 @@ private slots:
         QTRY_COMPARE(harness.reads().size(), 2);
         QTRY_COMPARE(harness.delay.pending(), 1);
         QCOMPARE(harness.reads().size(), 2);
+    }
+
+    // The application quits with the poll waiting: the store's going ends the wait there and then,
+    // rather than leaving it to a clock that is never read again.
+    void theStoresGoingEndsTheWaitOfThePoll()
+    {
+        Harness harness;
+        harness.signIn();
+        QCOMPARE(harness.delay.pending(), 1);
+        const qsizetype requests = harness.backend.requests().size();
+        harness.store.reset();
+        QCOMPARE(harness.delay.pending(), 0);
+        // Woken, the poll found its store gone and asked nothing.
+        QCOMPARE(harness.backend.requests().size(), requests);
     }
 
     void aTapOpensOnlyTheSignedInOwnersHistory_data()

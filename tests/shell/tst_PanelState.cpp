@@ -50,7 +50,7 @@ private slots:
         environment.pillDelay = m_time.delay();
         environment.clock = &m_clock;
         environment.accountPause = m_time.delay();
-        environment.schedulePollDelay = m_time.delay();
+        environment.schedulePollDelay = m_time.stoppableDelay();
         environment.settingsFile = m_home->filePath(QStringLiteral("settings.ini"));
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),
                                           m_home->filePath(QStringLiteral("autostart")));

@@ -34,8 +34,8 @@ AppModel &ModelRig::build(Backend backendUse, const Adjust &adjust)
     environment.pillDelay = time.delay();
     environment.clock = &clock;
     environment.accountPause = time.delay();
-    environment.schedulePollDelay = time.delay();
-    environment.claudeSearchDelay = time.delay();
+    environment.schedulePollDelay = time.stoppableDelay();
+    environment.claudeSearchDelay = time.stoppableDelay();
     environment.errorReportDelay = time.delay();
     environment.storeWriter = [this](const QByteArray &bytes, const QString &path) -> std::optional<QString> {
         const QString file = QFileInfo(path).fileName();
