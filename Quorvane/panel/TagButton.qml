@@ -14,7 +14,12 @@ PlainButton {
     // flips re-reads only what differs.
     required property TagFace face
     readonly property bool hovering: hovered
-    readonly property color foreground: TagStyle.foreground(face.warning, face.prominentBrand, KitEnvironment.scheme)
+    readonly property TagStyle style: TagStyle {
+        warning: tag.face.warning
+        prominentBrand: tag.face.prominentBrand
+        hovering: tag.hovering
+        scheme: KitEnvironment.scheme
+    }
 
     leftPadding: 5.5
     rightPadding: 11
@@ -28,7 +33,7 @@ PlainButton {
 
     background: Rectangle {
         radius: height / 2
-        color: TagStyle.background(tag.face.warning, tag.face.prominentBrand, tag.hovering, KitEnvironment.scheme)
+        color: tag.style.background
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
@@ -45,7 +50,7 @@ PlainButton {
                 anchors.centerIn: parent
                 symbol: tag.hovering && tag.face.hoverIcon !== "" ? tag.face.hoverIcon : tag.face.icon
                 size: 10.925
-                color: tag.foreground
+                color: tag.style.foreground
             }
         }
         Item {
@@ -72,7 +77,7 @@ PlainButton {
                 font.pixelSize: 10
                 font.weight: Font.Medium
                 font.family: Qt.application.font.family
-                color: tag.foreground
+                color: tag.style.foreground
             }
             // Made the first time the pill waits, then kept: most pills rest in a known state,
             // but one that waits once waits again at every refresh, when all the pills of a long
@@ -86,7 +91,7 @@ PlainButton {
                 onWantedChanged: if (wanted) active = true
                 Component.onCompleted: if (wanted) active = true
                 sourceComponent: CheckingDots {
-                    color: tag.foreground
+                    color: tag.style.foreground
                 }
             }
         }

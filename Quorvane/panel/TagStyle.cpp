@@ -19,3 +19,36 @@ QColor TagStyle::background(bool warning, bool prominentBrand, bool hovering, Ki
         return KitPalette::faded(KitPalette::brand(scheme), hovering ? 0.26 : 0.18);
     return KitPalette::faded(KitPalette::ink(scheme), hovering ? 0.14 : 0.08);
 }
+
+template<typename T>
+void TagStyle::assignTone(T &field, T value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT foregroundChanged();
+    Q_EMIT backgroundChanged();
+}
+
+void TagStyle::setWarning(bool warning)
+{
+    assignTone(m_warning, warning);
+}
+
+void TagStyle::setProminentBrand(bool prominentBrand)
+{
+    assignTone(m_prominentBrand, prominentBrand);
+}
+
+void TagStyle::setScheme(KitPalette::Scheme scheme)
+{
+    assignTone(m_scheme, scheme);
+}
+
+void TagStyle::setHovering(bool hovering)
+{
+    if (m_hovering == hovering)
+        return;
+    m_hovering = hovering;
+    Q_EMIT backgroundChanged();
+}

@@ -4,6 +4,7 @@
 #include "panel/SchedulePill.h"
 #include "panel/TagStyle.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using Status = std::optional<ConnectionStatus>;
@@ -221,6 +222,37 @@ private slots:
         QVERIFY(same(TagStyle::foreground(warning, brand, scheme), foreground));
         QVERIFY(same(TagStyle::background(warning, brand, false, scheme), resting));
         QVERIFY(same(TagStyle::background(warning, brand, true, scheme), hovered));
+    }
+
+    // A pill reads its colours as properties: each must tell its change, and only its own.
+    void tagColoursFollowThePill()
+    {
+        TagStyle style;
+        QSignalSpy foreground(&style, &TagStyle::foregroundChanged);
+        QSignalSpy background(&style, &TagStyle::backgroundChanged);
+        const auto light = KitPalette::Scheme::Light;
+        const auto dark = KitPalette::Scheme::Dark;
+        QCOMPARE(style.foreground(), TagStyle::foreground(false, false, light));
+
+        style.setHovering(true);
+        QCOMPARE(foreground.count(), 0);
+        QCOMPARE(background.count(), 1);
+        QCOMPARE(style.background(), TagStyle::background(false, false, true, light));
+
+        style.setWarning(true);
+        style.setProminentBrand(true);
+        style.setScheme(dark);
+        QCOMPARE(foreground.count(), 3);
+        QCOMPARE(background.count(), 4);
+        QCOMPARE(style.foreground(), TagStyle::foreground(true, true, dark));
+        QCOMPARE(style.background(), TagStyle::background(true, true, true, dark));
+
+        // The same values again change nothing.
+        style.setWarning(true);
+        style.setHovering(true);
+        style.setScheme(dark);
+        QCOMPARE(foreground.count(), 3);
+        QCOMPARE(background.count(), 4);
     }
 };
 
