@@ -2,19 +2,22 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
 
-// A tall card's translucent fill with a ring of shadow just outside it, drawn in bands of fewer rows
-// (95) than the software renderer's raster engine shares out among its worker threads. A fade or a
-// slide over the card repaints all of it on every frame, and waking those threads for a tall
-// translucent fill costs the GUI thread more than filling the rows itself. Each band shows its rows
-// of the whole card, so together they paint the very pixels one card would. Other renderers draw the
-// card whole: they have no such threads, and a GL clip cut at half a device pixel, as a fractional
-// scale puts it, would drop a row of the card at each band's edge.
+// A tall card's translucent fill with a ring of shadow just outside it and a line along its edge,
+// drawn in bands of fewer rows (95) than the software renderer's raster engine shares out among its
+// worker threads. A fade or a slide over the card repaints all of it on every frame, and waking
+// those threads for a tall translucent fill, or for each side of a tall line (a column one pixel
+// wide went out as twenty tasks), costs the GUI thread more than filling the rows itself. Each band
+// shows its rows of the whole card, so together they paint the very pixels one card would. Other
+// renderers draw the card whole: they have no such threads, and a GL clip cut at half a device
+// pixel, as a fractional scale puts it, would drop a row of the card at each band's edge.
 Item {
     id: card
 
     property color color: "transparent"
     // The ring around the card, drawn at half this colour's strength.
     property color shadowColor: "transparent"
+    // The one-pixel line along the card's edge, inside it.
+    property color borderColor: "transparent"
     property real radius: 0
     readonly property int ringWidth: 2
     readonly property bool banded: GraphicsInfo.api === GraphicsInfo.Software
@@ -55,6 +58,8 @@ Item {
                 height: card.height
                 radius: card.radius
                 color: card.color
+                border.width: card.borderColor.a > 0 ? 1 : 0
+                border.color: card.borderColor
             }
         }
     }

@@ -213,14 +213,13 @@ Window {
             panel: window.panel
         }
 
-        // The rim inside the panel's edge, over everything.
-        Rectangle {
+        // The rim inside the panel's edge, over everything. An overlay's fade repaints the whole
+        // panel at every frame, rim included, so it is banded as the cards are.
+        BandedCard {
             z: 101
             anchors.fill: parent
             radius: 16
-            color: "transparent"
-            border.width: 1
-            border.color: PanelLook.border(KitEnvironment.scheme)
+            borderColor: PanelLook.border(KitEnvironment.scheme)
         }
 
         // The panel's shortcuts. Two enabled shortcuts on one sequence would both stay silent,

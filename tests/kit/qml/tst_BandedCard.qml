@@ -29,6 +29,7 @@ Item {
         height: 610
         property color fill
         property color shadow
+        property color border
         property real cardHeight: 100
         property real cardRadius: 9
 
@@ -51,6 +52,8 @@ Item {
                 anchors.fill: parent
                 radius: reference.cardRadius
                 color: reference.fill
+                border.width: reference.border.a > 0 ? 1 : 0
+                border.color: reference.border
             }
         }
     }
@@ -70,6 +73,7 @@ Item {
             radius: reference.cardRadius
             color: reference.fill
             shadowColor: reference.shadow
+            borderColor: reference.border
         }
     }
 
@@ -79,12 +83,14 @@ Item {
 
         // The panel's card colours in each scheme, and heights that end a band exactly (376 with
         // its ring is four bands), just past one, and the panel's own; and the dialog's card, which
-        // has no ring, in each scheme.
+        // has no ring, in each scheme; and the panel's rim, a line with neither fill nor ring.
         function test_paintsWhatOneCardWould_data() {
             const light = { fill: Qt.rgba(1, 1, 1, 0.28), shadow: Qt.rgba(0, 0, 0, 0.13) };
             const dark = { fill: Qt.rgba(1, 1, 1, 0.05), shadow: Qt.rgba(0, 0, 0, 0.3) };
             const lightDialog = { fill: KitPalette.panelBase(KitPalette.Light), shadow: "transparent" };
             const darkDialog = { fill: KitPalette.panelBase(KitPalette.Dark), shadow: "transparent" };
+            const lightRim = { fill: "transparent", shadow: "transparent", border: Qt.rgba(0, 0, 0, 0.10) };
+            const darkRim = { fill: "transparent", shadow: "transparent", border: Qt.rgba(0, 0, 0, 0.72) };
             return [
                 { tag: "light, the panel's card", colours: light, height: 546 },
                 { tag: "dark, the panel's card", colours: dark, height: 546 },
@@ -92,13 +98,16 @@ Item {
                 { tag: "dark, one row into a band", colours: dark, height: 377 },
                 { tag: "light, shorter than a band", colours: light, height: 60 },
                 { tag: "light, the dialog's card", colours: lightDialog, height: 156, radius: 10 },
-                { tag: "dark, the dialog's card", colours: darkDialog, height: 156, radius: 10 }
+                { tag: "dark, the dialog's card", colours: darkDialog, height: 156, radius: 10 },
+                { tag: "light, the panel's rim", colours: lightRim, height: 600, radius: 16 },
+                { tag: "dark, the panel's rim", colours: darkRim, height: 600, radius: 16 }
             ];
         }
 
         function test_paintsWhatOneCardWould(data) {
             reference.fill = data.colours.fill;
             reference.shadow = data.colours.shadow;
+            reference.border = data.colours.border ?? "transparent";
             reference.cardHeight = data.height;
             reference.cardRadius = data.radius ?? 9;
             waitForRendering(harness);
