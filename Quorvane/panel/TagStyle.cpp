@@ -2,6 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "panel/TagStyle.h"
 
+#include "foundation/Notifying.h"
+
+TagStyle::TagStyle(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &TagStyle::foregroundChanged, this, &TagStyle::backgroundChanged);
+}
+
 QColor TagStyle::foreground(bool warning, bool prominentBrand, KitPalette::Scheme scheme)
 {
     if (warning)
@@ -20,35 +28,22 @@ QColor TagStyle::background(bool warning, bool prominentBrand, bool hovering, Ki
     return KitPalette::faded(KitPalette::ink(scheme), hovering ? 0.14 : 0.08);
 }
 
-template<typename T>
-void TagStyle::assignTone(T &field, T value)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT foregroundChanged();
-    Q_EMIT backgroundChanged();
-}
-
 void TagStyle::setWarning(bool warning)
 {
-    assignTone(m_warning, warning);
+    assignNotifying(this, m_warning, warning, &TagStyle::foregroundChanged);
 }
 
 void TagStyle::setProminentBrand(bool prominentBrand)
 {
-    assignTone(m_prominentBrand, prominentBrand);
+    assignNotifying(this, m_prominentBrand, prominentBrand, &TagStyle::foregroundChanged);
 }
 
 void TagStyle::setScheme(KitPalette::Scheme scheme)
 {
-    assignTone(m_scheme, scheme);
+    assignNotifying(this, m_scheme, scheme, &TagStyle::foregroundChanged);
 }
 
 void TagStyle::setHovering(bool hovering)
 {
-    if (m_hovering == hovering)
-        return;
-    m_hovering = hovering;
-    Q_EMIT backgroundChanged();
+    assignNotifying(this, m_hovering, hovering, &TagStyle::backgroundChanged);
 }

@@ -30,7 +30,7 @@ class TagStyle : public QObject
     Q_PROPERTY(QColor background READ background NOTIFY backgroundChanged FINAL)
 
 public:
-    using QObject::QObject;
+    explicit TagStyle(QObject *parent = nullptr);
 
     /// Text and icon colour; a warning wins over the brand look.
     static QColor foreground(bool warning, bool prominentBrand, KitPalette::Scheme scheme);
@@ -55,10 +55,6 @@ signals:
     void backgroundChanged();
 
 private:
-    /// Takes a new value of a field both colours depend on.
-    template<typename T>
-    void assignTone(T &field, T value);
-
     bool m_warning = false;
     bool m_prominentBrand = false;
     bool m_hovering = false;
