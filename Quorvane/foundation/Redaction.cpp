@@ -26,13 +26,13 @@ QRegularExpression pattern(const QString &text, bool ignoreCase)
     return QRegularExpression(text, options);
 }
 
-const std::array<Rule, 10> &rules()
+const std::array<Rule, 12> &rules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
     const QString redacted = QStringLiteral("\u2039redacted\u203A");
     // The order matters: an address is replaced whole before the parameter, key and token rules
     // could replace only a part of it.
-    static const std::array<Rule, 10> rules{{
+    static const std::array<Rule, 12> rules{{
         {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*(?:oauth|authorize|device)[^\s"'<>]*)"), true),
          redactedURL},
         // A fragment carries tokens as well: an implicit sign-in answers "#access_token=…".
@@ -50,6 +50,15 @@ const std::array<Rule, 10> &rules()
         // The same member URL-encoded, as a JSON text inside a query or form value writes it
         // ("%22access_token%22%3A%22…%22"); the value ends at the next escape.
         {pattern(QStringLiteral(R"((%22[a-z_]*token%22(?:%20|\+)*%3A(?:%20|\+)*%22)[^%&#\s"'<>]+)"), true),
+         QStringLiteral("\\1") + redacted},
+        // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
+        // 482913 has expired". A token is a word that no sentence writes: it holds a digit, a
+        // sign or a capital inside; a code is six to eight digits.
+        {pattern(QStringLiteral(R"((\b[a-z_]*token\b\s*:?\s*["'\x{2018}\x{201C}]?))"
+                                R"((?-i:(?=[A-Za-z]*(?:[0-9_~+/=-]|\.[A-Za-z0-9]|[a-z][A-Z]))[A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
+                 true),
+         QStringLiteral("\\1") + redacted},
+        {pattern(QStringLiteral(R"((\b(?:[a-z_]*token|code)\b\s*[:#]?\s*["'\x{2018}\x{201C}]?)[0-9]{6,8}\b)"), true),
          QStringLiteral("\\1") + redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},

@@ -456,6 +456,14 @@ private slots:
         QTest::newRow("send: an encoded JSON member with an escape in it")
             << false << rawRefusal("payload %7B%22session%22%3A%22%ACCESS:jsonurl%%22%7D was refused");
         QTest::newRow("verify: the code unicode-escaped") << true << rawRefusal("code %CODE:unicode% was already used");
+        // Secrets the client never held (the last two of `secrets`): another token of the
+        // account, a code the server names on the request.
+        QTest::newRow("send: a refresh token the client does not hold")
+            << false << refusal(QStringLiteral("Invalid Refresh Token: v1.Kq3xZ9mT2pLwRs"));
+        QTest::newRow("send: a code named in the refusal")
+            << false << FakeBackend::authError(403, QStringLiteral("otp_expired"), QStringLiteral("Token 482913 has expired"));
+        QTest::newRow("verify: a refresh token the client does not hold")
+            << true << refusal(QStringLiteral("Invalid Refresh Token: v1.Kq3xZ9mT2pLwRs"));
         QTest::newRow("verify: a page that is no JSON, encoded")
             << true << FakeBackend::Reply{502, "<p>session %ACCESS:url% refresh %REFRESH:json% code %CODE:unicode%</p>"};
     }
@@ -472,7 +480,8 @@ private slots:
         const QJsonObject session = m_fake->issueSession();
         m_storage->items.insert(BackendClient::sessionKey, BackendSession::fromAuthReply(session, m_clock->now())->toStored());
         const QStringList secrets{FakeBackend::validCode, session.value(QLatin1StringView("access_token")).toString(),
-                                  session.value(QLatin1StringView("refresh_token")).toString()};
+                                  session.value(QLatin1StringView("refresh_token")).toString(),
+                                  QStringLiteral("v1.Kq3xZ9mT2pLwRs"), QStringLiteral("482913")};
         reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("CODE"), secrets.at(0));
         reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("ACCESS"), secrets.at(1));
         reply.body = QuotedSecret::filledIn(reply.body, QStringLiteral("REFRESH"), secrets.at(2));

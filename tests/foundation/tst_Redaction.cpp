@@ -63,6 +63,22 @@ private slots:
         QTest::newRow("a bare client secret") << "client_secret=s3cr3t retry" << "client_secret=" + secret + " retry";
         QTest::newRow("a word that only ends alike") << "zipcode_hint=5 barcode" << "zipcode_hint=5 barcode";
 
+        // A server's sentence that names the token or code it refuses keeps its words.
+        QTest::newRow("a refresh token named in a sentence")
+            << "Invalid Refresh Token: v1.Kq3xZ9mT2pLwRs" << "Invalid Refresh Token: " + secret;
+        QTest::newRow("a quoted token of letters with a capital inside")
+            << "token 'qXkLmZpRtwVb' was revoked" << "token '" + secret + "' was revoked";
+        QTest::newRow("a token after its member name") << "refresh_token: abc-def-123 unknown" << "refresh_token: " + secret + " unknown";
+        QTest::newRow("a code after token") << "Token 482913 has expired" << "Token " + secret + " has expired";
+        QTest::newRow("a quoted code after code")
+            << QStringLiteral("code \u201C12345678\u201D was already used") << QStringLiteral("code \u201C") + secret + QStringLiteral("\u201D was already used");
+        QTest::newRow("words after token stay")
+            << "Token has expired or is invalid. Invalid Refresh Token: Already Used; token expired."
+            << "Token has expired or is invalid. Invalid Refresh Token: Already Used; token expired.";
+        QTest::newRow("other numbers after code stay")
+            << "error code 500, code 12345, code 123456789, token v2" << "error code 500, code 12345, code 123456789, token v2";
+        QTest::newRow("a word that only ends in token") << "tokenizer-v2 and mytoken1 ok" << "tokenizer-v2 and mytoken1 ok";
+
         // Token members of JSON, plain or inside a JSON string.
         QTest::newRow("session answer")
             << "{\"access_token\":\"abc\",\"token_type\":\"bearer\",\"expires_in\":3600,\"refresh_token\":\"r-1\"}"
