@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "account/AccountCache.h"
 
+#include "foundation/StoreFile.h"
+
 #include <QFile>
 
 namespace {
@@ -60,6 +62,15 @@ std::optional<QString> AccountCache::write(const PersistedAccount &account)
 
 void AccountCache::remove() const
 {
-    if (persistenceWritable())
-        QFile::remove(filePath());
+    if (!persistenceWritable())
+        return;
+    // A cache that was never loaded (a build without a backend) has not found out whether the
+    // file is another release's: one that is not this release's document stays.
+    const StoreFile::ReadResult read = StoreFile::read(filePath());
+    if (read.outcome == StoreFile::ReadResult::Outcome::Read) {
+        const std::optional<PersistedAccount> account = PersistedAccount::decode(read.bytes);
+        if (!account || account->version != PersistedAccount::currentVersion)
+            return;
+    }
+    QFile::remove(filePath());
 }

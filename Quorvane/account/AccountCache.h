@@ -55,7 +55,8 @@ public:
     /// Replaces the file atomically; the failure's description, or nothing. Writes nothing while
     /// read-only.
     [[nodiscard]] std::optional<QString> write(const PersistedAccount &account);
-    /// Removes the file unless read-only; a missing file is fine.
+    /// Removes the file unless read-only or it holds what this release does not read; a missing
+    /// or unreadable file is fine.
     void remove() const;
 
 private:

@@ -581,10 +581,28 @@ private slots:
             QCOMPARE(m_fake->requests("POST", QStringLiteral("/auth/v1/logout")).size(), 1);
     }
 
+    void signOutWithoutBackend_data()
+    {
+        QTest::addColumn<QByteArray>("cache");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("nothing cached") << QByteArray() << true;
+        QTest::newRow("this release's file: removed")
+            << QByteArray(R"({"version":1,"profile":{"email":"ada@example.com","marketingOptIn":false,"fetchedAt":1}})") << true;
+        // Never read, so never found to be another release's: the sign-out must not lose it.
+        QTest::newRow("a newer release's file: kept")
+            << QByteArray(R"({"version":2,"profile":{"email":"ada@example.com","marketingOptIn":false,"fetchedAt":1}})") << false;
+        QTest::newRow("a file in no layout: kept") << QByteArray(R"({"profiles":[]})") << false;
+    }
+
     void signOutWithoutBackend()
     {
+        QFETCH(QByteArray, cache);
+        QFETCH(bool, removed);
+        if (!cache.isEmpty())
+            writeFile(cachePath(), cache);
         const auto model = makeModel(false);
         QVERIFY(QCoro::waitFor(model->signOut()));
+        QCOMPARE(readFile(cachePath()), removed ? QByteArray() : cache);
         QCOMPARE(model->sessionKind(), Kind::SignedOut);
         model->prepareSignIn();
         QCOMPARE(model->lastError(), std::optional<QString>(AccountModel::backendUnavailableSentence));
