@@ -381,6 +381,29 @@ QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request re
     });
     timer.start(m_settings.requestTimeout);
 
+    // An error page is read only up to a cap, as it arrives: one of any size must not fill memory
+    // or keep the GUI thread scanning it. Past the cap the transfer ends.
+    QByteArray errorBody;
+    bool cut = false;
+    const auto isError = [raw] {
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && !Answer{status.toInt(), {}}.isSuccess();
+    };
+    connect(raw, &QNetworkReply::metaDataChanged, &timer, [isError, raw] {
+        if (isError())
+            raw->setReadBufferSize(errorBodyLimit);
+    });
+    connect(raw, &QNetworkReply::readyRead, &timer, [&errorBody, &cut, isError, raw] {
+        if (cut || !isError())
+            return;
+        errorBody += raw->read(errorBodyLimit + 1 - errorBody.size());
+        if (errorBody.size() > errorBodyLimit) {
+            errorBody.truncate(errorBodyLimit);
+            cut = true;
+            raw->abort();
+        }
+    });
+
     co_await reply.get();
     timer.stop();
     // A client that is gone took its requests with it: nobody is left to tell of them.
@@ -392,12 +415,13 @@ QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request re
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || error == QNetworkReply::OperationCanceledError || !status.isValid()) {
+    if (!cut && (timedOut || error == QNetworkReply::OperationCanceledError || !status.isValid())) {
         const bool networkUp = !self || error != QNetworkReply::HostNotFoundError || m_settings.networkUp();
         co_return BackendError::fromTransport({error, timedOut, abandoned, networkUp});
     }
     Answer answer{status.toInt(), reply->isOpen() ? reply->readAll() : QByteArray()};
     if (!answer.isSuccess()) {
+        answer.body = (errorBody + answer.body).left(errorBodyLimit);
         // An error answer reaches log lines, kept events and the user's sentences: whatever the
         // request carried is taken out of it by value, in whatever words the server quoted it.
         QStringList secrets = request.secrets;

@@ -589,6 +589,24 @@ private slots:
         QCOMPARE(failed.error().message(), QStringLiteral("Webflow has not confirmed the revocation yet."));
     }
 
+    void errorPageIsReadUpToTheCap()
+    {
+        // Past the cap the rest of the page is never fetched; what is kept reads as a short page.
+        const QByteArray page = "<html>" + QByteArray(64 * 1024 * 1024, 'x');
+        m_fake->setFunction(QStringLiteral("site-state"), [&page](const FakeBackend::Request &) { return FakeBackend::Reply{502, page}; });
+        // Making and sending so large a page takes the fake server a while on a loaded machine.
+        const auto client = makeClient(nullptr, 60s);
+        signIn(*client);
+
+        const auto failed = QCoro::waitFor(client->invoke(QStringLiteral("site-state"), QJsonObject{}));
+        QVERIFY(!failed.ok());
+        QCOMPARE(failed.error().kind(), BackendError::Kind::Server);
+        QCOMPARE(failed.error().status(), 502);
+        QVERIFY2(failed.error().body().size() <= BackendClient::errorBodyLimit, qPrintable(QString::number(failed.error().body().size())));
+        QVERIFY(page.startsWith(failed.error().body()));
+        QCOMPARE(failed.error().message(), "<html>" + QString(494, u'x') + QStringLiteral("\u2026"));
+    }
+
     void serverMessages_data()
     {
         QTest::addColumn<QByteArray>("body");
