@@ -4,6 +4,7 @@
 
 #include "cli/ClaudeDriver.h"
 #include "cli/RegistryFile.h"
+#include "foundation/Redaction.h"
 #include "foundation/ServerNames.h"
 
 #include <QDir>
@@ -175,12 +176,13 @@ std::optional<QString> transportDescription(const QJsonValue &entry)
     }
     if (!command)
         return std::nullopt;
-    QStringList words{*command};
+    QStringList arguments;
     for (const QJsonValue &argument : object.value(QLatin1StringView("args")).toArray()) {
         if (argument.isString())
-            words.append(argument.toString());
+            arguments.append(argument.toString());
     }
-    return QStringLiteral("stdio: ") + words.join(QLatin1Char(' '));
+    // Arguments often hand the server its key; the description is shown, copied and logged.
+    return QStringLiteral("stdio: ") + (QStringList{*command} + redactArguments(arguments)).join(QLatin1Char(' '));
 }
 
 QMap<QString, LocalScopeServer> localScopeServers(const QJsonObject &registry)

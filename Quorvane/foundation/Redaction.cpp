@@ -177,7 +177,51 @@ qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form
     return quotedEnd(text, at, forms, 0, deadEnds);
 }
 
+// A name that says it holds a credential, as one of its words: "api-key", "GITHUB_TOKEN",
+// "client_secret", "Authorization", but not "monkey" or "tokenizer".
+const QString credentialName = QStringLiteral(R"((?:[a-z0-9]+[-_])*(?:api[-_]?key|apikey|key|token|secret|)"
+                                              R"(password|passwd|pwd|credentials?|auth|authorization)(?:[-_][a-z0-9]+)*)");
+
+struct ArgumentRules
+{
+    QRegularExpression option = pattern(QStringLiteral("^--?") + credentialName + QStringLiteral("$"), true);
+    QRegularExpression header = pattern(QStringLiteral("^") + credentialName + QStringLiteral(R"(\s*:$)"), true);
+    QRegularExpression scheme = pattern(QStringLiteral(R"(^(?:bearer|basic|token|digest)$)"), true);
+    QRegularExpression assigned = pattern(QStringLiteral("^(-{0,2}") + credentialName + QStringLiteral("=).+"), true);
+    QRegularExpression headerValue =
+        pattern(QStringLiteral(R"(^((?:-{1,2}[a-z-]*=)?)") + credentialName + QStringLiteral(R"(\s*:\s*)\S.*)"), true);
+    // Long, of letters and digits both, and no path or file name: a key handed over as it is.
+    QRegularExpression tokenShaped =
+        pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{19,}$)"), true);
+};
+
 } // namespace
+
+QStringList redactArguments(QStringList arguments)
+{
+    static const ArgumentRules rules;
+    const QString redacted = QStringLiteral("\u2039redacted\u203A");
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        QString &argument = arguments[at];
+        const bool isHeaderName = rules.header.match(argument).hasMatch();
+        if (isHeaderName || rules.option.match(argument).hasMatch()) {
+            // The value is the next argument; after a header's name a scheme word may come first.
+            if (isHeaderName && at + 1 < arguments.size() && rules.scheme.match(arguments.at(at + 1)).hasMatch())
+                ++at;
+            if (at + 1 < arguments.size())
+                arguments[++at] = redacted;
+            continue;
+        }
+        const QString named = QString(argument)
+                                  .replace(rules.assigned, QStringLiteral("\\1") + redacted)
+                                  .replace(rules.headerValue, QStringLiteral("\\1") + redacted);
+        if (named == argument && rules.tokenShaped.match(argument).hasMatch())
+            argument = redacted;
+        else
+            argument = redactSecrets(named);
+    }
+    return arguments;
+}
 
 QString redactSecrets(const QString &text)
 {

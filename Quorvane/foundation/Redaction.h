@@ -17,6 +17,12 @@
 /// surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
+/// A command's arguments made safe to show: the value of an option or variable named like a key,
+/// token, secret or password (the next argument, or what follows "="), the value of such a header
+/// ("Authorization: …"), an argument shaped like a token, and whatever redactSecrets() takes,
+/// each replaced by a marker. The other arguments stay as they are.
+[[nodiscard]] QStringList redactArguments(QStringList arguments);
+
 /// The bytes with every occurrence of each of @p secrets replaced by a marker; empty ones are
 /// passed over. An occurrence is the secret as UTF-8, JSON-escaped ("\/", "\u00E9" or "\u00e9")
 /// or percent-encoded (also a JSON escape inside an address), in any mix. For a server's answer to

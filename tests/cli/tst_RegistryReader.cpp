@@ -130,6 +130,40 @@ private slots:
             << QList<UnrecognizedServer>{entry(name, std::nullopt,
                                                QStringLiteral("contradictory: declares stdio but carries command: (unnamed)"),
                                                Reason::transportNotHTTP)};
+        // The arguments often carry the server's key: the description shows the command and the
+        // harmless arguments only.
+        const QString redacted = QStringLiteral("\u2039redacted\u203A");
+        const QJsonObject keyed{
+            {QStringLiteral("type"), QStringLiteral("stdio")},
+            {QStringLiteral("command"), QStringLiteral("npx")},
+            {QStringLiteral("args"),
+             QJsonArray{QStringLiteral("-y"), QStringLiteral("@acme/mcp-server"), QStringLiteral("--api-key"),
+                        QStringLiteral("sk-live-4f9a8b7c6d5e"), QStringLiteral("--header"),
+                        QStringLiteral("Authorization: Bearer abc.def"),
+                        QStringLiteral("--token=ghp_16C7e42F292c6912E7710c838347Ae178B4a"), QStringLiteral("--port"),
+                        QStringLiteral("8080")}}};
+        QTest::newRow("declared stdio with secrets in its arguments")
+            << registry({{name, keyed}}) << QList<RegisteredServer>{}
+            << QList<UnrecognizedServer>{entry(name, std::nullopt,
+                                               "stdio: npx -y @acme/mcp-server --api-key " + redacted
+                                                   + " --header Authorization: " + redacted + " --token=" + redacted
+                                                   + " --port 8080",
+                                               Reason::transportNotHTTP)};
+        const QJsonObject keyedWithoutType{
+            {QStringLiteral("command"), QStringLiteral("/usr/local/bin/acme-mcp")},
+            {QStringLiteral("args"),
+             QJsonArray{QStringLiteral("https://mcp.acme.dev/sse"), QStringLiteral("--header"),
+                        QStringLiteral("Authorization:"), QStringLiteral("Bearer"), QStringLiteral("tok-1"),
+                        QStringLiteral("--password"), QStringLiteral("hunter2"),
+                        QStringLiteral("0123456789abcdef0123456789abcdef"), QStringLiteral("DB_PASSWORD=hunter2"),
+                        QStringLiteral("/home/ada/sites/acme")}}};
+        QTest::newRow("command and args with secrets, no type")
+            << registry({{name, keyedWithoutType}}) << QList<RegisteredServer>{}
+            << QList<UnrecognizedServer>{entry(name, std::nullopt,
+                                               "stdio: /usr/local/bin/acme-mcp https://mcp.acme.dev/sse --header Authorization: Bearer "
+                                                   + redacted + " --password " + redacted + " " + redacted
+                                                   + " DB_PASSWORD=" + redacted + " /home/ada/sites/acme",
+                                               Reason::transportNotHTTP)};
         const QJsonObject transportKey{{QStringLiteral("type"), 5}, {QStringLiteral("transport"), QStringLiteral("sse")},
                                        {QStringLiteral("url"), kEndpoint}};
         QTest::newRow("transport key when type is no text")

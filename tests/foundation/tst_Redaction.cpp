@@ -147,6 +147,46 @@ private slots:
         QCOMPARE(::redactSecrets(text), expected);
     }
 
+    void redactArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");
+        const QString secret = QStringLiteral("\u2039redacted\u203A");
+
+        QTest::newRow("harmless arguments stay")
+            << QStringList{u"-y"_s, u"@modelcontextprotocol/server-filesystem"_s, u"/home/ada/projects"_s, u"--port"_s, u"8080"_s,
+                           u"--monkey"_s, u"banana"_s, u"https://mcp.example.com/sse"_s}
+            << QStringList{u"-y"_s, u"@modelcontextprotocol/server-filesystem"_s, u"/home/ada/projects"_s, u"--port"_s, u"8080"_s,
+                           u"--monkey"_s, u"banana"_s, u"https://mcp.example.com/sse"_s};
+        QTest::newRow("an option's value in the next argument")
+            << QStringList{u"--api-key"_s, u"abc def"_s, u"--TOKEN"_s, u"t1"_s, u"--client_secret"_s, u"s"_s, u"--password"_s, u"p"_s}
+            << QStringList{u"--api-key"_s, secret, u"--TOKEN"_s, secret, u"--client_secret"_s, secret, u"--password"_s, secret};
+        QTest::newRow("an option's or a variable's value after =")
+            << QStringList{u"--api-key=abc"_s, u"GITHUB_PERSONAL_ACCESS_TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a"_s,
+                           u"DB_PASSWORD=hunter2"_s, u"MODE=dev"_s}
+            << QStringList{"--api-key=" + secret, "GITHUB_PERSONAL_ACCESS_TOKEN=" + secret, "DB_PASSWORD=" + secret, u"MODE=dev"_s};
+        QTest::newRow("a header in one argument")
+            << QStringList{u"--header"_s, u"Authorization: Bearer abc.def"_s, u"-H"_s, u"X-Api-Key:k1"_s, u"-H"_s, u"Accept: text/plain"_s}
+            << QStringList{u"--header"_s, "Authorization: " + secret, u"-H"_s, "X-Api-Key:" + secret, u"-H"_s, u"Accept: text/plain"_s};
+        QTest::newRow("a header inside an option")
+            << QStringList{u"--header=Authorization: Basic YWRhOnB3"_s} << QStringList{"--header=Authorization: " + secret};
+        QTest::newRow("a header split over arguments")
+            << QStringList{u"--header"_s, u"Authorization:"_s, u"Bearer"_s, u"tok"_s, u"x-api-key:"_s, u"k"_s, u"next"_s}
+            << QStringList{u"--header"_s, u"Authorization:"_s, u"Bearer"_s, secret, u"x-api-key:"_s, secret, u"next"_s};
+        QTest::newRow("token-shaped arguments")
+            << QStringList{u"0123456789abcdef0123456789abcdef"_s, u"ghp_16C7e42F292c6912E7710c838347Ae178B4a"_s, u"sk-ant-api03-abcdefgh"_s,
+                           u"mcp-server-postgres"_s}
+            << QStringList{secret, secret, secret, u"mcp-server-postgres"_s};
+        QTest::newRow("a key option at the end") << QStringList{u"serve"_s, u"--key"_s} << QStringList{u"serve"_s, u"--key"_s};
+    }
+
+    void redactArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        QCOMPARE(::redactArguments(arguments), expected);
+    }
+
     void withoutSecretValues_data()
     {
         QTest::addColumn<QByteArray>("bytes");
