@@ -3,6 +3,7 @@
 #include "cli/ProcessRunner.h"
 
 #include <QPromise>
+#include <QStringDecoder>
 
 #include <utility>
 
@@ -39,38 +40,27 @@ RunResult finishedResult(qint32 exitCode, QString out, QString err, const RunOpt
  * @brief One output stream's text, decoded as it arrives rather than all at the end, so that the
  * decoding happens while the child is still writing or exiting instead of after it.
  *
- * The bytes are decoded up to their last ASCII byte: a byte below 0x80 never belongs to a
- * multi-byte sequence, so the pieces decode exactly as the whole would, invalid bytes included.
+ * One decoder serves the whole stream: it carries a character split between pieces over to the
+ * next one, and skips a byte-order mark only at the stream's start, so the pieces decode exactly
+ * as the whole would, invalid bytes included.
  */
 class StreamText
 {
 public:
-    void append(QByteArrayView bytes)
-    {
-        qsizetype end = bytes.size();
-        while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
-            --end;
-        if (end > 0) {
-            if (m_pending.isEmpty()) {
-                m_text.append(QString::fromUtf8(bytes.first(end)));
-            } else {
-                m_pending.append(bytes.first(end));
-                m_text.append(QString::fromUtf8(m_pending));
-                m_pending.clear();
-            }
-        }
-        m_pending.append(bytes.sliced(end));
-    }
+    void append(QByteArrayView bytes) { m_text.append(m_decoder.decode(bytes)); }
     [[nodiscard]] QString take()
     {
-        if (!m_pending.isEmpty())
-            m_text.append(QString::fromUtf8(std::exchange(m_pending, QByteArray())));
+        // A character cut short at the end is replaced as in the middle of the text: an ASCII
+        // byte after it ends it, and is taken off again.
+        QString tail = m_decoder.decode(QByteArrayView("\n"));
+        tail.chop(1);
+        m_text.append(tail);
         return std::exchange(m_text, QString());
     }
 
 private:
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_text;
-    QByteArray m_pending;
 };
 
 /// One run from its registration to its answer, on the reaper's thread throughout.

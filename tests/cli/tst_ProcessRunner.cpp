@@ -88,6 +88,9 @@ private slots:
         QTest::newRow("character split between writes")
             << QByteArray("printf '\\342\\234'; sleep 0.1; printf '\\224 \\303'; sleep 0.1; printf '\\251\\377'; sleep 0.1; printf '\\251.'")
             << 5000 << 0 << QStringLiteral("\u2714 \u00E9\uFFFD\uFFFD.") << "";
+        // A byte-order mark is a character like any other past the stream's start.
+        QTest::newRow("byte-order mark at the start of a write")
+            << QByteArray("printf 'A'; sleep 0.1; printf '\\357\\273\\277B'") << 5000 << 0 << QStringLiteral("A\uFEFFB") << "";
         QTest::newRow("time limit") << QByteArray("echo started; exec sleep 30") << 1000 << -2 << "started\n" << "";
         // The child exits at once; a grandchild holds the pipes past the limit.
         QTest::newRow("time limit during the drain after the exit")
