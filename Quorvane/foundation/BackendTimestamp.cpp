@@ -17,14 +17,14 @@ int microsecondsPastMillisecond(QStringView text)
     constexpr qsizetype point = 19;
     if (!parse(text).isValid() || text.size() <= point || text.at(point) != u'.')
         return 0;
+    // The zone that follows a short fraction holds digits too: the fraction ends at its first
+    // character that is none.
+    qsizetype end = point + 1;
+    while (end < text.size() && text.at(end) >= u'0' && text.at(end) <= u'9')
+        ++end;
     int microseconds = 0;
-    qsizetype at = point + 4;
-    for (int digit = 0; digit < 3; ++digit, ++at) {
-        const bool present = at < text.size() && text.at(at) >= u'0' && text.at(at) <= u'9';
-        microseconds = microseconds * 10 + (present ? text.at(at).unicode() - u'0' : 0);
-        if (!present)
-            at = text.size(); // the fraction ended: the missing digits are zeros
-    }
+    for (qsizetype at = point + 4; at < point + 7; ++at)
+        microseconds = microseconds * 10 + (at < end ? text.at(at).unicode() - u'0' : 0);
     return microseconds;
 }
 

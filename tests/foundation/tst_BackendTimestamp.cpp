@@ -51,6 +51,29 @@ private slots:
         }
     }
 
+    void microsecondsPastMillisecond_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("microseconds");
+        QTest::newRow("six digits") << "2026-03-08T15:30:00.123456+00:00" << 456;
+        QTest::newRow("nine digits") << "2026-03-08T15:30:00.987654321Z" << 654;
+        QTest::newRow("four digits") << "2026-03-08T15:30:00.1234Z" << 400;
+        QTest::newRow("five digits, no zone") << "2026-03-08T15:30:00.12345" << 450;
+        QTest::newRow("three digits") << "2026-03-08T15:30:00.123-02:00" << 0;
+        // The zone's digits are not the fraction's.
+        QTest::newRow("one digit before an offset") << "2026-03-08T15:30:00.5+05:30" << 0;
+        QTest::newRow("two digits before an offset") << "2026-03-08T15:30:00.12+0530" << 0;
+        QTest::newRow("no fraction") << "2026-03-08T15:30:00+05:30" << 0;
+        QTest::newRow("refused text") << "2026-03-08T15:30:00.123456 UTC" << 0;
+    }
+
+    void microsecondsPastMillisecond()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, microseconds);
+        QCOMPARE(BackendTimestamp::microsecondsPastMillisecond(text), microseconds);
+    }
+
     void formatRoundTrips()
     {
         const QDateTime instant(QDate(2026, 3, 8), QTime(15, 30, 0, 250), Qt::UTC);
