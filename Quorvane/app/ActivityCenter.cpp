@@ -43,28 +43,26 @@ qsizetype firstLineEnd(QStringView text)
     return -1;
 }
 
-// The log's newest `limit` user-perceived characters, from the first whole line among them.
-QString trimmed(const QString &log, qsizetype limit)
+// The log unchanged while it holds at most `limit` user-perceived characters; past that, its
+// newest `kept` ones from the first whole line among them.
+QString trimmed(const QString &log, qsizetype limit, qsizetype kept)
 {
     // A grapheme cluster spans at least one code unit, so a log this short cannot be over.
     if (log.size() <= limit)
         return log;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, log);
     finder.toEnd();
-    qsizetype counted = 0;
     qsizetype start = log.size();
-    while (counted < limit) {
+    for (qsizetype counted = 0; counted < limit; ++counted) {
         const qsizetype previous = finder.toPreviousBoundary();
-        if (previous < 0)
+        if (previous <= 0)
             return log;
-        start = previous;
-        ++counted;
+        if (counted < kept)
+            start = previous;
     }
-    if (start == 0)
-        return log;
-    const QStringView kept = QStringView(log).mid(start);
-    const qsizetype lineFeed = kept.indexOf(u'\n');
-    return trimMarker + (lineFeed < 0 ? kept : kept.mid(lineFeed + 1)).toString();
+    const QStringView newest = QStringView(log).mid(start);
+    const qsizetype lineFeed = newest.indexOf(u'\n');
+    return trimMarker + (lineFeed < 0 ? newest : newest.mid(lineFeed + 1)).toString();
 }
 
 } // namespace
@@ -185,7 +183,8 @@ void ActivityCenter::addToLog(const QString &piece, const QUuid &activityId)
 {
     if (!m_sheet || m_sheet->id != activityId)
         return;
-    m_sheet->log = trimmed(m_sheet->log + piece, maxLogCharacters);
+    m_sheet->log.append(piece);
+    m_sheet->log = trimmed(m_sheet->log, maxLogCharacters, maxLogCharacters - logTrimStep);
     Q_EMIT sheetChanged();
 }
 

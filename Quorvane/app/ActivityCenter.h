@@ -52,8 +52,11 @@ public:
 
     /// The longest unfinished output line kept, in UTF-8 bytes.
     static constexpr qsizetype maxLineBytes = 4096;
-    /// The log keeps this many characters (grapheme clusters) of the newest output.
+    /// The log keeps at most this many characters (grapheme clusters) of the newest output.
     static constexpr qsizetype maxLogCharacters = 40000;
+    /// Past its cap the log is cut this many characters below it, so that a stream of small
+    /// pieces is trimmed once in a while rather than at every piece.
+    static constexpr qsizetype logTrimStep = 4000;
 
     ActivityCenter(ClaudeCLI::ClaudeDriver &driver, const Clock &clock, QObject *parent = nullptr);
 

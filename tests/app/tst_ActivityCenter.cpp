@@ -117,9 +117,18 @@ private slots:
         QCOMPARE(log().size(), 40000);
         QVERIFY(!log().startsWith(trimMarker));
 
-        // One character more: the newest 40000 begin inside the first line, which goes.
+        // One character more: the log is cut to its newest 36000 characters, which begin inside
+        // the fifth line, from the first whole line among them.
         m_center->appendActivityLog(QStringLiteral("y\n"), id);
-        QCOMPARE(log(), trimMarker + line.repeated(39) + QStringLiteral("y\n"));
+        const QString cut = trimMarker + line.repeated(35) + QStringLiteral("y\n");
+        QCOMPARE(log(), cut);
+
+        // Below the cap again, the pieces that follow are appended whole until it is passed anew.
+        for (int i = 0; i < 4; ++i)
+            m_center->appendActivityLog(line, id);
+        QCOMPARE(log(), cut + line.repeated(4));
+        m_center->appendActivityLog(line, id);
+        QCOMPARE(log(), trimMarker + line.repeated(30) + QStringLiteral("y\n") + line.repeated(5));
     }
 
     void logLimitWithoutLineFeeds()
@@ -131,7 +140,7 @@ private slots:
         for (int i = 0; i < 40; ++i)
             m_center->appendActivityLog(line, id);
         m_center->appendActivityLog(QStringLiteral("\r"), id);
-        QCOMPARE(log(), trimMarker + (line.repeated(40) + u'\r').right(40000));
+        QCOMPARE(log(), trimMarker + (line.repeated(40) + u'\r').right(36000));
     }
 
     void logLimitCountsCharacters()
