@@ -4,7 +4,8 @@ import QtQuick
 import Quorvane.Kit
 
 // The capsule look of a pill's label: text (optionally after an icon or a spinner) on tinted
-// glass with a rim, 27 points high; dimmed to 0.55 as a whole when disabled.
+// glass with a rim, 27 points high; dimmed to 0.55 as a whole when disabled. Given less than its
+// implicit width, it elides its text.
 Item {
     id: label
 
@@ -24,8 +25,12 @@ Item {
     // A spinner before the text.
     property bool busy: false
     readonly property color textColor: Pill.labelTextColor(variant, hovered, KitEnvironment.scheme)
+    // The row's width beside its text: the icons shown and their spacing.
+    readonly property real besideText: (busy ? spinner.width + row.spacing : 0)
+        + (symbol !== "" ? leading.width + row.spacing : 0)
+        + (trailingSymbol !== "" ? trailing.width + row.spacing : 0)
 
-    implicitWidth: row.implicitWidth + 2 * horizontal
+    implicitWidth: caption.implicitWidth + besideText + 2 * horizontal
     implicitHeight: Pill.height
     opacity: enabled ? 1 : Pill.disabledOpacity
 
@@ -47,11 +52,13 @@ Item {
         spacing: 5
 
         Spinner {
+            id: spinner
             anchors.verticalCenter: parent.verticalCenter
             visible: label.busy
             color: label.textColor
         }
         MicroIcon {
+            id: leading
             anchors.verticalCenter: parent.verticalCenter
             visible: label.symbol !== ""
             symbol: label.symbol
@@ -59,14 +66,19 @@ Item {
             color: label.textColor
         }
         Text {
+            id: caption
+            objectName: "pillText"
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(0, label.width - 2 * label.horizontal - label.besideText))
             text: label.text
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             font.pixelSize: 11
             font.weight: Font.Medium
             color: label.textColor
         }
         MicroIcon {
+            id: trailing
             objectName: "trailingSymbol"
             anchors.verticalCenter: parent.verticalCenter
             visible: label.trailingSymbol !== ""

@@ -5,11 +5,17 @@
 #include <algorithm>
 
 PopupPlacement::Result PopupPlacement::place(const QRectF &anchor, const QSizeF &size, const QSizeF &window,
-                                             qreal preferredX, qreal gap)
+                                             qreal preferredX, qreal gap, bool narrows)
 {
     const qreal usableWidth = window.width() - 2 * edgeMargin;
-    const qreal width = std::min(size.width(), std::max(usableWidth, 0.0));
-    const qreal x = std::clamp(preferredX, edgeMargin, std::max(edgeMargin, window.width() - edgeMargin - width));
+    qreal width = std::min(size.width(), std::max(usableWidth, 0.0));
+    qreal left = preferredX;
+    if (narrows) {
+        const qreal rightEdge = preferredX + size.width();
+        width = std::min(width, std::max(rightEdge - edgeMargin, std::min(size.width(), narrowest)));
+        left = rightEdge - width;
+    }
+    const qreal x = std::clamp(left, edgeMargin, std::max(edgeMargin, window.width() - edgeMargin - width));
 
     const qreal height = size.height();
     const qreal below = anchor.bottom() + gap;
@@ -70,9 +76,18 @@ void PopupPlacement::setGap(qreal gap)
     update();
 }
 
+void PopupPlacement::setNarrows(bool narrows)
+{
+    if (m_narrows == narrows)
+        return;
+    m_narrows = narrows;
+    emit narrowsChanged();
+    update();
+}
+
 void PopupPlacement::update()
 {
-    const Result result = place(m_anchor, m_size, m_window, m_preferredX, m_gap);
+    const Result result = place(m_anchor, m_size, m_window, m_preferredX, m_gap, m_narrows);
     if (result == m_result)
         return;
     m_result = result;

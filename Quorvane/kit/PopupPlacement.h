@@ -14,8 +14,9 @@
  * It opens below the control when it fits there; else above the control when it fits there; else
  * it is moved up just enough to fit, covering the control; and one taller than the window takes
  * the window's height less the margins and scrolls. Horizontally it keeps the owner's preferred
- * left edge, moved inside the window when that would cut it off. All rectangles are in the
- * window's coordinates.
+ * left edge, moved inside the window when that would cut it off. A popup that may be narrowed
+ * (a menu, whose labels elide) gives up width instead, down to `narrowest`, so that its right edge
+ * stays where the owner put it. All rectangles are in the window's coordinates.
  */
 class PopupPlacement : public QObject
 {
@@ -32,6 +33,8 @@ class PopupPlacement : public QObject
     Q_PROPERTY(qreal preferredX READ preferredX WRITE setPreferredX NOTIFY preferredXChanged)
     /// The space between the control and the popup, above or below it.
     Q_PROPERTY(qreal gap READ gap WRITE setGap NOTIFY gapChanged)
+    /// Whether the popup may be narrowed to keep its preferred right edge.
+    Q_PROPERTY(bool narrows READ narrows WRITE setNarrows NOTIFY narrowsChanged)
     /// Where the popup goes.
     Q_PROPERTY(QRectF frame READ frame NOTIFY placed)
     Q_PROPERTY(Direction direction READ direction NOTIFY placed)
@@ -44,6 +47,8 @@ public:
 
     /// The least distance kept from the window's edges.
     static constexpr qreal edgeMargin = 4;
+    /// The least width a popup that narrows is given, however little room its control leaves.
+    static constexpr qreal narrowest = 160;
 
     struct Result
     {
@@ -55,7 +60,7 @@ public:
 
     /// The placement of a popup of @p size opened from @p anchor in a window of @p window.
     [[nodiscard]] static Result place(const QRectF &anchor, const QSizeF &size, const QSizeF &window,
-                                      qreal preferredX, qreal gap);
+                                      qreal preferredX, qreal gap, bool narrows = false);
 
     using QObject::QObject;
 
@@ -69,6 +74,8 @@ public:
     void setPreferredX(qreal x);
     [[nodiscard]] qreal gap() const { return m_gap; }
     void setGap(qreal gap);
+    [[nodiscard]] bool narrows() const { return m_narrows; }
+    void setNarrows(bool narrows);
     [[nodiscard]] QRectF frame() const { return m_result.frame; }
     [[nodiscard]] Direction direction() const { return m_result.direction; }
     [[nodiscard]] bool scrolls() const { return m_result.scrolls; }
@@ -79,6 +86,7 @@ signals:
     void windowChanged();
     void preferredXChanged();
     void gapChanged();
+    void narrowsChanged();
     /// The placement changed with an input.
     void placed();
 
@@ -90,5 +98,6 @@ private:
     QSizeF m_window;
     qreal m_preferredX = 0;
     qreal m_gap = 0;
+    bool m_narrows = false;
     Result m_result;
 };

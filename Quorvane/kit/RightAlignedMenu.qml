@@ -6,7 +6,8 @@ import Quorvane.Kit
 
 // The popup of a RightAlignedMenuHost, made from this file when the host first shows its menu.
 // The window clips what passes its edges, so a menu without room below opens above the control,
-// or moves up to fit, and one taller than the window scrolls (PopupPlacement).
+// or moves up to fit, and one taller than the window scrolls (PopupPlacement). A title too long
+// for the room left of the control is elided, so the menu keeps its right edge on the control's.
 Item {
     id: area
 
@@ -28,6 +29,7 @@ Item {
     PopupPlacement {
         id: placement
         gap: 4
+        narrows: true
         size: Qt.size(menu.implicitWidth, menu.implicitHeight)
         window: Qt.size(area.Window.width, area.Window.height)
         preferredX: anchor.x + anchor.width - menu.implicitWidth
@@ -133,10 +135,13 @@ Item {
             contentItem: Item {
                 KitText {
                     id: label
+                    objectName: "menuLabel"
                     x: 12
+                    width: parent.width - 24
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.text
                     size: 13
+                    elide: Text.ElideMiddle
                     color: row.hovered && row.enabled ? "white" : KitPalette.ink(KitEnvironment.scheme)
                     opacity: row.enabled ? 1 : 0.4
                 }

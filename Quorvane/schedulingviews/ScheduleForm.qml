@@ -51,11 +51,18 @@ GlassCard {
             Item {
                 width: parent.width
                 height: sitePill.implicitHeight
-                FieldLabel { text: "Site"; anchors.verticalCenter: parent.verticalCenter }
+                FieldLabel {
+                    id: siteLabel
+                    objectName: "siteLabel"
+                    text: "Site"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
                 PillButton {
                     id: sitePill
                     objectName: "sitePill"
                     anchors.right: parent.right
+                    // A long site name is elided rather than drawn over the label or past the card.
+                    width: Math.min(implicitWidth, parent.width - siteLabel.width - 8)
                     text: card.form.siteLabel
                     trailingSymbol: "chevron.up.chevron.down"
                     enabled: card.form.sitePillEnabled

@@ -116,7 +116,8 @@ Item {
                 onClicked: header.panel.showingTabs = !header.panel.showingTabs
             }
             HoverToolTip {
-                shown: switchArea.containsMouse
+                // The open list's first row lies under the tip.
+                shown: switchArea.containsMouse && !header.panel.showingTabs
                 delay: 800
                 text: "Switch view"
             }

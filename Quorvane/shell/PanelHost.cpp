@@ -3,6 +3,7 @@
 #include "shell/PanelHost.h"
 
 #include "app/CloudSide.h"
+#include "shell/PanelPlacement.h"
 #include "shell/PanelState.h"
 #include "foundation/Clock.h"
 
@@ -11,15 +12,13 @@
 #include <QSystemTrayIcon>
 #include <QWindow>
 
-#include <algorithm>
-
 PanelHost::PanelHost(QWindow &panel, QSystemTrayIcon *tray, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_panel(panel)
     , m_tray(tray)
     , m_clock(clock)
 {
-    m_panel.resize(panelSize);
+    fix(panelSize);
     anchor();
 }
 
@@ -56,20 +55,6 @@ void PanelHost::anchor()
         if (reason == QSystemTrayIcon::Trigger)
             toggle();
     });
-}
-
-QPoint PanelHost::placement(const QRect &icon, const QRect &available, QSize panel)
-{
-    if (!icon.isValid() || available.isEmpty())
-        return {available.right() + 1 - panel.width(), available.top()};
-    // Centred on the icon, then kept inside the free area; below a tray at the top, above one at
-    // the bottom.
-    const int x = std::clamp(icon.x() + icon.width() / 2 - panel.width() / 2, available.left(),
-                             std::max(available.left(), available.right() + 1 - panel.width()));
-    const bool trayAtTop = icon.y() + icon.height() / 2 < available.y() + available.height() / 2;
-    const int y = trayAtTop ? std::max(available.top(), icon.bottom() + 1)
-                            : std::min(available.bottom() + 1, icon.top()) - panel.height();
-    return {x, std::max(available.top(), y)};
 }
 
 bool PanelHost::isOpen() const
@@ -132,12 +117,23 @@ void PanelHost::open()
         const QRect icon = m_tray->geometry();
         if (QScreen *iconScreen = icon.isValid() ? QGuiApplication::screenAt(icon.center()) : nullptr)
             screen = iconScreen;
-        if (screen)
-            m_panel.setPosition(placement(icon, screen->availableGeometry(), panelSize));
+        if (screen) {
+            const QRect frame =
+                PanelPlacement::place(icon, screen->availableGeometry(), panelSize, screen->devicePixelRatio());
+            fix(frame.size());
+            m_panel.setPosition(frame.topLeft());
+        }
     }
     m_panel.show();
     m_panel.raise();
     m_panel.requestActivate();
+}
+
+void PanelHost::fix(QSize size)
+{
+    m_panel.setMinimumSize(size);
+    m_panel.setMaximumSize(size);
+    m_panel.resize(size);
 }
 
 void PanelHost::windowActiveChanged()

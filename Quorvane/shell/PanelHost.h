@@ -4,8 +4,6 @@
 
 #include <QDateTime>
 #include <QObject>
-#include <QPoint>
-#include <QRect>
 #include <QSize>
 
 #include <chrono>
@@ -30,17 +28,13 @@ class PanelHost final : public QObject
     Q_OBJECT
 
 public:
-    /// The panel's fixed size.
+    /// The panel's size where the screen has room for it; a shorter screen gets a shorter panel.
     static constexpr QSize panelSize{420, 600};
     /// How long after hiding on focus loss a request to open is taken as the same click.
     static constexpr std::chrono::milliseconds reopenGuard{300};
 
     /// `tray` may be null: then there is no tray host. `clock` times the re-open guard.
     PanelHost(QWindow &panel, QSystemTrayIcon *tray, const Clock &clock, QObject *parent = nullptr);
-
-    /// Where the panel goes: under (or over) the tray icon, inside the screen's free area; at its
-    /// top right when the tray does not say where its icon is.
-    [[nodiscard]] static QPoint placement(const QRect &icon, const QRect &available, QSize panel);
 
     [[nodiscard]] bool isOpen() const;
 
@@ -66,6 +60,8 @@ private:
     /// Makes the panel a tray panel at `m_tray`, or an ordinary window without one.
     void anchor();
     void open();
+    /// Fixes the panel's size, so that no window manager resizes it.
+    void fix(QSize size);
     void windowActiveChanged();
 
     QWindow &m_panel;

@@ -23,11 +23,11 @@ Window {
 
     title: "Quorvane"
     width: 420
+    // Its host makes it shorter on a screen without room for it (PanelPlacement), and the tabs'
+    // content scrolls in what is left.
     height: 600
     minimumWidth: 420
     maximumWidth: 420
-    minimumHeight: 600
-    maximumHeight: 600
     color: "transparent"
 
     Binding {
@@ -54,7 +54,7 @@ Window {
         id: root
         objectName: "panelRoot"
         width: 420
-        height: 600
+        height: window.height
         anchors.centerIn: parent
 
         ShimmerTracker {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "kit/IconLoader.h"
 #include "kit/KitServices.h"
+#include "support/ItemTree.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -142,6 +143,68 @@ private slots:
         QVERIFY2(shot.load(QUrl::fromLocalFile(QStringLiteral(KIT_QML_DIR "/Gallery.qml"))), qPrintable(shot.errors()));
         QVERIFY2(shot.show(), qPrintable(shot.errors()));
         QVERIFY2(shot.save(QStringLiteral("kit-gallery")), qPrintable(shot.errors()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    void menuInAPanelWideWindow_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("elides");
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        const QString ninety = QStringLiteral(
+            "Gamma Brand Systems International Holdings Worldwide Extremely Long Client Name Limited Co");
+        QCOMPARE(ninety.size(), 90);
+        for (const auto scheme : {KitPalette::Scheme::Light, KitPalette::Scheme::Dark}) {
+            const QByteArray name = ScreenshotWindow::schemeName(scheme).toLatin1();
+            QTest::addRow("short titles, %s", name.constData())
+                << QStringLiteral("kit-menu-short-titles") << QStringLiteral("Beta Shop") << false << scheme;
+            QTest::addRow("a 90-character title, %s", name.constData())
+                << QStringLiteral("kit-menu-long-title") << ninety << true << scheme;
+        }
+    }
+
+    // A menu opened from a pill in the 420-point panel stays inside the window and under its pill,
+    // its right edge on the pill's; a title longer than the room is elided inside the menu.
+    void menuInAPanelWideWindow()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, title);
+        QFETCH(bool, elides);
+        QFETCH(KitPalette::Scheme, scheme);
+        KitEngine kit;
+        ScreenshotWindow shot(kit.engine, scheme);
+        QQuickItem *scene = shot.load(QUrl::fromLocalFile(QStringLiteral(KIT_QML_DIR "/MenuScene.qml")),
+                                      {{QStringLiteral("titles"), QStringList{QStringLiteral("Acme Marketing"), title}}});
+        QVERIFY2(scene, qPrintable(shot.errors()));
+        QVERIFY2(shot.show(), qPrintable(shot.errors()));
+        QCOMPARE(shot.window().width(), 420);
+        QQuickItem *button = ItemTree::named(scene, QStringLiteral("menuButton"));
+        QVERIFY(button);
+        const QRectF pill(button->mapToScene({0, 0}), button->size());
+        QTest::mouseClick(&shot.window(), Qt::LeftButton, {}, pill.center().toPoint());
+        const auto isLabel = [](const QQuickItem *item) { return item->objectName() == QLatin1String("menuLabel"); };
+        QList<QQuickItem *> labels;
+        QTRY_COMPARE((labels = ItemTree::all(shot.window().contentItem(), isLabel)).size(), 2);
+        // The column lays its rows out once the menu is open.
+        QTRY_VERIFY(labels[1]->mapToScene({0, 0}).y() > labels[0]->mapToScene({0, 0}).y());
+        const QQuickItem *column = ItemTree::named(shot.window().contentItem(), QStringLiteral("menuColumn"));
+        // The popup's item holds its background and its scrolling content.
+        const QQuickItem *popup = column->parentItem()->parentItem()->parentItem();
+        const QRectF menu(popup->mapToScene({0, 0}), popup->size());
+        QVERIFY2(menu.left() >= 4 && menu.right() <= 416,
+                 qPrintable(QStringLiteral("the menu from %1 to %2").arg(menu.left()).arg(menu.right())));
+        QCOMPARE(menu.right(), pill.right());
+        QCOMPARE(menu.top(), pill.bottom() + 4);
+        for (QQuickItem *label : labels) {
+            const QRectF text(label->mapToScene({0, 0}), label->size());
+            const QString shown = label->property("text").toString();
+            QVERIFY2(text.left() >= menu.left() && text.right() <= menu.right(),
+                     qPrintable(QStringLiteral("%1 from %2 to %3").arg(shown).arg(text.left()).arg(text.right())));
+            const QQuickItem *glyphs = ItemTree::named(label, QStringLiteral("glyphs"));
+            QCOMPARE(glyphs->property("truncated").toBool(), elides && shown == title);
+        }
+        QVERIFY2(shot.save(stem), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 };

@@ -249,6 +249,45 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // A site whose name is longer than the card: the pill starts after the "Site" label, stays
+    // inside the card and elides the name; its menu, right-aligned under it, elides the title.
+    void longSiteName_data() { schemes_data(); }
+    void longSiteName()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        Scene scene(scheme);
+        const QString name = u"Gamma Brand Systems International Holdings Worldwide Extremely Long Client Name Limited"_s;
+        scene.context.projectList[0].site->name = name;
+        scene.context.projectList[0].project.title = name;
+        scene.context.sites[u"acme"_s].name = name;
+        scene.screen.form()->setShowingForm(true);
+        QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
+        QVERIFY2(view, qPrintable(m_warnings.text()));
+        QTRY_VERIFY(child(view, "sitePill"));
+        scene.screen.form()->chooseSiteMenuItem(1);
+        QTRY_COMPARE(scene.screen.form()->siteLabel(), name);
+        AnimationClock{}.run(std::chrono::seconds(2));
+        QQuickItem *pill = child(view, "sitePill");
+        QQuickItem *label = child(view, "siteLabel");
+        QQuickItem *card = pill->parentItem();
+        const QRectF pillFrame(pill->mapToScene({0, 0}), pill->size());
+        const QRectF labelFrame(label->mapToScene({0, 0}), label->size());
+        const QRectF row(card->mapToScene({0, 0}), card->size());
+        QVERIFY2(pillFrame.left() >= labelFrame.right() + 8,
+                 qPrintable(u"the pill starts at %1, the label ends at %2"_s.arg(pillFrame.left()).arg(labelFrame.right())));
+        QVERIFY2(pillFrame.right() <= row.right() && pillFrame.left() >= row.left(),
+                 qPrintable(u"the pill from %1 to %2 in a row from %3 to %4"_s.arg(pillFrame.left())
+                                .arg(pillFrame.right()).arg(row.left()).arg(row.right())));
+        QQuickItem *text = child(pill, "pillText");
+        QVERIFY(text->property("truncated").toBool());
+        QVERIFY(text->mapToScene({text->width(), 0}).x() <= pillFrame.right());
+        QVERIFY2(scene.shoot(u"form-long-site"_s, 520), qPrintable(scene.shot.errors()));
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, pillFrame.center().toPoint());
+        QTRY_VERIFY(items(scene.window().contentItem(), "menuEntry").size() == 2);
+        QVERIFY2(scene.shoot(u"form-long-site-menu"_s, 520), qPrintable(scene.shot.errors()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     // The settings menu of the last card in a long queue, at the window's bottom edge, opens
     // upward with every entry inside the window.
     void cardMenuAtTheBottom_data() { schemes_data(); }

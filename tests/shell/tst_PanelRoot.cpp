@@ -651,6 +651,23 @@ private slots:
         QVERIFY(!m_state->showingTabs());
     }
 
+    // The view switch's tip gives way to the tab list it opens, whose first row it would cover.
+    void switchTipHidesWhenTheListOpens()
+    {
+        QVERIFY(open());
+        QQuickItem *viewSwitch = find(QStringLiteral("viewSwitch"));
+        QVERIFY(viewSwitch);
+        const QPoint centre = viewSwitch->mapToScene({viewSwitch->width() / 2, viewSwitch->height() / 2}).toPoint();
+        const auto away = qScopeGuard([this] { QTest::mouseMove(m_window.get(), QPoint(-20, -20)); });
+        QTest::mouseMove(m_window.get(), centre);
+        QObject *tip = nullptr;
+        QTRY_VERIFY((tip = viewSwitch->findChild<QObject *>(QStringLiteral("hoverTip"))));
+        QTRY_VERIFY(tip->property("visible").toBool());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
+        QVERIFY(m_state->showingTabs());
+        QTRY_VERIFY(!tip->property("visible").toBool());
+    }
+
     void noBadgeWithoutProductionData()
     {
         QVERIFY(open());

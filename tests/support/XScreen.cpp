@@ -10,7 +10,7 @@
 #include <QHash>
 #include <QStandardPaths>
 
-XScreen::XScreen()
+XScreen::XScreen(QSize size)
 {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -29,7 +29,7 @@ XScreen::XScreen()
     m_server = std::make_unique<BackgroundProcess>(
         xvfb,
         QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp")},
         m_environment, QProcess::ForwardedErrorChannel);
     QProcess &server = m_server->process();

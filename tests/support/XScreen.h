@@ -8,13 +8,15 @@
 #include <QPoint>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
 
 /**
- * @brief A private X server for one test (Xvfb, 1280×800 at 24 bits), with the tools that drive it
- * from outside as a user would: xdotool for windows, pointer and keys, xwd for the screen.
+ * @brief A private X server for one test (Xvfb, 1280×800 at 24 bits unless given another size),
+ * with the tools that drive it from outside as a user would: xdotool for windows, pointer and
+ * keys, xwd for the screen.
  *
  * The server picks a free display number itself and reports it once it accepts clients
  * (`-displayfd`), so tests running side by side never meet on one display. It never resets
@@ -24,7 +26,7 @@
 class XScreen
 {
 public:
-    XScreen();
+    explicit XScreen(QSize size = {1280, 800});
 
     /// False when Xvfb or xdotool is missing or the server did not come up.
     [[nodiscard]] bool isUp() const { return !m_display.isEmpty(); }
