@@ -425,6 +425,13 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
         // Its intent is not an interrupted one: the removal settles it, or leaves it when it stops.
         if (m_removal.isRemoving(project.id))
             continue;
+        // A rename under way holds its old name busy; between its two commands neither name is
+        // registered, which is the rename at work, not an interrupted one.
+        if (project.registryIntent) {
+            if (const auto *rename = std::get_if<Intent::Rename>(&project.registryIntent->change);
+                rename && m_busy.contains(rename->from))
+                continue;
+        }
         if (!project.registryIntent) {
             // Recovery's own explanation outlives the interrupted operation by one refresh. A
             // flow's explanation (a rolled-back registration, say) stays until a later operation

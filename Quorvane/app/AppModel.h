@@ -303,7 +303,7 @@ public:
      * Finishes locally, or explains on the project, every rename, unregister or removal that was
      * interrupted between recording its intent and settling it, by what the registry now holds.
      * `registryNames` are the user-scope names of a good read. Runs within a refresh. A project
-     * whose removal is still running is left to that removal.
+     * whose removal or rename is still running is left to that flow.
      */
     void recoverInterruptedOperations(const QSet<QString> &registryNames);
 
