@@ -142,6 +142,11 @@ bool RemovalFlows::sharesSite(const Project &project) const
 
 QString RemovalFlows::removalDescription(const Project &project) const
 {
+    if (signedOut() && !sharesSite(project)) {
+        return QStringLiteral("You're signed out, so the cloud can't be checked. Removes the card and unregisters its "
+                              "connection unless a scheduled publish this computer saw may still be waiting for it. "
+                              "Nothing on the Webflow site itself is touched.");
+    }
     if (!resolvedSiteID(project)) {
         return QStringLiteral("Checks the cloud for schedules under this connection, then removes the card and "
                               "unregisters its connection. Nothing on the Webflow site itself is touched.");
