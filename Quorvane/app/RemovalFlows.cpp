@@ -344,7 +344,8 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
         }
     } else if (cloudStep) {
         cloud = co_await services.scheduleStore.cancelProjectSchedule(site, name);
-        if (!self)
+        // Cut off by a quit: the project stays as it is, unexplained.
+        if (!self || services.closing())
             co_return Outcome::keptCancelFailed;
         if (removalIdentity() != start) {
             explain(QStringLiteral("The signed-in account changed during removal, so the project was kept. Review its "
@@ -539,7 +540,7 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
         // A build without a backend has no schedules to cancel.
         if (services.account.client()) {
             cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
-            if (!self)
+            if (!self || services.closing())
                 co_return;
             if (removalIdentity() != start) {
                 if (cloud.lease)

@@ -110,9 +110,9 @@ private:
         environment.systemLog = &m_systemLog;
         environment.driver = m_claude->configuration();
         environment.driver.registryPath = m_home->filePath(QStringLiteral(".claude.json"));
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.claudeSearchDelay = m_time.stoppableDelay();
         environment.storeWriter = std::move(writer);
