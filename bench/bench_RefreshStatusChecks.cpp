@@ -55,11 +55,11 @@ struct RefreshRig
         environment.driver = claude.configuration();
         environment.driver.registryPath = home.filePath(QStringLiteral(".claude.json"));
         environment.clock = &clock;
-        environment.pillDelay = time.delay();
-        environment.accountPause = time.delay();
+        environment.pillDelay = time.stoppableDelay();
+        environment.accountPause = time.stoppableDelay();
         environment.schedulePollDelay = time.stoppableDelay();
         environment.claudeSearchDelay = time.stoppableDelay();
-        environment.errorReportDelay = time.delay();
+        environment.errorReportDelay = time.stoppableDelay();
         environment.operatingSystem = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
         environment.settingsFile = home.filePath(QStringLiteral("settings.ini"));
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),

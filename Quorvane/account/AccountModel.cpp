@@ -39,7 +39,7 @@ AccountModel::AccountModel(std::optional<BackendConfiguration> configuration, En
     : QObject(parent)
     , m_clock(environment.clock ? *environment.clock : Clock::system())
     , m_errorLog(*environment.errorLog)
-    , m_pause(environment.pause ? std::move(environment.pause) : ContinuousClock::delay())
+    , m_pause(environment.pause ? std::move(environment.pause) : ContinuousClock::stoppableDelay())
     , m_cache(environment.storageFolder.isEmpty() ? DataFolder::path() : environment.storageFolder, m_clock)
 {
     if (!configuration) {
@@ -356,7 +356,7 @@ QCoro::Task<> AccountModel::loadProfileAfterSignIn(int attempts)
             co_return;
         if (loaded || attempt + 1 == tries)
             break;
-        co_await m_pause(profileRetryPause * (1 << attempt));
+        co_await m_pause(profileRetryPause * (1 << attempt), self.data());
         if (!self)
             co_return;
     }

@@ -111,7 +111,7 @@ public:
         SessionStorage *sessionStorage = nullptr;
         /// Waits out the pause between profile reads; when empty, a wait on the boot-time clock,
         /// which keeps counting while the machine sleeps.
-        ContinuousClock::Delay pause;
+        ContinuousClock::StoppableDelay pause;
         /// How long one backend request may take.
         std::chrono::milliseconds requestTimeout{30000};
         /// Whether a network other than loopback is up; the machine's interfaces when empty.
@@ -273,7 +273,7 @@ private:
 
     const Clock &m_clock;
     ErrorLog &m_errorLog;
-    ContinuousClock::Delay m_pause;
+    ContinuousClock::StoppableDelay m_pause;
     AccountCache m_cache;
     std::unique_ptr<SessionStorage> m_ownedStorage;
     // After the storage, so that the client, which uses it, goes first.

@@ -110,7 +110,7 @@ AppModel::AppModel(Environment environment, QObject *parent)
                                         : WritesLanded())
     , m_driver(std::move(environment.driver))
     , m_icons(environment.iconFolder.isEmpty() ? resourceBundle().directory() : environment.iconFolder)
-    , m_connectingPill(environment.pillDelay ? std::move(environment.pillDelay) : ContinuousClock::delay())
+    , m_connectingPill(environment.pillDelay ? std::move(environment.pillDelay) : ContinuousClock::stoppableDelay())
     , m_notifications(environment.notifications ? std::make_unique<UserNotifications>(QDBusConnection::sessionBus())
                                                 : nullptr)
     , m_connectionStore(m_baseFolder, storeEnvironment())
@@ -209,9 +209,10 @@ AppModel::~AppModel()
 {
     // Requests still waiting for the backend end here, while everything their callers resume
     // into is whole: left to go with the client's network manager, their replies would never
-    // finish and the coroutines waiting on them would never end.
+    // finish and the coroutines waiting on them would never end. Closed first, the client answers
+    // what those callers ask next at once, and the flows see that the cancellation is a quit.
     if (BackendClient *client = m_account.client())
-        client->cancelAll();
+        client->close();
     // A refresh overtaken while it read waits for the newer one's read; it wakes to find the
     // model gone rather than wait for good.
     if (m_registryApplied)
@@ -425,6 +426,13 @@ void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
         // Its intent is not an interrupted one: the removal settles it, or leaves it when it stops.
         if (m_removal.isRemoving(project.id))
             continue;
+        // A rename under way holds its old name busy; between its two commands neither name is
+        // registered, which is the rename at work, not an interrupted one.
+        if (project.registryIntent) {
+            if (const auto *rename = std::get_if<Intent::Rename>(&project.registryIntent->change);
+                rename && m_busy.contains(rename->from))
+                continue;
+        }
         if (!project.registryIntent) {
             // Recovery's own explanation outlives the interrupted operation by one refresh. A
             // flow's explanation (a rolled-back registration, say) stays until a later operation

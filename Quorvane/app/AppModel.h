@@ -150,7 +150,7 @@ public:
         /// The folder the kit's icons are read from; empty: the resource bundle's.
         QString iconFolder;
         /// The connecting pill's waits; absent: the suspend-proof clock.
-        ContinuousClock::Delay pillDelay;
+        ContinuousClock::StoppableDelay pillDelay;
         /// The folder of every local file; empty: the application's data folder.
         QString baseFolder;
         /// Dates records and decides what is stale; absent: the system clock. Must outlive the model.
@@ -167,7 +167,7 @@ public:
         /// Where the backend session is kept; absent: the user's keyring. Must outlive the model.
         SessionStorage *sessionStorage = nullptr;
         /// Waits between the account's profile reads; absent: the suspend-proof clock.
-        ContinuousClock::Delay accountPause;
+        ContinuousClock::StoppableDelay accountPause;
         /// Waits between the schedule poll's passes, each ended by its store's going; absent:
         /// the suspend-proof clock.
         ContinuousClock::StoppableDelay schedulePollDelay;
@@ -303,7 +303,7 @@ public:
      * Finishes locally, or explains on the project, every rename, unregister or removal that was
      * interrupted between recording its intent and settling it, by what the registry now holds.
      * `registryNames` are the user-scope names of a good read. Runs within a refresh. A project
-     * whose removal is still running is left to that removal.
+     * whose removal or rename is still running is left to that flow.
      */
     void recoverInterruptedOperations(const QSet<QString> &registryNames);
 

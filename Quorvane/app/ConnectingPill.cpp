@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 
-ConnectingPill::ConnectingPill(ContinuousClock::Delay wait, QObject *parent)
+ConnectingPill::ConnectingPill(ContinuousClock::StoppableDelay wait, QObject *parent)
     : QObject(parent)
     , m_wait(std::move(wait))
 {
@@ -75,9 +75,9 @@ void ConnectingPill::place(QWindow *window) const
 
 QCoro::Task<> ConnectingPill::closeAfterSuccess(quint64 presentation)
 {
-    // Nobody awaits this task: the pill may be gone when the wait ends.
+    // Nobody awaits this task: the pill's going ends the wait, and the task with it.
     const QPointer<ConnectingPill> self(this);
-    co_await m_wait(successShownFor);
+    co_await m_wait(successShownFor, self.data());
     if (self && self->m_presentation == presentation && self->m_phase == Phase::Connected)
         self->setPresented(false);
 }

@@ -48,7 +48,8 @@ public:
     static constexpr std::chrono::milliseconds successShownFor{1250};
 
     /// `wait`: how the close after a success waits; tests hand in one they move by hand.
-    explicit ConnectingPill(ContinuousClock::Delay wait = ContinuousClock::delay(), QObject *parent = nullptr);
+    explicit ConnectingPill(ContinuousClock::StoppableDelay wait = ContinuousClock::stoppableDelay(),
+                            QObject *parent = nullptr);
 
     /// A title of 43 or more user-perceived characters becomes its first 41, trimmed, and "…".
     [[nodiscard]] static QString cutTitle(const QString &title);
@@ -88,7 +89,7 @@ private:
     /// Hides the success of that presentation once it has been shown long enough.
     QCoro::Task<> closeAfterSuccess(quint64 presentation);
 
-    ContinuousClock::Delay m_wait;
+    ContinuousClock::StoppableDelay m_wait;
     QString m_title;
     Phase m_phase = Phase::Connecting;
     bool m_presented = false;

@@ -3,6 +3,7 @@
 #include "app/FlowServices.h"
 
 #include "account/AccountModel.h"
+#include "backend/BackendClient.h"
 #include "model/ConnectionStore.h"
 #include "model/ProjectStore.h"
 #include "model/SiteDirectory.h"
@@ -21,4 +22,10 @@ std::optional<QString> FlowServices::persistenceIssue() const
     if (publishAccess.persistenceIssue())
         return publishAccess.persistenceIssue();
     return account.persistenceIssue();
+}
+
+bool FlowServices::closing() const
+{
+    const BackendClient *client = account.client();
+    return client && client->isClosing();
 }

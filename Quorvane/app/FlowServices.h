@@ -50,4 +50,7 @@ struct FlowServices
     /// site directory's, the schedule store's, the publishing access store's, then the account's.
     /// Page Status keeps nothing worth guarding.
     [[nodiscard]] std::optional<QString> persistenceIssue() const;
+    /// The application is quitting: the backend answers every request as cancelled, and a flow
+    /// that resumes from such an answer writes nothing.
+    [[nodiscard]] bool closing() const;
 };

@@ -324,7 +324,7 @@ QCoro::Task<> PublishingFlows::disconnectPublishing(QString siteID, std::optiona
         co_return;
     QPointer<PublishingFlows> alive(this);
     const PublishAccessStore::DisconnectOutcome outcome = co_await m_services.publishAccess.disconnect(siteID);
-    if (!alive || !isCurrentCloudAuth(*snapshot))
+    if (!alive || !isCurrentCloudAuth(*snapshot) || m_services.closing())
         co_return;
 
     // The project concerned: the one named, else the first whose site is this one.

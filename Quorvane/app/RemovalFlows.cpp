@@ -110,6 +110,14 @@ std::optional<CloudAuthSnapshot> RemovalFlows::removalIdentity() const
     return CloudAuthSnapshot{*schedules.boundUserID(), schedules.identityEpoch()};
 }
 
+bool RemovalFlows::signedOut() const
+{
+    // Offline or between sessions nothing is bound either, yet a publish may be waiting for the
+    // signed-in user: only a real sign-out lets the removal go by what this computer saw.
+    return !removalIdentity() && m_services.account.client()
+        && m_services.account.sessionKind() == AccountModel::SessionKind::SignedOut;
+}
+
 std::optional<QString> RemovalFlows::resolvedSiteID(const Project &project) const
 {
     // A project bound to a site removes under that site even when the directory has lost its
@@ -134,6 +142,11 @@ bool RemovalFlows::sharesSite(const Project &project) const
 
 QString RemovalFlows::removalDescription(const Project &project) const
 {
+    if (signedOut() && !sharesSite(project)) {
+        return QStringLiteral("You're signed out, so the cloud can't be checked. Removes the card and unregisters its "
+                              "connection unless a scheduled publish this computer saw may still be waiting for it. "
+                              "Nothing on the Webflow site itself is touched.");
+    }
     if (!resolvedSiteID(project)) {
         return QStringLiteral("Checks the cloud for schedules under this connection, then removes the card and "
                               "unregisters its connection. Nothing on the Webflow site itself is touched.");
@@ -317,19 +330,22 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
 
     const std::optional<CloudAuthSnapshot> start = removalIdentity();
     const std::optional<QString> site = resolvedSiteID(project);
-    // Another project still uses a shared site, so its schedule is not this project's to cancel.
+    // Another project still uses a shared site, so its schedule is not this project's to cancel;
+    // a build without a backend has no schedules at all.
+    const bool cloudStep = !sharesSite(project) && services.account.client();
     ProjectCancellationResult cloud{CancellationOutcome::absent(), std::nullopt};
-    if (!sharesSite(project) && !start) {
-        // No account to ask the cloud with. A build without a backend has no schedules at all;
-        // signed out, only a publish this computer knows of can still be waiting in the cloud.
-        if (services.account.client() && services.scheduleStore.knowsScheduleFor(site, name)) {
+    // Signed out, only a publish this computer saw can still be waiting in the cloud. Otherwise
+    // the cloud is asked, and keeps the project whenever it cannot be.
+    if (cloudStep && signedOut()) {
+        if (services.scheduleStore.knowsScheduleFor(site, name)) {
             explain(QStringLiteral("A scheduled publish may still be waiting in the cloud for this project, so the "
                                    "project and its connection were kept. Sign in first, then try again."));
             co_return co_await releaseRemovalLease(Outcome::keptCancelFailed, false, std::nullopt, id);
         }
-    } else if (!sharesSite(project)) {
+    } else if (cloudStep) {
         cloud = co_await services.scheduleStore.cancelProjectSchedule(site, name);
-        if (!self)
+        // Cut off by a quit: the project stays as it is, unexplained.
+        if (!self || services.closing())
             co_return Outcome::keptCancelFailed;
         if (removalIdentity() != start) {
             explain(QStringLiteral("The signed-in account changed during removal, so the project was kept. Review its "
@@ -524,7 +540,7 @@ QCoro::Task<> RemovalFlows::removeAllProjects()
         // A build without a backend has no schedules to cancel.
         if (services.account.client()) {
             cloud = co_await schedules.cancelProjectSchedule(site, first.mcpName);
-            if (!self)
+            if (!self || services.closing())
                 co_return;
             if (removalIdentity() != start) {
                 if (cloud.lease)

@@ -113,6 +113,9 @@ private:
     void presentReadOnlyNotice();
     /// The account the schedule store works for, as removals compare it; none when signed out.
     [[nodiscard]] std::optional<CloudAuthSnapshot> removalIdentity() const;
+    /// No account is bound because the user signed out, so a removal cannot ask the cloud and
+    /// goes by the queues this computer saw.
+    [[nodiscard]] bool signedOut() const;
     /// The site of a project as its own removal resolves it: the directory's record, else its id.
     [[nodiscard]] std::optional<QString> resolvedSiteID(const Project &project) const;
     [[nodiscard]] bool sharesSite(const Project &project) const;

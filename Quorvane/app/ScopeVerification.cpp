@@ -311,7 +311,6 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
     const ClaudeCLI::RegistryChange registration = co_await ClaudeCLI::addServer(m_services.driver, name);
     if (!alive)
         co_return;
-    m_state.setBusy(name, false);
 
     // The fresh registration is a new grant stamp: a check still running across it records nothing.
     ConnectionMeta fresh;
@@ -325,7 +324,9 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
         co_return;
     const bool saved = !landed;
 
+    // The connection is worked on until its metadata is on disk, or the registration rolled back.
     if (registration.ok && saved) {
+        m_state.setBusy(name, false);
         (void)projects.clearRegistryIntent(projectId);
         setIssue(QStringLiteral("Removed: the authorization reached %1 sites. Connect again and tick only one.").arg(count),
                  name, connect);
@@ -334,6 +335,7 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
         const ClaudeCLI::RegistryChange rollback = co_await ClaudeCLI::removeServer(m_services.driver, name);
         if (!alive)
             co_return;
+        m_state.setBusy(name, false);
         setIssue(rollback.ok ? QStringLiteral("The overbroad authorization was removed, but the clean registration was "
                                               "rolled back because local metadata is read-only. Restore persistence, "
                                               "then connect again.")
@@ -344,6 +346,7 @@ QCoro::Task<> ScopeVerification::removeOverbroadAuthorization(QString name)
         co_await m_state.refresh(true);
         co_return;
     } else {
+        m_state.setBusy(name, false);
         setIssue(QStringLiteral("The authorization reached %1 sites and was removed, but re-registering failed: ").arg(count)
                      + registration.message,
                  name, connect);

@@ -333,6 +333,13 @@ void BackendClient::cancelAll()
         reply->abort();
 }
 
+void BackendClient::close()
+{
+    m_closing = true;
+    m_renewalTimer.stop();
+    cancelAll();
+}
+
 QUrl BackendClient::endpoint(const QString &path, const QString &query) const
 {
     QUrl url = m_url;
@@ -351,6 +358,8 @@ QDateTime BackendClient::now() const
 
 QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request request, QString bearer)
 {
+    if (m_closing)
+        co_return BackendError::fromTransport({QNetworkReply::OperationCanceledError, false, true});
     QNetworkRequest http(request.url);
     // Our endpoints never redirect; following one would carry the bearer token elsewhere.
     http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -133,6 +133,12 @@ public:
 
     /// Abandons every request under way; each fails with BackendError::Kind::Cancelled.
     void cancelAll();
+    /// The owner is going: from now on every request answers Cancelled at once, without the
+    /// network, and the requests under way are abandoned. What their callers resume into then
+    /// starts nothing that would wait for ever.
+    void close();
+    /// Whether close() was called.
+    [[nodiscard]] bool isClosing() const { return m_closing; }
 
 Q_SIGNALS:
     /// Every change of session: the event and the session after it (none after SignedOut).
@@ -179,4 +185,5 @@ private:
     QSet<QNetworkReply *> m_inFlight;
     /// The replies cancelAll() aborted, until their request sees it.
     QSet<QNetworkReply *> m_abandoned;
+    bool m_closing = false;
 };

@@ -91,11 +91,6 @@ QCoro::Task<> sleepFor(std::chrono::milliseconds duration, QPointer<QObject> sto
     }
 }
 
-Delay delay()
-{
-    return [](std::chrono::milliseconds duration) { return sleepFor(duration); };
-}
-
 StoppableDelay stoppableDelay()
 {
     return [](std::chrono::milliseconds duration, QPointer<QObject> stop) { return sleepFor(duration, stop); };

@@ -19,21 +19,15 @@
  */
 namespace ContinuousClock {
 
-/// A wait of the given length. Owners take one so that tests can hand in their own.
-using Delay = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
-
 /// A wait of the given length that ends early, from the event loop, once `stop` (when given) is
 /// destroyed: an owner that cancels the wait destroys its stop, and the timer goes at once
-/// instead of running its full length.
+/// instead of running its full length. Owners take one so that tests can hand in their own.
 using StoppableDelay = std::function<QCoro::Task<>(std::chrono::milliseconds, QPointer<QObject> stop)>;
 
 /// Waits the given time on the boot-time clock, resuming on the calling thread's event loop;
 /// earlier once @p stop, when given, is destroyed. A zero or negative time resumes from the event
 /// loop without a wait.
 [[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds duration, QPointer<QObject> stop = {});
-
-/// `sleepFor` as a Delay.
-[[nodiscard]] Delay delay();
 
 /// `sleepFor` as a StoppableDelay.
 [[nodiscard]] StoppableDelay stoppableDelay();

@@ -10,7 +10,6 @@
 #include "platform/BundleInfo.h"
 
 #include <QCoroNetworkReply>
-#include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -94,7 +93,7 @@ ErrorLog::ErrorLog(SystemLog &systemLog, GatewayLookup gateway, Delay delay, QOb
     , m_gateway(gateway ? std::move(gateway) : GatewayLookup([] {
           return errorGatewayURL(BundleInfo::main(), QStringLiteral("stable"), builtInErrorGatewayAddress());
       }))
-    , m_delay(delay ? std::move(delay) : Delay([](std::chrono::milliseconds time) { return QCoro::sleepFor(time); }))
+    , m_delay(delay ? std::move(delay) : ContinuousClock::stoppableDelay())
 {
 }
 
@@ -171,7 +170,7 @@ void ErrorLog::finishReport(ReportState outcome)
 
 QCoro::Task<> ErrorLog::returnToIdle(QPointer<ErrorLog> log, Delay delay, ReportState outcome)
 {
-    co_await delay(reportOutcomeShownFor);
+    co_await delay(reportOutcomeShownFor, log.data());
     // A newer send owns the state now unless it still shows this outcome.
     if (log && log->m_reportState == outcome)
         log->setReportState(ReportState::Idle);

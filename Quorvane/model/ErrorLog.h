@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "foundation/ContinuousClock.h"
 #include "model/FailureRecorder.h"
 #include "platform/SystemLog.h"
 
@@ -94,14 +95,14 @@ public:
 
     /// The validated gateway address, or nothing when reporting is unavailable.
     using GatewayLookup = std::function<std::optional<QUrl>()>;
-    /// Waits the given time; the report state goes back to idle after it.
-    using Delay = std::function<QCoro::Task<>(std::chrono::milliseconds)>;
+    /// Waits the given time, or until the log goes; the report state goes back to idle after it.
+    using Delay = ContinuousClock::StoppableDelay;
 
     /// How long "sent" or "failed" stays before the state goes back to idle.
     static constexpr std::chrono::milliseconds reportOutcomeShownFor{5000};
 
     /// Every event also goes to `systemLog`, which must outlive the log. `gateway` defaults to
-    /// this build's configured gateway in the stable lane, `delay` to a timer on the monotonic
+    /// this build's configured gateway in the stable lane, `delay` to a wait on the boot-time
     /// clock.
     explicit ErrorLog(SystemLog &systemLog, GatewayLookup gateway = {}, Delay delay = {},
                       QObject *parent = nullptr);

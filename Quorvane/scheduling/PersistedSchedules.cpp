@@ -31,17 +31,20 @@ std::optional<QList<PublishAttention>> attentionList(const QJsonValue &value)
     return ScheduleCoding::decodeList(value, &PublishAttention::fromJson, &ignored);
 }
 
-std::optional<QHash<QString, QList<PublishAttention>>> inboxes(const QJsonValue &value)
+// An object of lists by owner key (the parked inboxes and queues).
+template<typename T, typename Decode>
+std::optional<QHash<QString, QList<T>>> listsByOwner(const QJsonValue &value, Decode decode)
 {
     if (!value.isObject())
         return std::nullopt;
-    QHash<QString, QList<PublishAttention>> byOwner;
+    QHash<QString, QList<T>> byOwner;
     const QJsonObject object = value.toObject();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        std::optional<QList<PublishAttention>> inbox = attentionList(it.value());
-        if (!inbox)
+        QString ignored;
+        std::optional<QList<T>> list = ScheduleCoding::decodeList(it.value(), decode, &ignored);
+        if (!list)
             return std::nullopt;
-        byOwner.insert(it.key(), std::move(*inbox));
+        byOwner.insert(it.key(), std::move(*list));
     }
     return byOwner;
 }
@@ -82,10 +85,16 @@ std::optional<PersistedSchedules> objectForm(const QJsonObject &object)
         content.inbox = std::move(*inbox);
     }
     if (present(object, "inboxesByOwner"_L1)) {
-        auto parked = inboxes(object.value("inboxesByOwner"_L1));
+        auto parked = listsByOwner<PublishAttention>(object.value("inboxesByOwner"_L1), &PublishAttention::fromJson);
         if (!parked)
             return std::nullopt;
         content.inboxesByOwner = std::move(*parked);
+    }
+    if (present(object, "schedulesByOwner"_L1)) {
+        auto parked = listsByOwner<ScheduledPublish>(object.value("schedulesByOwner"_L1), &ScheduledPublish::fromJson);
+        if (!parked)
+            return std::nullopt;
+        content.schedulesByOwner = std::move(*parked);
     }
     if (present(object, "acknowledgedAttentionIDsByOwner"_L1)) {
         auto acknowledged = acknowledgements(object.value("acknowledgedAttentionIDsByOwner"_L1));
@@ -96,12 +105,22 @@ std::optional<PersistedSchedules> objectForm(const QJsonObject &object)
     return content;
 }
 
-QJsonArray attentionArray(const QList<PublishAttention> &items)
+template<typename T>
+QJsonArray jsonArray(const QList<T> &items)
 {
     QJsonArray array;
-    for (const PublishAttention &item : items)
+    for (const T &item : items)
         array.append(item.toJson());
     return array;
+}
+
+template<typename T>
+QJsonObject byOwnerObject(const QHash<QString, QList<T>> &lists)
+{
+    QJsonObject object;
+    for (auto it = lists.constBegin(); it != lists.constEnd(); ++it)
+        object.insert(it.key(), jsonArray(it.value()));
+    return object;
 }
 
 } // namespace
@@ -134,12 +153,6 @@ PersistedSchedules::Decoded PersistedSchedules::decode(const QByteArray &bytes)
 
 QByteArray PersistedSchedules::encode() const
 {
-    QJsonArray queue;
-    for (const ScheduledPublish &schedule : schedules)
-        queue.append(schedule.toJson());
-    QJsonObject parked;
-    for (auto it = inboxesByOwner.constBegin(); it != inboxesByOwner.constEnd(); ++it)
-        parked.insert(it.key(), attentionArray(it.value()));
     QJsonObject acknowledged;
     for (auto it = acknowledgedAttentionIDsByOwner.constBegin(); it != acknowledgedAttentionIDsByOwner.constEnd(); ++it) {
         // Sorted, so that saving the same state twice writes the same bytes.
@@ -152,12 +165,14 @@ QByteArray PersistedSchedules::encode() const
 
     QJsonObject document{
         {u"version"_s, currentVersion},
-        {u"schedules"_s, queue},
-        {u"inbox"_s, attentionArray(inbox)},
-        {u"inboxesByOwner"_s, parked},
+        {u"schedules"_s, jsonArray(schedules)},
+        {u"inbox"_s, jsonArray(inbox)},
+        {u"inboxesByOwner"_s, byOwnerObject(inboxesByOwner)},
         {u"acknowledgedAttentionIDsByOwner"_s, acknowledged},
     };
     if (ownerID)
         document.insert(u"ownerID"_s, UuidText::format(*ownerID));
+    if (!schedulesByOwner.isEmpty())
+        document.insert(u"schedulesByOwner"_s, byOwnerObject(schedulesByOwner));
     return StoreFile::encode(document);
 }

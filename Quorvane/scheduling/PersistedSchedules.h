@@ -16,8 +16,8 @@
 
 /**
  * @brief The content of scheduled-publishes.json: the last confirmed queue with its owner, the
- * owner's outcome inbox, the inboxes parked for other accounts, and per account the outcome
- * messages already acknowledged.
+ * owner's outcome inbox, the inboxes and queues parked for other accounts, and per account the
+ * outcome messages already acknowledged.
  *
  * Written as version 3. Versions 1 to 3 share one layout (older writers simply left fields out),
  * and the oldest releases wrote the queue alone as a bare array, which is still read.
@@ -32,6 +32,9 @@ struct PersistedSchedules
     QList<PublishAttention> inbox;                             ///< the owner's outcome messages
     QHash<QString, QList<PublishAttention>> inboxesByOwner;    ///< by owner UUID text
     QHash<QString, QSet<QUuid>> acknowledgedAttentionIDsByOwner; ///< by owner UUID text or "__local__"
+    /// The last confirmed queue of each account bound so far, by owner UUID text; left out of the
+    /// file while empty.
+    QHash<QString, QList<ScheduledPublish>> schedulesByOwner;
 
     struct Decoded;
 

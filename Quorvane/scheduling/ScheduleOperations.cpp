@@ -509,6 +509,11 @@ QCoro::Task<ProjectCancellationResult> ScheduleStore::cancelProjectSchedule(std:
     if (!self)
         co_return kKept;
     m_operationTasks.remove(status.id);
+    // The client closed for a quit: what the cloud did is left for the next start to read.
+    if (m_client && m_client->isClosing()) {
+        m_barriers.remove(lease);
+        co_return kKept;
+    }
     const IdentityCheck check = co_await checkIdentity(*snapshot);
     if (!self)
         co_return kKept;
@@ -587,6 +592,8 @@ ScheduleStore::runBeginProjectRemoval(std::shared_ptr<OperationTask> previous, C
     const std::optional<BeginProjectRemovalResponse> response =
         decodeInto<BeginProjectRemovalResponse>(reply, error, &BeginProjectRemovalResponse::fromJson);
     if (!response) {
+        if (error.kind() == BackendError::Kind::Cancelled)
+            co_return RemovalAnswer{CancellationOutcome::unknown(), std::nullopt, true};
         const bool stillCurrent = co_await isCurrentIdentity(snapshot);
         if (self && stillCurrent)
             record(u"schedule-cancel"_s, error.message());

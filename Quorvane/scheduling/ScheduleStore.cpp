@@ -356,11 +356,14 @@ void ScheduleStore::loadCache()
     sortSchedulesByPublishAt(m_cachedSchedules);
     m_cachedInbox = content.inbox;
     m_cachedInboxesByOwner = content.inboxesByOwner;
+    m_cachedSchedulesByOwner = content.schedulesByOwner;
     m_acknowledgedAttentionIDsByOwner = content.acknowledgedAttentionIDsByOwner;
     if (m_cachedOwnerID) {
         const QString key = UuidText::format(*m_cachedOwnerID);
         if (!m_cachedInboxesByOwner.contains(key))
             m_cachedInboxesByOwner.insert(key, m_cachedInbox);
+        if (!m_cachedSchedulesByOwner.contains(key))
+            m_cachedSchedulesByOwner.insert(key, m_cachedSchedules);
         // Shown once the account switch binds that owner.
         return;
     }
@@ -398,8 +401,10 @@ bool ScheduleStore::persistCache()
     m_cachedOwnerID = m_boundUserID;
     m_cachedSchedules = m_coordinator.confirmed;
     m_cachedInbox = m_outcomeInbox;
-    if (m_boundUserID)
+    if (m_boundUserID) {
         m_cachedInboxesByOwner.insert(UuidText::format(*m_boundUserID), m_outcomeInbox);
+        m_cachedSchedulesByOwner.insert(UuidText::format(*m_boundUserID), m_coordinator.confirmed);
+    }
 
     // An acknowledgement is only worth keeping while its message is still in its owner's inbox.
     for (auto it = m_acknowledgedAttentionIDsByOwner.begin(); it != m_acknowledgedAttentionIDsByOwner.end(); ++it) {
@@ -412,7 +417,7 @@ bool ScheduleStore::persistCache()
     }
 
     const PersistedSchedules content{m_boundUserID, m_coordinator.confirmed, m_outcomeInbox, m_cachedInboxesByOwner,
-                                     m_acknowledgedAttentionIDsByOwner};
+                                     m_acknowledgedAttentionIDsByOwner, m_cachedSchedulesByOwner};
     if (const std::optional<QString> failure = m_writer(content.encode(), m_filePath)) {
         failSave(*failure);
         return false;
@@ -466,8 +471,10 @@ void ScheduleStore::bindAccount(const std::optional<QUuid> &userID)
     if (userID == m_boundUserID)
         return;
 
-    if (m_boundUserID)
+    if (m_boundUserID) {
         m_cachedInboxesByOwner.insert(UuidText::format(*m_boundUserID), m_outcomeInbox);
+        m_cachedSchedulesByOwner.insert(UuidText::format(*m_boundUserID), m_coordinator.confirmed);
+    }
 
     // Every read and write under way now belongs to no one.
     ++m_identityEpoch;
@@ -681,8 +688,11 @@ bool ScheduleStore::knowsScheduleFor(const std::optional<QString> &siteID, const
         return schedule.connectionName == connectionName
             || ProjectCancellationKey::forProject(schedule.siteId, schedule.connectionName) == key;
     };
-    return std::any_of(m_schedules.cbegin(), m_schedules.cend(), matches)
-        || std::any_of(m_cachedSchedules.cbegin(), m_cachedSchedules.cend(), matches);
+    const auto holds = [&matches](const QList<ScheduledPublish> &queue) {
+        return std::any_of(queue.cbegin(), queue.cend(), matches);
+    };
+    return holds(m_schedules) || holds(m_cachedSchedules)
+        || std::any_of(m_cachedSchedulesByOwner.cbegin(), m_cachedSchedulesByOwner.cend(), holds);
 }
 
 bool ScheduleStore::hasRemovalBarrier(const ScheduledPublish &schedule,

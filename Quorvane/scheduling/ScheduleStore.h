@@ -270,9 +270,9 @@ public:
     /// The site's scheduled publish as the queue shows it.
     [[nodiscard]] std::optional<ScheduledPublish> scheduleForSite(const QString &siteID) const;
 
-    /// Whether this store, or the cache of the account last bound to it, knows a publish queued
-    /// for the site, or for the connection when there is no site. What a project removal asks
-    /// while no account is bound and the cloud cannot be asked.
+    /// Whether this store, or the last queue of any account bound to it before, knows a publish
+    /// queued for the site, or for the connection when there is no site. What a project removal
+    /// asks while signed out, when the cloud cannot be asked.
     [[nodiscard]] bool knowsScheduleFor(const std::optional<QString> &siteID, const QString &connectionName) const;
 
     /// Before a project is removed: cancels its scheduled publish under a removal lease that
@@ -405,6 +405,8 @@ private:
     QList<ScheduledPublish> m_cachedSchedules;
     QList<PublishAttention> m_cachedInbox;
     QHash<QString, QList<PublishAttention>> m_cachedInboxesByOwner;
+    /// What each account's queue last held, kept past its sign-out for knowsScheduleFor().
+    QHash<QString, QList<ScheduledPublish>> m_cachedSchedulesByOwner;
     QHash<QString, QSet<QUuid>> m_acknowledgedAttentionIDsByOwner;
     bool m_persistenceWritable = true;
     /// The last save failed, at once or on its way to disk: the file holds less than the live state.

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 SchedulePublishScreen::SchedulePublishScreen(ScheduleStore &store, SchedulingContext &context,
-                                             ContinuousClock::Delay delay, QObject *parent)
+                                             ContinuousClock::StoppableDelay delay, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_context(context)
@@ -195,7 +195,8 @@ QCoro::Task<> SchedulePublishScreen::runCancel(QUuid scheduleID)
 {
     QPointer<SchedulePublishScreen> self(this);
     QPointer<ScheduleStore> store(&m_store);
-    co_await m_delay(cancelDelay);
+    // The store's going, at quit, ends the wait; the screen's does not, see below.
+    co_await m_delay(cancelDelay, store.data());
     // The user confirmed the cancel: it goes to the store even when the screen went during the
     // fade (a tab switch), since the store outlives every screen.
     if (store)

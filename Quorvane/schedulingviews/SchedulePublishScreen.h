@@ -47,7 +47,8 @@ public:
 
     /// @p store and @p context must outlive the screen; @p delay times the cancel's fade.
     SchedulePublishScreen(ScheduleStore &store, SchedulingContext &context,
-                          ContinuousClock::Delay delay = ContinuousClock::delay(), QObject *parent = nullptr);
+                          ContinuousClock::StoppableDelay delay = ContinuousClock::stoppableDelay(),
+                          QObject *parent = nullptr);
 
     [[nodiscard]] ScheduleFormController *form() { return &m_form; }
     [[nodiscard]] ScheduleQueueModel *queue() { return &m_queue; }
@@ -92,7 +93,7 @@ private:
 
     ScheduleStore &m_store;
     SchedulingContext &m_context;
-    ContinuousClock::Delay m_delay;
+    ContinuousClock::StoppableDelay m_delay;
     ScheduleFormController m_form;
     ScheduleQueueModel m_queue;
     bool m_soonestFirst = true;

@@ -107,7 +107,7 @@ private:
         environment.requestTimeout = 3000ms;
         environment.networkUp = m_networkUp;
         if (!m_realPauses) {
-            environment.pause = [this](std::chrono::milliseconds pause) -> QCoro::Task<> {
+            environment.pause = [this](std::chrono::milliseconds pause, QPointer<QObject>) -> QCoro::Task<> {
                 m_pauses.append(pause);
                 m_stateDuringPauses.append({m_current->isLoadingProfile(), m_current->phaseKind()});
                 co_return;

@@ -47,11 +47,11 @@ private:
         environment.systemLog = &m_systemLog;
         environment.driver.loginShell = QStringLiteral("/bin/sh");
         environment.driver.temporaryFolder = m_scratch.path();
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
         environment.storeWriter = m_writer.writer();
         environment.sessionStorage = &m_sessions;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.networkUp = [] { return true; };
         return environment;

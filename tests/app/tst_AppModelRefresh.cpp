@@ -110,9 +110,9 @@ private:
         environment.systemLog = &m_systemLog;
         environment.driver = m_claude->configuration();
         environment.driver.registryPath = m_home->filePath(QStringLiteral(".claude.json"));
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.claudeSearchDelay = m_time.stoppableDelay();
         environment.storeWriter = std::move(writer);
@@ -623,6 +623,41 @@ private slots:
         QCOMPARE(projects.at(1).mcpName, QStringLiteral("webflow-d"));
         QVERIFY(!projects.at(1).registryIntent);
         QCOMPARE(projects.at(1).issue, std::nullopt);
+    }
+
+    // A refresh while a rename runs finds its intent with the old name removed and the new one not
+    // yet added: the rename at work, which must not be explained as an interrupted one.
+    void aRunningRenameIsNotAnInterruptedOne()
+    {
+        putFile(m_home->appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "Acme",
+                    "mcpName": "webflow-a", "createdAt": "2025-03-01T09:30:00Z"}]})");
+        writeRegistry(claudeRegistry(managedServers({"webflow-a"})));
+        answerStatus(QStringLiteral("✓ Connected"));
+        // The old registration goes, and the rename waits there until the test lets it go on.
+        FakeClaude::Reply removal{"Removed MCP server webflow-a\n", {}, 0, false, claudeRegistry(managedServers({}))};
+        removal.awaitsGrant = true;
+        m_claude->answer(QStringLiteral("mcp remove webflow-a"), removal);
+        m_claude->answer(QStringLiteral("mcp add"), {"Added HTTP MCP server\n", {}, 0, false, std::nullopt});
+        const auto model = makeModel();
+        QVERIFY(refreshed(*model));
+        const Project project = model->projectStore().projects().constFirst();
+
+        QCoro::Task<> renaming = model->renamer().renameMCP(project, QStringLiteral("b"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_claude->calls().contains(QStringList{"mcp", "remove", "webflow-a", "-s", "user"}),
+                                 10000);
+        QVERIFY(refreshed(*model));
+        const Project during = model->projectStore().projects().constFirst();
+        QCOMPARE(during.issue, std::nullopt);
+        QCOMPARE(during.registryIntent, std::optional(Project::RegistryIntent{
+                                            Project::RegistryIntent::Rename{"webflow-a", "webflow-b"}}));
+
+        m_claude->completeGrant();
+        QCoro::waitFor(std::move(renaming));
+        const Project after = model->projectStore().projects().constFirst();
+        QCOMPARE(after.mcpName, QStringLiteral("webflow-b"));
+        QCOMPARE(after.issue, std::nullopt);
+        QVERIFY(!after.registryIntent);
     }
 
     // The cards read the model's state by property name: each name they bind is a property of the

@@ -143,9 +143,9 @@ private:
         environment.systemLog = &m_systemLog;
         environment.driver = m_claude->configuration();
         environment.driver.registryPath = m_home->filePath(QStringLiteral(".claude.json"));
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.baseFolder = m_home->filePath(QStringLiteral("data"));
         environment.settingsFile = m_home->filePath(QStringLiteral("settings.ini"));
@@ -701,28 +701,33 @@ private slots:
         QTest::addColumn<QString>("settledIssue");
         QTest::addColumn<bool>("intentKept");
         QTest::addColumn<int>("removals");
+        // Whether the connection's fresh metadata was on disk, and how many removals had run, when
+        // the cleanup let the connection go.
+        QTest::addColumn<bool>("savedWhenFreed");
+        QTest::addColumn<int>("removalsWhenFreed");
 
         // The closing refresh lets the recovery of interrupted operations settle a kept intent; where
         // it explains the outcome itself, its sentence is its own (an empty one here).
         const QString removal = QStringLiteral("The authorization reaches 2 sites and could not be removed "
                                                "automatically. Disconnect it and connect again, ticking only one site.");
         QTest::newRow("removal fails") << false << true << true << removal << Project::IssueRecovery::connectMCP
-                                       << removal << false << 1;
+                                       << removal << false << 1 << false << 1;
         const QString registration =
             QStringLiteral("The authorization reached 2 sites and was removed, but re-registering failed: add refused");
         QTest::newRow("registering again fails") << true << false << true << registration
-                                                 << Project::IssueRecovery::connectMCP << registration << false << 1;
+                                                 << Project::IssueRecovery::connectMCP << registration << false << 1
+                                                 << true << 1;
         QTest::newRow("metadata unsaved, registration rolled back")
             << true << true << false
             << QStringLiteral("The overbroad authorization was removed, but the clean registration was rolled back "
                               "because local metadata is read-only. Restore persistence, then connect again.")
-            << Project::IssueRecovery::reconcileRegistry << QString() << true << 2;
+            << Project::IssueRecovery::reconcileRegistry << QString() << true << 2 << false << 2;
         const QString rollback = QStringLiteral("The overbroad authorization was removed and re-registration succeeded, "
                                                 "but local metadata and rollback both failed. Restore persistence and "
                                                 "review Claude's registry.");
         QTest::newRow("metadata unsaved, rollback fails") << true << true << false << rollback
                                                           << Project::IssueRecovery::reconcileRegistry << QString()
-                                                          << false << 2;
+                                                          << false << 2 << false << 2;
     }
 
     void overbroadCleanupPaths()
@@ -735,6 +740,8 @@ private slots:
         QFETCH(QString, settledIssue);
         QFETCH(bool, intentKept);
         QFETCH(int, removals);
+        QFETCH(bool, savedWhenFreed);
+        QFETCH(int, removalsWhenFreed);
         start({kAcme});
         storeVerifiedSites(kAcme, {siteRef(QStringLiteral("Acme"), QStringLiteral("s1")),
                                    siteRef(QStringLiteral("Beta"), QStringLiteral("s2"))});
@@ -753,9 +760,20 @@ private slots:
                 issued = project(kAcme);
         });
 
+        std::optional<std::pair<bool, qsizetype>> freed;
+        connect(m_model.get(), &AppModel::busyChanged, this, [&] {
+            if (freed || m_model->busy().contains(kAcme) || callsOf({"mcp", "remove"}).isEmpty())
+                return;
+            const std::optional<ConnectionMeta> meta = m_model->connectionStore().meta(kAcme);
+            freed = {meta && !meta->sites, callsOf({"mcp", "remove"}).size()};
+        });
+
         QVERIFY(ran([this]() -> QCoro::Task<> {
             co_await m_model->authorizer().scope().removeOverbroadAuthorization(kAcme);
         }));
+        QVERIFY(freed);
+        QCOMPARE(freed->first, savedWhenFreed);
+        QCOMPARE(freed->second, removalsWhenFreed);
         QVERIFY(issued);
         QCOMPARE(issued->issueRecovery, recovery);
         QCOMPARE(issued->registryIntent.has_value(), removalWorks);

@@ -104,10 +104,10 @@ private:
         AppModel::Environment environment;
         environment.systemLog = &m_systemLog;
         environment.driver.loginShell = QStringLiteral("/bin/sh");
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
         environment.sessionStorage = &m_sessions;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.networkUp = [] { return true; };
         if (withBackend)

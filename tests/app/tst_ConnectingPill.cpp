@@ -50,7 +50,7 @@ private slots:
     void successClosesAfterTheDelay()
     {
         ManualDelay time;
-        ConnectingPill pill(time.delay());
+        ConnectingPill pill(time.stoppableDelay());
         QVERIFY(!pill.markConnected("Acme"));
         pill.show("Acme");
         QVERIFY(pill.presented());
@@ -74,7 +74,7 @@ private slots:
     void showCancelsPendingClose()
     {
         ManualDelay time;
-        ConnectingPill pill(time.delay());
+        ConnectingPill pill(time.stoppableDelay());
         pill.show("First");
         QVERIFY(pill.markConnected("First"));
         pill.show("Second");
@@ -89,7 +89,7 @@ private slots:
     void secondSuccessRestartsTheWait()
     {
         ManualDelay time;
-        ConnectingPill pill(time.delay());
+        ConnectingPill pill(time.stoppableDelay());
         pill.show("Site");
         QVERIFY(pill.markConnected("Site"));
         time.advance(500ms);
@@ -109,7 +109,7 @@ private slots:
     void dismissHidesAtOnce()
     {
         ManualDelay time;
-        ConnectingPill pill(time.delay());
+        ConnectingPill pill(time.stoppableDelay());
         pill.show("Site");
         QVERIFY(pill.markConnected("Site"));
         pill.dismiss();
@@ -126,14 +126,17 @@ private slots:
         QVERIFY(!pill.markConnected("Site"));
     }
 
-    // A pill that goes while its close is pending is not touched when the wait ends.
+    // A pill that goes while its close is pending ends that wait at once, as at quit, and is not
+    // touched afterwards.
     void pendingCloseOutlivesThePill()
     {
         ManualDelay time;
-        auto pill = std::make_unique<ConnectingPill>(time.delay());
+        auto pill = std::make_unique<ConnectingPill>(time.stoppableDelay());
         pill->show("Site");
         QVERIFY(pill->markConnected("Site"));
+        QCOMPARE(time.pending(), 1);
         pill.reset();
+        QCOMPARE(time.pending(), 0);
         time.advance(ConnectingPill::successShownFor);
         QCOMPARE(time.pending(), 0);
     }
@@ -141,7 +144,7 @@ private slots:
     void closedByHandStaysAway()
     {
         ManualDelay time;
-        ConnectingPill pill(time.delay());
+        ConnectingPill pill(time.stoppableDelay());
         QSignalSpy shown(&pill, &ConnectingPill::shown);
         pill.show("Site");
         pill.closeByHand();

@@ -92,7 +92,7 @@ struct Services
         configuration.registryPath = registryPath();
         return configuration;
     }()};
-    ConnectingPill pill{time.delay()};
+    ConnectingPill pill{time.stoppableDelay()};
     ConnectionStore connections{home.path(), environment()};
     ProjectStore projects{home.path(), environment()};
     SiteDirectory sites{home.path(), environment()};
@@ -105,7 +105,7 @@ struct Services
                              environment.clock = &clock;
                              environment.errorLog = &errorLog;
                              environment.sessionStorage = &sessions;
-                             environment.pause = time.delay();
+                             environment.pause = time.stoppableDelay();
                              environment.networkUp = [] { return false; };
                              return environment;
                          }()};

@@ -119,6 +119,49 @@ private slots:
         rig.reset();
         drainEvents();
     }
+
+    // The application quits while a project's removal waits for the cloud: the cancelled call is
+    // no failure to explain on the card, so the projects' file stays exactly as it was.
+    void modelGoesWhileARemovalWaitsForTheCloud()
+    {
+        auto rig = std::make_unique<ModelRig>();
+        rig->writeRegistry(ModelRig::registry({QStringLiteral("webflow-acme")}));
+        AppModel &model = rig->build(ModelRig::Backend::cloud);
+        rig->bindCloud();
+        const Project project = rig->addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
+        const auto gate = std::make_shared<ReplyGate>();
+        rig->backend.holdNext("POST", QStringLiteral("/rest/v1/rpc/begin_project_removal"), gate);
+        const QString file = rig->home.appDataDir() + QStringLiteral("/projects.json");
+        const QByteArray before = fileBytes(file);
+
+        { QCoro::Task<RemovalFlows::RemovalOutcome> removing = model.removal().removeProject(project); }
+        QTRY_COMPARE_WITH_TIMEOUT(gate->held(), 1, 10000);
+
+        rig->model.reset();
+        drainEvents();
+        QCOMPARE(fileBytes(file), before);
+        rig.reset();
+        drainEvents();
+    }
+
+    // The application quits while the schedule poll reads the publish events: the poll goes on to
+    // its next reads, which must end at once rather than wait for answers that never come.
+    void modelGoesWhileThePollReads()
+    {
+        auto rig = std::make_unique<ModelRig>();
+        rig->build(ModelRig::Backend::cloud);
+        QVERIFY(rig->signIn());
+        const auto gate = std::make_shared<ReplyGate>();
+        rig->backend.holdNext("GET", QStringLiteral("/rest/v1/publish_events"), gate);
+
+        rig->time.advance(ScheduleStore::pollInterval);
+        QTRY_COMPARE_WITH_TIMEOUT(gate->held(), 1, 10000);
+
+        rig->model.reset();
+        drainEvents();
+        rig.reset();
+        drainEvents();
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ModelTeardown)

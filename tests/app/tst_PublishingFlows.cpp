@@ -113,9 +113,9 @@ private:
         environment.systemLog = &m_systemLog;
         environment.driver = m_claude->configuration();
         environment.driver.registryPath = m_home->filePath(u".claude.json"_s);
-        environment.pillDelay = m_delay->delay();
+        environment.pillDelay = m_delay->stoppableDelay();
         environment.clock = &m_clock;
-        environment.accountPause = m_delay->delay();
+        environment.accountPause = m_delay->stoppableDelay();
         environment.schedulePollDelay = m_delay->stoppableDelay();
         environment.settingsFile = m_home->filePath(u"settings.ini"_s);
         environment.loginItem =
@@ -128,7 +128,7 @@ private:
         environment.publishAccess.browser = &m_browser;
         environment.consentReturnBackend = QUrl(u"https://abcdefghijklmnop.supabase.co"_s);
         environment.errorGateway = [this] { return std::optional(m_gateway->url(u"/error-report"_s)); };
-        environment.errorReportDelay = m_delay->delay();
+        environment.errorReportDelay = m_delay->stoppableDelay();
         auto model = std::make_unique<AppModel>(std::move(environment));
         // The cloud bootstrap's hand-over of the account's client.
         model->publishAccess().setClient(model->account().client());

@@ -335,6 +335,16 @@ private slots:
             << "A scheduled publish may still be waiting in the cloud for this project, so the project and its "
                "connection were kept. Sign in first, then try again."
             << false << QList<QStringList>{} << 0 << QList<bool>{};
+        QTest::newRow("signed out after the queue showed a publish: kept")
+            << "signed out after a publish showed" << Outcome::keptCancelFailed
+            << "A scheduled publish may still be waiting in the cloud for this project, so the project and its "
+               "connection were kept. Sign in first, then try again."
+            << false << QList<QStringList>{} << 0 << QList<bool>{};
+        QTest::newRow("signed in, token expired, renewal 503: kept, no claude child started")
+            << "renewal fails" << Outcome::keptCancelFailed
+            << "Couldn't confirm that every scheduled publish was cancelled, so the project and its connection were "
+               "kept. Try again."
+            << false << QList<QStringList>{} << 0 << QList<bool>{};
         QTest::newRow("no backend in this build: removed without the cloud")
             << "no backend" << Outcome::removed << "" << true << QList<QStringList>{removal(kAcme)} << 0
             << QList<bool>{};
@@ -399,7 +409,7 @@ private slots:
         else
             h.writeRegistry(ModelRig::registry({kAcme, QStringLiteral("webflow-acme-blog")}));
         if (setup == u"scheduled" || setup == u"claude fails" || setup == u"scheduled, unreadable"
-            || setup.startsWith(u"account changes"))
+            || setup.startsWith(u"account changes") || setup == u"signed out after a publish showed")
             h.backend.scheduledPublishes = {scheduleRow(h, QStringLiteral("site-1"), kAcme)};
         if (setup == u"cloud refuses") {
             h.backend.script("POST", kBeginRemoval,
@@ -421,12 +431,34 @@ private slots:
             cached.timeZoneID = QStringLiteral("Europe/Berlin");
             cached.createdAt = QDateTime(QDate(2026, 1, 15), QTime(9, 0), Qt::UTC);
             putFile(h.home.appDataDir() + QStringLiteral("/scheduled-publishes.json"),
-                    PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}}.encode());
+                    PersistedSchedules{h.backend.userId, {cached}, {}, {}, {}, {}}.encode());
+        }
+        if (setup == u"renewal fails") {
+            // Twice: the client's renewal timer may ask again once the first attempt failed.
+            for (int attempt = 0; attempt < 2; ++attempt)
+                h.backend.script("POST", QStringLiteral("/auth/v1/token"),
+                                 FakeHttpServer::Reply::json(503, QJsonObject{{"msg", "upstream unavailable"}}));
         }
         const bool signedOut = setup.startsWith(u"no account");
+        const bool unbound = signedOut || setup == u"renewal fails";
         AppModel &model = h.build(setup == u"no backend" ? ModelRig::Backend::none : ModelRig::Backend::cloud);
-        if (!signedOut && setup != u"no backend")
+        if (signedOut)
+            model.account().applySessionState({AccountModel::SessionKind::SignedOut, {}});
+        if (!unbound && setup != u"no backend")
             h.bindCloud();
+        if (setup == u"signed out after a publish showed") {
+            QCOMPARE(model.scheduleStore().schedules().size(), 1);
+            (void)finished(model.account().signOut());
+            QVERIFY(!model.scheduleStore().boundUserID());
+            QVERIFY(model.scheduleStore().schedules().isEmpty());
+        }
+        if (setup == u"renewal fails") {
+            // Its access token expired and cannot be renewed: nothing binds the schedule store.
+            h.clock.advance(2 * 3600 * 1000);
+            QCOMPARE(finished(model.account().refreshSession()).kind,
+                     AccountModel::SessionKind::TemporarilyUnavailable);
+            QVERIFY(!model.scheduleStore().boundUserID());
+        }
         const Project project = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-1"));
         (void)h.addProject(QStringLiteral("Acme Blog"),
                            setup == u"shared" ? std::optional<QString>(QStringLiteral("site-1")) : std::nullopt);
@@ -453,6 +485,10 @@ private slots:
                 return file == u"projects.json" && !bytes.toLower().contains(id);
             };
         }
+
+        // The confirmation says what the removal will do.
+        const bool withoutCloud = signedOut || setup == u"signed out after a publish showed";
+        QCOMPARE(model.removal().removalDescription(project).startsWith(u"You're signed out"), withoutCloud);
 
         QCoro::Task<Outcome> removing = model.removal().removeProject(project);
         if (setup == u"account changes in the cloud") {
@@ -493,8 +529,14 @@ private slots:
             const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
             QVERIFY(meta && !meta->sites && meta->addedAt);
         }
-        if (setup == u"no account, cached publish")
+        if (setup == u"no account, cached publish" || setup == u"signed out after a publish showed"
+            || setup == u"renewal fails")
             QVERIFY(h.claude.calls().isEmpty());
+        if (setup == u"renewal fails") {
+            QCOMPARE(model.scheduleStore().syncError(),
+                     std::optional(QStringLiteral("Couldn't identify the signed-in account, so the project and its "
+                                                  "publish were kept.")));
+        }
         if (setup == u"read-only") {
             const std::optional<ConfirmRequest> notice = model.confirms().current();
             QVERIFY(notice);

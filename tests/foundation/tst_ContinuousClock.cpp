@@ -49,7 +49,7 @@ private slots:
     {
         bool ticked = false;
         QTimer::singleShot(0, this, [&] { ticked = true; });
-        QCoro::waitFor(ContinuousClock::delay()(20ms));
+        QCoro::waitFor(ContinuousClock::stoppableDelay()(20ms, nullptr));
         QVERIFY(ticked);
     }
 

@@ -46,7 +46,7 @@ class ManualDelay
 public:
     ErrorLog::Delay function()
     {
-        return [this](std::chrono::milliseconds time) {
+        return [this](std::chrono::milliseconds time, QPointer<QObject>) {
             requested.append(time);
             auto promise = std::make_shared<QPromise<void>>();
             promise->start();

@@ -128,7 +128,7 @@ AccountModel *OverlayFixture::newAccount(bool profile)
     environment.clock = &m_clock;
     environment.errorLog = &m_log;
     environment.sessionStorage = m_storages.back().get();
-    environment.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; };
+    environment.pause = [](std::chrono::milliseconds, QPointer<QObject>) -> QCoro::Task<> { co_return; };
     environment.networkUp = [] { return true; };
     return new AccountModel(BackendConfiguration{m_fake->url(), FakeBackend::publishableKey}, std::move(environment), this);
 }

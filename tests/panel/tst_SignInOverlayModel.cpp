@@ -46,7 +46,7 @@ class tst_SignInOverlayModel : public QObject
         environment.clock = m_clock.get();
         environment.errorLog = m_log.get();
         environment.sessionStorage = m_storage.get();
-        environment.pause = [](std::chrono::milliseconds) -> QCoro::Task<> { co_return; };
+        environment.pause = [](std::chrono::milliseconds, QPointer<QObject>) -> QCoro::Task<> { co_return; };
         environment.networkUp = [] { return true; };
         return std::make_unique<AccountModel>(BackendConfiguration{m_fake->url(), FakeBackend::publishableKey},
                                               std::move(environment));

@@ -226,6 +226,25 @@ private slots:
                  (QJsonObject{{a, QJsonArray{key(kFailed.id)}}, {u"__local__"_s, QJsonArray()}}));
     }
 
+    // What an account's queue held is kept past its sign-out, in the file too: a removal while
+    // signed out asks whether a publish this computer saw may still be waiting in the cloud.
+    void aQueueIsKnownAfterItsAccountLeft()
+    {
+        ScheduleHarness h;
+        ScheduleStore &store = h.makeStore();
+        store.bindAccount(ScheduleHarness::userA);
+        store.coordinator().confirmed = {kEarly};
+        QVERIFY(store.persistCache());
+        store.bindAccount(std::nullopt);
+        QVERIFY(store.schedules().isEmpty());
+        QVERIFY(store.knowsScheduleFor(kEarly.siteId, kEarly.connectionName));
+        QVERIFY(!store.knowsScheduleFor(u"elsewhere"_s, u"webflow-elsewhere"_s));
+
+        ScheduleStore &again = h.makeStore();
+        QVERIFY(again.knowsScheduleFor(kEarly.siteId, kEarly.connectionName));
+        QVERIFY(again.schedules().isEmpty());
+    }
+
     void failedSaveIsReportedAndTheStoreStaysWritable()
     {
         ScheduleHarness h;

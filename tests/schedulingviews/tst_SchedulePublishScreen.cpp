@@ -35,7 +35,7 @@ struct Screen
     explicit Screen(bool localOnly = false)
         : store(harness.makeStore(localOnly))
     {
-        screen = std::make_unique<SchedulePublishScreen>(store, context, delay.delay());
+        screen = std::make_unique<SchedulePublishScreen>(store, context, delay.stoppableDelay());
     }
     ~Screen() { screen.reset(); }
 

@@ -47,7 +47,7 @@ struct Scene
     ManualDelay delay;
     FakeSchedulingContext context;
     ScheduleStore &store{harness.makeStore()};
-    SchedulePublishScreen screen{store, context, delay.delay()};
+    SchedulePublishScreen screen{store, context, delay.stoppableDelay()};
     PublishHistoryPresenter history{store, QLocale(u"en_US"_s)};
     // Made last so the scene goes before what it shows.
     ScreenshotWindow shot;

@@ -46,7 +46,7 @@ private:
 private slots:
     void init()
     {
-        m_pill = std::make_unique<ConnectingPill>(m_time.delay());
+        m_pill = std::make_unique<ConnectingPill>(m_time.stoppableDelay());
         m_icons = std::make_unique<IconLoader>(resourceBundle().directory());
         m_engine = std::make_unique<QQmlEngine>();
         new KitServices(*m_engine, *m_icons);

@@ -47,9 +47,9 @@ private slots:
         environment.systemLog = &m_systemLog;
         environment.driver = m_claude->configuration();
         environment.driver.registryPath = m_home->filePath(QStringLiteral(".claude.json"));
-        environment.pillDelay = m_time.delay();
+        environment.pillDelay = m_time.stoppableDelay();
         environment.clock = &m_clock;
-        environment.accountPause = m_time.delay();
+        environment.accountPause = m_time.stoppableDelay();
         environment.schedulePollDelay = m_time.stoppableDelay();
         environment.settingsFile = m_home->filePath(QStringLiteral("settings.ini"));
         environment.loginItem = LoginItem(QStringLiteral("quorvane"), QStringLiteral("/usr/bin/quorvane"),

@@ -14,8 +14,8 @@
 #include <vector>
 
 /**
- * @brief Waits whose time moves only when the test moves it: hand `delay()` to an owner that
- * takes a ContinuousClock::Delay, then `advance` past the waits' ends.
+ * @brief Waits whose time moves only when the test moves it: hand `stoppableDelay()` to an owner
+ * that takes a ContinuousClock::StoppableDelay, then `advance` past the waits' ends.
  *
  * A wait always suspends, even one of zero length, as the real one does; it resumes inside the
  * `advance` that reaches its end, earliest end first.
@@ -31,12 +31,6 @@ public:
     /// Declared before the objects that wait, the delay goes after them, and their coroutines
     /// then wake to find their owner gone.
     ~ManualDelay() { advanceTo(std::chrono::milliseconds::max()); }
-
-    /// A Delay on this clock.
-    [[nodiscard]] ContinuousClock::Delay delay()
-    {
-        return [this](std::chrono::milliseconds duration) { return wait(duration); };
-    }
 
     /// A StoppableDelay on this clock: a wait whose stop is destroyed ends there and then.
     [[nodiscard]] ContinuousClock::StoppableDelay stoppableDelay()

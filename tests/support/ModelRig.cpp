@@ -31,12 +31,12 @@ AppModel &ModelRig::build(Backend backendUse, const Adjust &adjust)
     environment.systemLog = &systemLog;
     environment.driver = claude.configuration();
     environment.driver.registryPath = registryPath();
-    environment.pillDelay = time.delay();
+    environment.pillDelay = time.stoppableDelay();
     environment.clock = &clock;
-    environment.accountPause = time.delay();
+    environment.accountPause = time.stoppableDelay();
     environment.schedulePollDelay = time.stoppableDelay();
     environment.claudeSearchDelay = time.stoppableDelay();
-    environment.errorReportDelay = time.delay();
+    environment.errorReportDelay = time.stoppableDelay();
     environment.storeWriter = [this](const QByteArray &bytes, const QString &path) -> std::optional<QString> {
         const QString file = QFileInfo(path).fileName();
         if (m_refusedFiles.contains(file) || (refuseWrite && refuseWrite(file, bytes)))
