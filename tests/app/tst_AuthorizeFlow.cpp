@@ -372,7 +372,9 @@ private slots:
 
         QVERIFY(authorized(kAcme));
         QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ The browser flow was declined.\n")), qPrintable(sheet().log));
+        // The CLI's output shows once, as it came, and the failure line says how the login ended.
+        QCOMPARE(sheet().log,
+                 QStringLiteral("The browser flow was declined.\n\n✕ Authorization did not complete (exit 1).\n"));
         QVERIFY(callsOf({"-p"}).isEmpty());
         // The run waits for the registry, not for the status checks, which still run.
         QTRY_COMPARE(callsOf({"mcp", "get"}).size(), statusChecks + 1);
