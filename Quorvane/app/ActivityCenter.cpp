@@ -193,6 +193,9 @@ void ActivityCenter::finishActivity(const QUuid &activityId, ActivitySheet::Outc
     if (!m_sheet || m_sheet->id != activityId)
         return;
     m_carries.remove(activityId);
+    // A cancelled run that has wound down says so, or its log would end on "Cancelling…" for good.
+    if (m_cancelled.contains(activityId) && m_sheet->outcome == ActivitySheet::Outcome::running)
+        addToLog(QStringLiteral("✕ Cancelled.\n"), activityId);
     m_sheet->outcome = outcome;
     Q_EMIT sheetChanged();
 }

@@ -88,7 +88,8 @@ public:
 
     /// Adds command output or a flow's own lines to the log of that activity.
     void appendActivityLog(const QString &text, const QUuid &activityId);
-    /// Ends an activity with its outcome; its unfinished line is dropped.
+    /// Ends an activity with its outcome; its unfinished line is dropped, and a cancelled one's log
+    /// gets its closing line.
     void finishActivity(const QUuid &activityId, ActivitySheet::Outcome outcome);
 
     /// The overlay's Cancel, for the sheet it shows.

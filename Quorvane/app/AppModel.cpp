@@ -310,8 +310,11 @@ QCoro::Task<bool> AppModel::refresh(bool force)
     // other model code sees the registry half applied.
     QPointer<AppModel> alive(this);
     const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(m_driver);
-    if (!alive)
+    if (!alive) {
+        // Whoever waits for the read to be applied must not wait for ever.
+        applied->finish();
         co_return true;
+    }
     if (generation != m_refreshGeneration) {
         // A forced refresh started meanwhile and applies its own, newer read. The caller goes on
         // once that read is applied, so it finds the registry as its change left it.
@@ -357,6 +360,13 @@ QCoro::Task<bool> AppModel::refresh(bool force)
         co_return true;
     finishRefresh(generation);
     co_return true;
+}
+
+QCoro::Task<> AppModel::refreshRegistry()
+{
+    // The refresh goes on with its live checks by itself; their answers show as they come.
+    (void)refresh(true);
+    co_await OperationTask::waitFor(m_registryApplied);
 }
 
 QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)

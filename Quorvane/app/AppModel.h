@@ -288,6 +288,7 @@ public:
      * supersedes it, and the older one's late answers are dropped.
      */
     QCoro::Task<bool> refresh(bool force) override;
+    QCoro::Task<> refreshRegistry() override;
     /**
      * What a project's registry-review explanation offers: a forced refresh, after which the
      * explanation has done its work once the registry was read, every store saves again and the

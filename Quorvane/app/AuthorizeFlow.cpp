@@ -128,7 +128,7 @@ QCoro::Task<Outcome> AuthorizeFlow::performAuthorization(QString name, QUuid act
         co_return Outcome::failure;
     log(u'\n' + (login.ok ? QStringLiteral("✓") : QStringLiteral("✕")) + u' ' + login.message + u'\n');
 
-    co_await m_state.refresh(true);
+    co_await m_state.refreshRegistry();
     if (!alive)
         co_return Outcome::failure;
     if (!login.ok) {

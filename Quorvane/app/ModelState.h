@@ -39,6 +39,9 @@ public:
     /// Reads Claude's registry again and brings everything in line with it; false, changing
     /// nothing, when another refresh is under way and `force` is not set.
     virtual QCoro::Task<bool> refresh(bool force) = 0;
+    /// A forced refresh that returns once the registry is read and applied: a run waits on no
+    /// server's live status check, which may hang until its time limit.
+    virtual QCoro::Task<> refreshRegistry() = 0;
 
     /// Whether the claude tool itself is signed in, as last learnt.
     [[nodiscard]] virtual const ClaudeCLI::AuthStatus &claudeAuth() const = 0;

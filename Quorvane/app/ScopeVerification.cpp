@@ -136,10 +136,9 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
         co_await ClaudeCLI::verifySites(m_services.driver, name, *connection->url);
     if (!alive)
         co_return Outcome::failure;
-    if (activity.isCancelled(activityId)) {
-        log(QStringLiteral("Scope check cancelled. No result was recorded.\n"));
+    // A cancelled check records nothing; the sheet's closing line tells the user it ended.
+    if (activity.isCancelled(activityId))
         co_return Outcome::failure;
-    }
 
     Outcome outcome = Outcome::failure;
     if (!result.ok) {
@@ -160,7 +159,7 @@ QCoro::Task<Outcome> ScopeVerification::checkScope(QString name, QUuid activityI
     }
 
     if (refreshAfterwards) {
-        co_await m_state.refresh(true);
+        co_await m_state.refreshRegistry();
         if (!alive)
             co_return outcome;
     }

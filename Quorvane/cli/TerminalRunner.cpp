@@ -28,6 +28,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kExitDrain{250};
 
 const QString kCancelledBeforeStart = QStringLiteral("Authorization cancelled before it started.");
+const QString kCancelled = QStringLiteral("Authorization cancelled.");
 
 /// The length of the complete UTF-8 part; an incomplete sequence at the end waits for more bytes.
 qsizetype completeLength(const QByteArray &bytes)
@@ -84,7 +85,6 @@ struct Stream
 {
     OutputHandler onOutput;
     QByteArray carried;
-    QString buffer;
 
     void deliver(const QByteArray &bytes)
     {
@@ -92,7 +92,6 @@ struct Stream
         if (piece.isEmpty())
             return;
         onOutput(piece);
-        buffer += piece;
     }
     void append(QByteArrayView bytes)
     {
@@ -167,7 +166,7 @@ QCoro::Task<TerminalRunResult> ptyRun(ClaudeDriver &driver, QString key, QString
     if (registry.isCancelled(key, *id))
         co_return TerminalRunResult{false, kCancelledBeforeStart};
 
-    auto stream = std::make_shared<Stream>(Stream{std::move(onOutput), {}, {}});
+    auto stream = std::make_shared<Stream>(Stream{std::move(onOutput), {}});
     auto promise = std::make_shared<QPromise<TerminalRunResult>>();
     QFuture<TerminalRunResult> ended = promise->future();
     promise->start();
@@ -190,17 +189,25 @@ QCoro::Task<TerminalRunResult> ptyRun(ClaudeDriver &driver, QString key, QString
                 result = {false, QStringLiteral("Timed out waiting for authorization.")};
             } else {
                 stream->deliver(std::exchange(stream->carried, {}));
-                if (outcome.ending == ChildOutcome::Ending::Exited && outcome.waitStatus == 0)
+                // The output has reached the caller already; the sentence says how the run ended.
+                if (outcome.ending == ChildOutcome::Ending::WaitFailed)
+                    result = {false, outcome.waitError};
+                else if (outcome.waitStatus == 0)
                     result = {true, QStringLiteral("Authenticated ") + withoutNul(key)};
                 else
-                    result = {false, stream->buffer.trimmed()};
+                    result = {false, QStringLiteral("Authorization did not complete (exit %1).")
+                                         .arg(exitCodeOf(outcome.waitStatus))};
             }
             promise->addResult(result);
             promise->finish();
         };
         driver.reaper().watch(std::move(watch));
     });
-    co_return co_await ended;
+    TerminalRunResult result = co_await ended;
+    // A child stopped by a cancellation ended as asked, whatever its exit status says.
+    if (!result.ok && !life.expired() && registry.isCancelled(key, *id))
+        result.message = kCancelled;
+    co_return result;
 }
 
 QCoro::Task<TerminalRunResult> loginArguments(ClaudeDriver &driver, QString name, OutputHandler onOutput)

@@ -21,6 +21,8 @@ Item {
     property int elide: Text.ElideNone
     property int maximumLineCount: 0
     readonly property int factor: Math.round(size) === size ? 1 : 2
+    // Qt cuts the middle of one line only; text of more lines is cut before it is laid out.
+    readonly property bool cutsLinesInMiddle: elide === Text.ElideMiddle && maximumLineCount > 1
 
     implicitWidth: glyphs.implicitWidth / factor
     implicitHeight: glyphs.implicitHeight / factor
@@ -34,7 +36,9 @@ Item {
         width: root.width * root.factor
         scale: 1 / root.factor
         transformOrigin: Item.TopLeft
-        text: root.text
+        text: root.cutsLinesInMiddle ? TextElision.middle(root.text, glyphs.font, glyphs.width, root.maximumLineCount,
+                                                          root.wrapMode)
+                                     : root.text
         textFormat: Text.PlainText
         font.pixelSize: root.size * root.factor
         font.weight: root.weight
@@ -42,7 +46,7 @@ Item {
         color: root.color
         wrapMode: root.wrapMode
         horizontalAlignment: root.horizontalAlignment
-        elide: root.elide
+        elide: root.cutsLinesInMiddle ? Text.ElideNone : root.elide
         maximumLineCount: root.maximumLineCount > 0 ? root.maximumLineCount : 2147483647
     }
 }

@@ -39,6 +39,8 @@ DialogShell {
 
     // "Done", a click on the backdrop or "Add a project": the presenter takes the introduction away.
     signal close()
+    // "Add a project" opened the add field: the presenter gives it the keys, so typing names the project.
+    signal addFieldOpened()
 
     dialogWidth: DialogStyle.Wide
     dismissible: true
@@ -70,6 +72,7 @@ DialogShell {
             // The introduction goes first, so the add field opens on an uncovered panel.
             wizard.close();
             wizard.model.adding.openAddField();
+            wizard.addFieldOpened();
             break;
         }
     }

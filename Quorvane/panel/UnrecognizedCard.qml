@@ -118,7 +118,7 @@ Item {
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)
             wrapMode: Text.WrapAnywhere
             maximumLineCount: 2
-            elide: Text.ElideRight
+            elide: Text.ElideMiddle
         }
 
         KitText {

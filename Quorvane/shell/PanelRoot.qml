@@ -178,6 +178,7 @@ Window {
             Connections {
                 target: introLayer.item
                 function onClose() { window.model.showingIntro = false; }
+                function onAddFieldOpened() { window.panel.addFieldFocused = true; }
             }
         }
         OverlayLayer {

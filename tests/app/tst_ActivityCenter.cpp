@@ -202,6 +202,8 @@ private slots:
         QCOMPARE(m_center->sheet()->outcome, Outcome::running);
         m_center->finishActivity(id, Outcome::failure);
         QCOMPARE(m_center->sheet()->outcome, Outcome::failure);
+        // Once the run has wound down, the log says it ended.
+        QCOMPARE(log(), QStringLiteral("working\n\n✕ Cancelling…\n✕ Cancelled.\n"));
         m_center->forget(id);
         QVERIFY(!m_center->isCancelled(id));
     }

@@ -9,6 +9,9 @@
 #include "support/TempHome.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -106,6 +109,30 @@ FakeClaude::Reply fails(const QByteArray &error)
 SiteRef siteRef(const QString &name, const QString &id)
 {
     return {name, id, std::nullopt};
+}
+
+// The children of this process that the fake claude left hanging and nothing stopped yet: for
+// each, whether it runs on a terminal, as a login does.
+QList<bool> hangingChildren()
+{
+    const QByteArray parent = QByteArray::number(QCoreApplication::applicationPid());
+    QList<bool> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …"; the name may hold spaces, so the fields are read after its ')'.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) != "sleep" || fields.size() < 2 || fields.at(0) == "Z"
+            || fields.at(1) != parent)
+            continue;
+        const QString input = QFile::symLinkTarget(QStringLiteral("/proc/") + entry + QStringLiteral("/fd/0"));
+        children.append(input.startsWith(QStringLiteral("/dev/pts/")));
+    }
+    return children;
 }
 
 // Runs a flow to its end on the event loop, as the panel's task would.
@@ -345,9 +372,12 @@ private slots:
 
         QVERIFY(authorized(kAcme));
         QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ The browser flow was declined.\n")), qPrintable(sheet().log));
+        // The CLI's output shows once, as it came, and the failure line says how the login ended.
+        QCOMPARE(sheet().log,
+                 QStringLiteral("The browser flow was declined.\n\n✕ Authorization did not complete (exit 1).\n"));
         QVERIFY(callsOf({"-p"}).isEmpty());
-        QCOMPARE(callsOf({"mcp", "get"}).size(), statusChecks + 1);
+        // The run waits for the registry, not for the status checks, which still run.
+        QTRY_COMPARE(callsOf({"mcp", "get"}).size(), statusChecks + 1);
         QCOMPARE(logged(QStringLiteral("authorize")),
                  QStringList{QStringLiteral("Provider authorization did not complete successfully.")});
         // The intent stays: the connection has no verified sites until a later check records some.
@@ -439,7 +469,7 @@ private slots:
 
         QCOMPARE(sheet().id, cancelled);
         QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ Cancelling…\n")), qPrintable(sheet().log));
+        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ Cancelling…\n✕ Cancelled.\n")), qPrintable(sheet().log));
         QVERIFY(callsOf({"mcp", "remove"}).isEmpty());
         QVERIFY(m_model->busy().isEmpty());
         if (stage == u"verify")
@@ -453,6 +483,61 @@ private slots:
         QCOMPARE(sheet().outcome, Outcome::success);
         QVERIFY2(sheet().log.contains(QStringLiteral("✓ Authenticated webflow-acme\n")), qPrintable(sheet().log));
         QVERIFY2(sheet().log.contains(QStringLiteral("✓ Correctly scoped to one site: Acme\n")), qPrintable(sheet().log));
+    }
+
+    void cancelledRunStopsItsCommandAndSaysItEnded_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Verify Site, its site check hanging")
+            << false << QStringLiteral("\n✕ Cancelling…\n✕ Cancelled.\n");
+        QTest::newRow("Connect All, a status check hanging")
+            << true
+            << QStringLiteral("\n✕ Cancelling…\n\n1 authorized, 1 failed, stopped early\n✕ webflow-beta\n");
+    }
+
+    // A cancelled run stops the command it waits on at once and ends on a line that says so; a
+    // status check that never answers holds up neither the run's steps nor its end.
+    void cancelledRunStopsItsCommandAndSaysItEnded()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QString, ending);
+        const QString alpha = QStringLiteral("webflow-alpha");
+        const QString beta = QStringLiteral("webflow-beta");
+        const QString stuck = QStringLiteral("webflow-stuck");
+        start({alpha, beta, stuck}, QStringLiteral("⚠ Needs authentication"));
+        // From now on one server's status check hangs until its 30-second limit.
+        m_claude->answer(QStringLiteral("mcp get ") + stuck, hangs());
+        m_claude->answer(QStringLiteral("mcp login"), succeeds());
+        m_claude->answer(QStringLiteral("mcp login ") + beta, hangs());
+        m_claude->answer(QStringLiteral("-p"), batch ? succeeds(sitesAnswer({{alpha, {{"Alpha", "s1"}}}})) : hangs());
+
+        if (batch)
+            m_model->authorizer().connectAll();
+        else
+            m_model->authorizer().scope().verify(alpha);
+        const QUuid run = sheet().id;
+        // What the run waits on when the user cancels: beta's consent in the browser, or alpha's
+        // site check; the batch comes to beta only once alpha's step is over.
+        const QStringList waitedOn = batch ? QStringList{"mcp", "login", beta} : QStringList{"-p"};
+        QTRY_COMPARE_WITH_TIMEOUT(callsOf(waitedOn).size(), 1, 10000);
+        // The login waits on a terminal; the site check, like the status checks, does not.
+        const bool onTerminal = batch;
+        QTRY_VERIFY(hangingChildren().contains(onTerminal));
+        // The overlay offers "Cancel run" from 4 seconds on.
+        m_clock.advance(4000);
+        m_model->activity().cancelActivity(run);
+
+        // Well before any time limit of the commands: the cancelled one was stopped, the stuck
+        // status check was not waited for.
+        QTRY_VERIFY_WITH_TIMEOUT(sheet().outcome != Outcome::running, 10000);
+        QCOMPARE(sheet().id, run);
+        QCOMPARE(sheet().outcome, Outcome::failure);
+        QVERIFY2(sheet().log.endsWith(ending), qPrintable(sheet().log));
+        QTRY_VERIFY(!hangingChildren().contains(onTerminal));
+        QVERIFY(callsOf({"mcp", "login", stuck}).isEmpty());
+        QTRY_VERIFY(m_model->busy().isEmpty());
+        QTRY_VERIFY(!m_model->authorizer().isBatchRunning());
     }
 
     void connectionWithoutProjectOrEndpointStillAuthorizes()

@@ -59,6 +59,7 @@ public:
         refreshes.append(force);
         co_return true;
     }
+    QCoro::Task<> refreshRegistry() override { co_await refresh(true); }
     [[nodiscard]] const ClaudeCLI::AuthStatus &claudeAuth() const override { return m_claudeAuth; }
     void setClaudeAuth(const ClaudeCLI::AuthStatus &status) override { m_claudeAuth = status; }
     [[nodiscard]] bool panelIsOpen() const override { return false; }

@@ -626,7 +626,7 @@ private slots:
         m_verdicts = {granted};
         inspect();
         QTRY_COMPARE(model->publishAccess().activeConnectOperationID(), std::nullopt);
-        QCOMPARE(model->activity().sheet()->log, u"\n✕ Cancelling…\n"_s);
+        QCOMPARE(model->activity().sheet()->log, u"\n✕ Cancelling…\n✕ Cancelled.\n"_s);
         QCOMPARE(model->activity().sheet()->outcome, ActivitySheet::Outcome::failure);
         QVERIFY(!model->siteDirectory().site(u"site-landed"_s));
         // The retry runs the same connect again.

@@ -111,12 +111,14 @@ private slots:
         }
     }
 
-    void failureAnswersTheTrimmedOutput()
+    // The output went to the caller as it came; the failure's sentence does not repeat it.
+    void failureSaysHowTheRunEnded()
     {
         Pieces pieces;
         const TerminalRunResult result =
             ptyRun(QStringLiteral("failing"), {}, pieces, scripted("echo '  Login failed: denied  '; exit 1"));
-        QCOMPARE(result, (TerminalRunResult{false, QStringLiteral("Login failed: denied")}));
+        QCOMPARE(result, (TerminalRunResult{false, QStringLiteral("Authorization did not complete (exit 1).")}));
+        QCOMPARE(pieces.received.join(QString()), QStringLiteral("  Login failed: denied  \n"));
     }
 
     void signInKeyIsShownWithoutItsNul()
@@ -142,7 +144,7 @@ private slots:
         QVERIFY(!first.isReady());
 
         m_driver.logins().cancel(key);
-        QCOMPARE(QCoro::waitFor(std::move(first)), (TerminalRunResult{false, QStringLiteral("Waiting for the browser")}));
+        QCOMPARE(QCoro::waitFor(std::move(first)), (TerminalRunResult{false, QStringLiteral("Authorization cancelled.")}));
     }
 
     void cancellationBeforeTheLaunchRunsNothing()
@@ -187,7 +189,7 @@ private slots:
         const QString site = QStringLiteral("webflow-site");
 
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())),
-                 (TerminalRunResult{false, QStringLiteral("Login failed: denied")}));
+                 (TerminalRunResult{false, QStringLiteral("Authorization did not complete (exit 1).")}));
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())),
                  (TerminalRunResult{true, QStringLiteral("Authenticated webflow-site")}));
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())).ok, true);

@@ -137,6 +137,30 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // An endpoint longer than its two lines is cut in its middle: both its start and its end show.
+    void longEndpointKeepsBothEnds()
+    {
+        CardsScene scene(KitPalette::Scheme::Light);
+        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
+        // Within the 120 characters the card keeps of an endpoint, and longer than two of its lines.
+        const QString url = u"https://example.com/a/long/path/that/goes/on/past/its/two/lines/to/show/how/the/"
+                            "endpoint/line/is/cut/in/its/middle/mcp"_s;
+        QQuickItem *endpoint = ItemTree::first(scene.shot.item(), [&url](const QQuickItem *item) {
+            return item->objectName() == u"endpoint"_s && item->property("text").toString() == url;
+        });
+        QVERIFY(endpoint);
+        QQuickItem *glyphs = ItemTree::named(endpoint, u"glyphs"_s);
+        QVERIFY(glyphs);
+        const QString shown = glyphs->property("text").toString();
+        const qsizetype mark = shown.indexOf(u'…');
+        QVERIFY2(mark > 0, qPrintable(shown));
+        QVERIFY(url.startsWith(shown.left(mark)));
+        QVERIFY2(url.endsWith(shown.mid(mark + 1)) && shown.endsWith(u"/in/its/middle/mcp"_s), qPrintable(shown));
+        QCOMPARE(glyphs->property("lineCount").toInt(), 2);
+        QVERIFY(!glyphs->property("truncated").toBool());
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     void tooltip_data()
     {
         QTest::addColumn<KitPalette::Scheme>("scheme");

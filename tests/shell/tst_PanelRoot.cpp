@@ -463,6 +463,41 @@ private slots:
         QTRY_COMPARE(flow->property("email").toString(), QStringLiteral("ada@example.com"));
     }
 
+    void introductionAddsAProjectByTyping_data() { gallery_data(); }
+
+    // The introduction's "Add a project" leaves the add field open with the keys in it, so what
+    // the user types next is the project's name.
+    void introductionAddsAProjectByTyping()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        model().setShowingIntro(true);
+        QVERIFY(open(scheme));
+        QTRY_VERIFY(overlay(QStringLiteral("introLayer")));
+        QQuickItem *intro = overlay(QStringLiteral("introLayer"));
+        // No project yet: the last step is "Get started", with its "Add a project".
+        QQuickItem *title = find(QStringLiteral("stepTitle"));
+        while (title->property("text").toString() != QStringLiteral("Get started")) {
+            QQuickItem *forward = ItemTree::named(intro, QStringLiteral("forwardButton"));
+            QCOMPARE(forward->property("text").toString(), QStringLiteral("Next"));
+            click(forward);
+        }
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = ItemTree::named(intro, QStringLiteral("pageButton"))) && button->isVisible());
+        QCOMPARE(button->property("text").toString(), QStringLiteral("Add a project"));
+        click(button);
+
+        QTRY_VERIFY(!overlay(QStringLiteral("introLayer")));
+        QVERIFY(model().adding().showingAdd());
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = find(QStringLiteral("nameField"))) && field->hasActiveFocus());
+        for (const char c : QByteArrayLiteral("acme"))
+            QTest::keyClick(m_window.get(), c);
+        QTRY_COMPARE(model().adding().addName(), QStringLiteral("acme"));
+        QTRY_VERIFY(settled());
+        save(QStringLiteral("panel-root-intro-add"), scheme);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     // The confirm layer answers through the queue, which takes the question down before its
     // action runs: a question the action asks shows next instead of being cleared with the first.
     void confirmActionThatAsksAgainKeepsTheNewQuestion()

@@ -61,7 +61,7 @@ Item {
         UnrecognizedCard {
             width: parent.width
             name: "webflow-legacy"
-            url: "https://example.com/a/very/long/path/that/goes/on/to/show/how/the/endpoint/line/wraps/onto/a/second/line"
+            url: "https://example.com/a/long/path/that/goes/on/past/its/two/lines/to/show/how/the/endpoint/line/is/cut/in/its/middle/mcp"
             reason: "unexpectedEndpoint"
             isBusy: true
         }
