@@ -142,6 +142,11 @@ bool RemovalFlows::sharesSite(const Project &project) const
 
 QString RemovalFlows::removalDescription(const Project &project) const
 {
+    // A build without a backend has no cloud to check, so it says none of that.
+    if (!m_services.account.client()) {
+        return QStringLiteral("Removes the card and unregisters its connection. Nothing on the Webflow site itself is "
+                              "touched.");
+    }
     if (signedOut() && !sharesSite(project)) {
         return QStringLiteral("You're signed out, so the cloud can't be checked. Removes the card and unregisters its "
                               "connection unless a scheduled publish this computer saw may still be waiting for it. "

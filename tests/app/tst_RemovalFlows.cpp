@@ -489,6 +489,8 @@ private slots:
         // The confirmation says what the removal will do.
         const bool withoutCloud = signedOut || setup == u"signed out after a publish showed";
         QCOMPARE(model.removal().removalDescription(project).startsWith(u"You're signed out"), withoutCloud);
+        if (setup == u"no backend")
+            QVERIFY(!model.removal().removalDescription(project).contains(u"cloud"));
 
         QCoro::Task<Outcome> removing = model.removal().removeProject(project);
         if (setup == u"account changes in the cloud") {
