@@ -40,27 +40,49 @@ RunResult finishedResult(qint32 exitCode, QString out, QString err, const RunOpt
  * @brief One output stream's text, decoded as it arrives rather than all at the end, so that the
  * decoding happens while the child is still writing or exiting instead of after it.
  *
- * One decoder serves the whole stream: it carries a character split between pieces over to the
- * next one, and skips a byte-order mark only at the stream's start, so the pieces decode exactly
- * as the whole would, invalid bytes included.
+ * The bytes are decoded up to their last ASCII byte: a byte below 0x80 never belongs to a
+ * multi-byte sequence, so the pieces decode exactly as the whole would, invalid bytes included.
+ * A byte-order mark is skipped only at the stream's start, as the whole would skip it.
  */
 class StreamText
 {
 public:
-    void append(QByteArrayView bytes) { m_text.append(m_decoder.decode(bytes)); }
+    void append(QByteArrayView bytes)
+    {
+        qsizetype end = bytes.size();
+        while (end > 0 && uchar(bytes[end - 1]) >= 0x80)
+            --end;
+        if (end > 0) {
+            if (m_pending.isEmpty()) {
+                decode(bytes.first(end));
+            } else {
+                m_pending.append(bytes.first(end));
+                decode(std::exchange(m_pending, QByteArray()));
+            }
+        }
+        m_pending.append(bytes.sliced(end));
+    }
     [[nodiscard]] QString take()
     {
-        // A character cut short at the end is replaced as in the middle of the text: an ASCII
-        // byte after it ends it, and is taken off again.
-        QString tail = m_decoder.decode(QByteArrayView("\n"));
-        tail.chop(1);
-        m_text.append(tail);
+        if (!m_pending.isEmpty())
+            decode(std::exchange(m_pending, QByteArray()));
         return std::exchange(m_text, QString());
     }
 
 private:
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // Qt's stateful decoder drops the byte after a sequence left unfinished at a piece's end, so
+    // each piece is decoded on its own.
+    void decode(QByteArrayView bytes)
+    {
+        using Flag = QStringDecoder::Flag;
+        QStringDecoder decoder(QStringDecoder::Utf8, m_started ? Flag::Stateless | Flag::ConvertInitialBom : Flag::Stateless);
+        m_text.append(decoder.decode(bytes));
+        m_started = true;
+    }
+
     QString m_text;
+    QByteArray m_pending;
+    bool m_started = false;
 };
 
 /// One run from its registration to its answer, on the reaper's thread throughout.

@@ -54,11 +54,11 @@ const std::array<Rule, 12> &rules()
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
         // 482913 has expired". A token is a word that no sentence writes: it holds a digit, a
         // sign or a capital inside; a code is six to eight digits.
-        {pattern(QStringLiteral(R"((\b[a-z_]*token\b\s*:?\s*["'\x{2018}\x{201C}]?))"
+        {pattern(QStringLiteral(R"((\b[a-z_]*token\b[ \t]*:?[ \t]*["'\x{2018}\x{201C}]?))"
                                 R"((?-i:(?=[A-Za-z]*(?:[0-9_~+/=-]|\.[A-Za-z0-9]|[a-z][A-Z]))[A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
                  true),
          QStringLiteral("\\1") + redacted},
-        {pattern(QStringLiteral(R"((\b(?:[a-z_]*token|code)\b\s*[:#]?\s*["'\x{2018}\x{201C}]?)[0-9]{6,8}\b)"), true),
+        {pattern(QStringLiteral(R"((\b(?:[a-z_]*token|code)\b[ \t]*[:#]?[ \t]*["'\x{2018}\x{201C}]?)[0-9]{6,8}\b)"), true),
          QStringLiteral("\\1") + redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},
@@ -184,7 +184,8 @@ const QString credentialName = QStringLiteral(R"((?:[a-z0-9]+[-_])*(?:api[-_]?ke
 
 struct ArgumentRules
 {
-    QRegularExpression option = pattern(QStringLiteral("^--?") + credentialName + QStringLiteral("$"), true);
+    // "--no-auth" turns a thing off and takes no value.
+    QRegularExpression option = pattern(QStringLiteral("^--?(?!no[-_])") + credentialName + QStringLiteral("$"), true);
     QRegularExpression header = pattern(QStringLiteral("^") + credentialName + QStringLiteral(R"(\s*:$)"), true);
     QRegularExpression scheme = pattern(QStringLiteral(R"(^(?:bearer|basic|token|digest)$)"), true);
     QRegularExpression assigned = pattern(QStringLiteral("^(-{0,2}") + credentialName + QStringLiteral("=).+"), true);
@@ -208,7 +209,8 @@ QStringList redactArguments(QStringList arguments)
             // The value is the next argument; after a header's name a scheme word may come first.
             if (isHeaderName && at + 1 < arguments.size() && rules.scheme.match(arguments.at(at + 1)).hasMatch())
                 ++at;
-            if (at + 1 < arguments.size())
+            // A flag that takes no value is followed by the next option, which stays readable.
+            if (at + 1 < arguments.size() && !arguments.at(at + 1).startsWith(u'-'))
                 arguments[++at] = redacted;
             continue;
         }

@@ -91,6 +91,10 @@ private slots:
         // A byte-order mark is a character like any other past the stream's start.
         QTest::newRow("byte-order mark at the start of a write")
             << QByteArray("printf 'A'; sleep 0.1; printf '\\357\\273\\277B'") << 5000 << 0 << QStringLiteral("A\uFEFFB") << "";
+        QTest::newRow("unfinished character, then a write that ends it")
+            << QByteArray("printf 'A\\342\\234'; sleep 0.1; printf 'B'") << 5000 << 0 << QStringLiteral("A\uFFFD\uFFFDB") << "";
+        QTest::newRow("output ends inside a character")
+            << QByteArray("printf 'A\\342\\234'") << 5000 << 0 << QStringLiteral("A\uFFFD\uFFFD") << "";
         QTest::newRow("time limit") << QByteArray("echo started; exec sleep 30") << 1000 << -2 << "started\n" << "";
         // The child exits at once; a grandchild holds the pipes past the limit.
         QTest::newRow("time limit during the drain after the exit")

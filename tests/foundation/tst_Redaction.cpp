@@ -75,6 +75,8 @@ private slots:
         QTest::newRow("words after token stay")
             << "Token has expired or is invalid. Invalid Refresh Token: Already Used; token expired."
             << "Token has expired or is invalid. Invalid Refresh Token: Already Used; token expired.";
+        QTest::newRow("a line after a line that ends on token stays")
+            << "Created a token\nv2.1.186 (Claude Code)" << "Created a token\nv2.1.186 (Claude Code)";
         QTest::newRow("other numbers after code stay")
             << "error code 500, code 12345, code 123456789, token v2" << "error code 500, code 12345, code 123456789, token v2";
         QTest::newRow("a word that only ends in token") << "tokenizer-v2 and mytoken1 ok" << "tokenizer-v2 and mytoken1 ok";
@@ -178,6 +180,9 @@ private slots:
                            u"mcp-server-postgres"_s}
             << QStringList{secret, secret, secret, u"mcp-server-postgres"_s};
         QTest::newRow("a key option at the end") << QStringList{u"serve"_s, u"--key"_s} << QStringList{u"serve"_s, u"--key"_s};
+        QTest::newRow("flags that take no value")
+            << QStringList{u"--no-auth"_s, u"/home/ada/site"_s, u"--use-auth"_s, u"--port"_s, u"8080"_s}
+            << QStringList{u"--no-auth"_s, u"/home/ada/site"_s, u"--use-auth"_s, u"--port"_s, u"8080"_s};
     }
 
     void redactArguments()
