@@ -193,8 +193,10 @@ void ActivityCenter::finishActivity(const QUuid &activityId, ActivitySheet::Outc
     if (!m_sheet || m_sheet->id != activityId)
         return;
     m_carries.remove(activityId);
-    // A cancelled run that has wound down says so, or its log would end on "Cancelling…" for good.
-    if (m_cancelled.contains(activityId) && m_sheet->outcome == ActivitySheet::Outcome::running)
+    // A cancelled run that has wound down says so, or its log would end on "Cancelling…" for good;
+    // one that succeeded all the same is not called cancelled under its "Finished".
+    if (m_cancelled.contains(activityId) && m_sheet->outcome == ActivitySheet::Outcome::running
+        && outcome != ActivitySheet::Outcome::success)
         addToLog(QStringLiteral("✕ Cancelled.\n"), activityId);
     m_sheet->outcome = outcome;
     Q_EMIT sheetChanged();

@@ -28,7 +28,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds kExitDrain{250};
 
 const QString kCancelledBeforeStart = QStringLiteral("Authorization cancelled before it started.");
-const QString kCancelled = QStringLiteral("Authorization cancelled.");
 
 /// The length of the complete UTF-8 part; an incomplete sequence at the end waits for more bytes.
 qsizetype completeLength(const QByteArray &bytes)
@@ -195,19 +194,14 @@ QCoro::Task<TerminalRunResult> ptyRun(ClaudeDriver &driver, QString key, QString
                 else if (outcome.waitStatus == 0)
                     result = {true, QStringLiteral("Authenticated ") + withoutNul(key)};
                 else
-                    result = {false, QStringLiteral("Authorization did not complete (exit %1).")
-                                         .arg(exitCodeOf(outcome.waitStatus))};
+                    result = {false, QStringLiteral("Provider authorization did not complete successfully.")};
             }
             promise->addResult(result);
             promise->finish();
         };
         driver.reaper().watch(std::move(watch));
     });
-    TerminalRunResult result = co_await ended;
-    // A child stopped by a cancellation ended as asked, whatever its exit status says.
-    if (!result.ok && !life.expired() && registry.isCancelled(key, *id))
-        result.message = kCancelled;
-    co_return result;
+    co_return co_await ended;
 }
 
 QCoro::Task<TerminalRunResult> loginArguments(ClaudeDriver &driver, QString name, OutputHandler onOutput)

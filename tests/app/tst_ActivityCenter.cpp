@@ -206,6 +206,12 @@ private slots:
         QCOMPARE(log(), QStringLiteral("working\n\n✕ Cancelling…\n✕ Cancelled.\n"));
         m_center->forget(id);
         QVERIFY(!m_center->isCancelled(id));
+
+        // A run whose command succeeded before the cancel reached it ends as it is.
+        const QUuid succeeded = openRunning();
+        m_center->cancelActivity(succeeded);
+        m_center->finishActivity(succeeded, Outcome::success);
+        QCOMPARE(log(), QStringLiteral("\n✕ Cancelling…\n"));
     }
 
     void cancelOnlyTheRunningShownSheet()

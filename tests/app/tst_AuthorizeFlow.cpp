@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(sheet().outcome, Outcome::failure);
         // The CLI's output shows once, as it came, and the failure line says how the login ended.
         QCOMPARE(sheet().log,
-                 QStringLiteral("The browser flow was declined.\n\n✕ Authorization did not complete (exit 1).\n"));
+                 QStringLiteral("The browser flow was declined.\n\n✕ Provider authorization did not complete successfully.\n"));
         QVERIFY(callsOf({"-p"}).isEmpty());
         // The run waits for the registry, not for the status checks, which still run.
         QTRY_COMPARE(callsOf({"mcp", "get"}).size(), statusChecks + 1);

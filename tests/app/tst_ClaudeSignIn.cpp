@@ -180,7 +180,7 @@ private slots:
         activity.cancelActivity(activity.sheet()->id);
         rig.claude.completeGrant();
         QCoro::waitFor(std::move(first));
-        QVERIFY(activity.sheet()->log.endsWith(u"✕ Cancelling…\n✕ Cancelled.\n"));
+        QVERIFY(activity.sheet()->log.endsWith(u"✕ Cancelling…\n"));
 
         signIn(rig);
 

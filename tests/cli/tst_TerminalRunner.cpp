@@ -117,7 +117,7 @@ private slots:
         Pieces pieces;
         const TerminalRunResult result =
             ptyRun(QStringLiteral("failing"), {}, pieces, scripted("echo '  Login failed: denied  '; exit 1"));
-        QCOMPARE(result, (TerminalRunResult{false, QStringLiteral("Authorization did not complete (exit 1).")}));
+        QCOMPARE(result, (TerminalRunResult{false, QStringLiteral("Provider authorization did not complete successfully.")}));
         QCOMPARE(pieces.received.join(QString()), QStringLiteral("  Login failed: denied  \n"));
     }
 
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!first.isReady());
 
         m_driver.logins().cancel(key);
-        QCOMPARE(QCoro::waitFor(std::move(first)), (TerminalRunResult{false, QStringLiteral("Authorization cancelled.")}));
+        QCOMPARE(QCoro::waitFor(std::move(first)), (TerminalRunResult{false, QStringLiteral("Provider authorization did not complete successfully.")}));
     }
 
     void cancellationBeforeTheLaunchRunsNothing()
@@ -189,7 +189,7 @@ private slots:
         const QString site = QStringLiteral("webflow-site");
 
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())),
-                 (TerminalRunResult{false, QStringLiteral("Authorization did not complete (exit 1).")}));
+                 (TerminalRunResult{false, QStringLiteral("Provider authorization did not complete successfully.")}));
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())),
                  (TerminalRunResult{true, QStringLiteral("Authenticated webflow-site")}));
         QCOMPARE(QCoro::waitFor(ClaudeCLI::loginArguments(driver, site, pieces.handler())).ok, true);
