@@ -29,6 +29,12 @@ QByteArray execLine(const QString &executable)
     return "Exec=" + quotedForExec(executable).toUtf8();
 }
 
+// TryExec= is a plain string value, where only the backslash needs one.
+QByteArray tryExecLine(const QString &executable)
+{
+    return "TryExec=" + QString(executable).replace(u'\\', QStringLiteral("\\\\")).toUtf8();
+}
+
 } // namespace
 
 LoginItem::LoginItem(QString appId, QString executable, QString folder)
@@ -84,8 +90,11 @@ std::optional<QString> LoginItem::setEnabled(bool enabled) const
     if (!QDir().mkpath(m_folder))
         return QStringLiteral("Could not create %1.").arg(m_folder);
     QSaveFile file(path());
-    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quorvane\n" + execLine(m_executable)
-        + "\nIcon=" + m_appId.toUtf8() + "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
+    // TryExec: an entry left behind once the program is removed starts nothing. The delay lets the
+    // desktop's tray host come up first.
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Quorvane\n" + tryExecLine(m_executable) + '\n'
+        + execLine(m_executable) + "\nIcon=" + m_appId.toUtf8()
+        + "\nX-GNOME-Autostart-enabled=true\nX-GNOME-Autostart-Delay=5\nTerminal=false\n";
     if (!file.open(QIODevice::WriteOnly) || file.write(entry) != entry.size() || !file.commit())
         return QStringLiteral("Could not write %1.").arg(path());
     return std::nullopt;
@@ -96,7 +105,9 @@ std::optional<QString> LoginItem::takeOver() const
     if (!isEnabled())
         return std::nullopt;
     const std::optional<QByteArray> bytes = entry();
-    if (!bytes || bytes->split('\n').contains(execLine(m_executable)))
+    // Its own entry without TryExec is written again too, so that it cannot outlive the program.
+    const QList<QByteArray> lines = bytes ? bytes->split('\n') : QList<QByteArray>();
+    if (!bytes || (lines.contains(execLine(m_executable)) && lines.contains(tryExecLine(m_executable))))
         return std::nullopt;
     return setEnabled(true);
 }

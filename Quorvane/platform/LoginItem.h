@@ -33,7 +33,8 @@ public:
     /// Writes or removes the entry; on failure the user's sentence of what went wrong.
     [[nodiscard]] std::optional<QString> setEnabled(bool enabled) const;
     /// Points an enabled entry that starts another program (another copy's, an older build's) at
-    /// this item's executable; an entry switched off or missing stays as it is.
+    /// this item's executable, and writes its own again when it lacks TryExec; an entry switched
+    /// off or missing stays as it is.
     [[nodiscard]] std::optional<QString> takeOver() const;
 
 private:

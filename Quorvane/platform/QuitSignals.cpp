@@ -21,7 +21,8 @@ void onQuitSignal(int signalNumber)
     // pair drops the surplus instead of stalling whatever thread the signal interrupted.
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signalNumber);
-    (void)::write(g_writeEnd.load(), &byte, 1);
+    // The negation: a fortified write() warns when its result is only cast away.
+    (void)!::write(g_writeEnd.load(), &byte, 1);
     errno = savedErrno;
 }
 

@@ -4,6 +4,7 @@
 #include "app/AppModel.h"
 #include "app/ConnectingPill.h"
 #include "shell/AppearanceMonitor.h"
+#include "shell/CommandLine.h"
 #include "shell/MenubarLabel.h"
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
@@ -72,12 +73,29 @@ int main(int argc, char *argv[])
           &qml_register_types_Quorvane_Onboarding})
         Q_UNUSED(registration);
 #endif
+    // Read before any application object: help, the version and a refusal need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine command = CommandLine::parse(arguments, appVersion());
+    switch (command.action) {
+    case CommandLine::Action::help:
+    case CommandLine::Action::version:
+        std::fputs(qPrintable(command.text), stdout);
+        return 0;
+    case CommandLine::Action::refuse:
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(command.text));
+        return 2;
+    case CommandLine::Action::run:
+    case CommandLine::Action::toggle:
+        break;
+    }
     if (qgetenv("QUORVANE_SMOKE") == "1") {
         QCoreApplication app(argc, argv);
         return runSmokeTest();
     }
     // A desktop shortcut binds this: it toggles the running application's panel and ends.
-    if (argc == 2 && qstrcmp(argv[1], "--toggle") == 0) {
+    if (command.action == CommandLine::Action::toggle) {
         QCoreApplication app(argc, argv);
         if (const std::optional<QString> failure = AppInstance::toggleRunning()) {
             std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));

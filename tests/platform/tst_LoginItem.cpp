@@ -31,6 +31,9 @@ private slots:
         QVERIFY(item.isEnabled());
         const QByteArray expectedExec = "Exec=\"/opt/My \\\"Apps\\\"/quorvane\"";
         QVERIFY(fileBytes(item.path()).contains(expectedExec));
+        // Left behind once the program is gone, it starts nothing; at login it waits for the tray.
+        QVERIFY(fileBytes(item.path()).contains("\nTryExec=/opt/My \"Apps\"/quorvane\n"));
+        QVERIFY(fileBytes(item.path()).contains("\nX-GNOME-Autostart-Delay=5\n"));
         QCOMPARE(item.setEnabled(false), std::nullopt);
         QVERIFY(!QFileInfo::exists(item.path()));
         QVERIFY(!item.isEnabled());
@@ -81,6 +84,8 @@ private slots:
                           "Exec=\"/home/ada/quorvane/build/release/bin/quorvane\"\nTerminal=false\n")
             << true;
         QTest::newRow("entry without Exec") << QByteArray("[Desktop Entry]\nType=Application\n") << true;
+        QTest::newRow("its own entry without TryExec")
+            << QByteArray("[Desktop Entry]\nType=Application\nName=Quorvane\nExec=\"/usr/bin/quorvane\"\n") << true;
         QTest::newRow("switched off")
             << QByteArray("[Desktop Entry]\nExec=\"/opt/old/quorvane\"\nHidden=true\n") << false;
         QTest::newRow("switched off in GNOME")
@@ -102,6 +107,7 @@ private slots:
             return;
         }
         QVERIFY(fileBytes(item.path()).contains("\nExec=\"/usr/bin/quorvane\"\n"));
+        QVERIFY(fileBytes(item.path()).contains("\nTryExec=/usr/bin/quorvane\n"));
         // Its own entry stays as it is.
         const QByteArray own = fileBytes(item.path()) + "# the user's note\n";
         putFile(item.path(), own);

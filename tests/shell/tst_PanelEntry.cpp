@@ -181,7 +181,7 @@ private slots:
     {
         const XScreen screen;
         if (!screen.isUp())
-            QSKIP("needs Xvfb and xdotool (scripts/install-deps installs them)");
+            QSKIP("needs Xvfb and xdotool (scripts/install-deps --tests installs them)");
         TempHome home;
         RunningApp app(screen.environment());
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
@@ -209,7 +209,7 @@ private slots:
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         const QString xlogo = QStandardPaths::findExecutable(QStringLiteral("xlogo"));
         if (!screen.isUp() || trayer.isEmpty() || xlogo.isEmpty())
-            QSKIP("needs Xvfb, trayer, xlogo and xdotool (scripts/install-deps installs them)");
+            QSKIP("needs Xvfb, trayer, xlogo and xdotool (scripts/install-deps --tests installs them)");
         const QProcessEnvironment environment = screen.environment();
         TempHome home;
         const BackgroundProcess tray(trayer, trayerArguments(), environment);
@@ -262,7 +262,7 @@ private slots:
         const XScreen screen;
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         if (!screen.isUp() || trayer.isEmpty())
-            QSKIP("needs Xvfb, trayer and xdotool (scripts/install-deps installs them)");
+            QSKIP("needs Xvfb, trayer and xdotool (scripts/install-deps --tests installs them)");
         TempHome home;
         RunningApp app(screen.environment());
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
@@ -290,7 +290,7 @@ private slots:
         const XScreen screen;
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         if (!screen.isUp() || trayer.isEmpty())
-            QSKIP("needs Xvfb, trayer and xdotool (scripts/install-deps installs them)");
+            QSKIP("needs Xvfb, trayer and xdotool (scripts/install-deps --tests installs them)");
         TempHome home;
         const BackgroundProcess tray(trayer, trayerArguments(), screen.environment());
         RunningApp first(screen.environment());

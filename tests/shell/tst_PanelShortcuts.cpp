@@ -25,7 +25,7 @@ private slots:
     {
         const XScreen screen;
         if (!screen.isUp())
-            QSKIP("needs Xvfb and xdotool (scripts/install-deps installs them)");
+            QSKIP("needs Xvfb and xdotool (scripts/install-deps --tests installs them)");
         TempHome home;
         RunningApp app(screen.environment());
         // Without a tray host the panel is an ordinary window, shown at once.
