@@ -257,7 +257,8 @@ private slots:
                 R"({"version": 1, "sites": [{"id": "site-other", "name": "Other",
                     "connections": ["webflow-acme", "webflow-beta"]}]})");
         h.writeRegistry(ModelRig::registry({}));
-        AppModel &model = h.build();
+        // Only a build with a backend has a cloud to ask.
+        AppModel &model = h.build(ModelRig::Backend::cloud);
         const Project acme = h.addProject(QStringLiteral("Acme"), QStringLiteral("site-gone"));
         (void)h.addProject(QStringLiteral("Beta"), QStringLiteral("site-other"));
 
