@@ -122,7 +122,7 @@ struct RefreshRig
 void BM_RefreshAgainstQueries(benchmark::State &state)
 {
     const int connections = int(state.range(0));
-    const int rounds = (connections + AppModel::maxConcurrentStatusChecks - 1) / AppModel::maxConcurrentStatusChecks;
+    const int rounds = (connections + RegistryRefresh::maxConcurrentStatusChecks - 1) / RegistryRefresh::maxConcurrentStatusChecks;
     RefreshRig rig(connections);
     // The first refresh also finds claude and reads its environment; later ones within the
     // environment's freshness (the clock stands still) only read the registry and ask.

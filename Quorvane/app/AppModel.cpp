@@ -3,16 +3,12 @@
 #include "app/AppModel.h"
 
 #include "app/DiagnosticsReport.h"
-#include "app/RecoveryIssues.h"
 
 #include "backend/BackendClient.h"
-#include "cli/Discovery.h"
 #include "cli/OperationRegistry.h"
-#include "cli/RegistryReader.h"
 #include "cli/StatusQueries.h"
 #include "foundation/CommitQueue.h"
 #include "foundation/LocaleOrder.h"
-#include "foundation/ReferenceSeconds.h"
 #include "kit/KitServices.h"
 #include "panel/PanelServices.h"
 #include "onboarding/ReleaseNotes.h"
@@ -63,20 +59,6 @@ AtomicWriter chosenStoreWriter(AppModel::Environment &environment)
     if (environment.commits)
         return environment.commits->writer();
     return StoreFile::writeAtomically;
-}
-
-// Every server name an interrupted registry change mentions.
-QSet<QString> namesOf(const Project::RegistryIntent &intent)
-{
-    return std::visit(
-        [](const auto &change) -> QSet<QString> {
-            using Change = std::decay_t<decltype(change)>;
-            if constexpr (std::is_same_v<Change, Project::RegistryIntent::Rename>)
-                return {change.from, change.to};
-            else
-                return {change.name};
-        },
-        intent.change);
 }
 
 // The views read the names on every change, every card of the panel once: sorted once per change,
@@ -142,15 +124,16 @@ AppModel::AppModel(Environment environment, QObject *parent)
     , m_claudeSignIn(m_services, *this)
     , m_projectActions(*this)
     , m_schedulingContext(m_services, m_authorizer, m_publishing, m_cloud)
-    , m_claudeSearchDelay(environment.claudeSearchDelay ? std::move(environment.claudeSearchDelay)
-                                                        : ContinuousClock::stoppableDelay())
     , m_loginItem(environment.loginItem ? std::move(*environment.loginItem) : LoginItem::application())
     , m_launchAtLogin(m_loginItem.isEnabled())
     , m_operatingSystem(environment.operatingSystem.isEmpty() ? SystemInfo::operatingSystem()
                                                               : std::move(environment.operatingSystem))
     , m_version(environment.version ? std::move(*environment.version) : bundleShortVersion().value_or(QString()))
-    , m_releaseNotes(std::move(environment.releaseNotes))
     , m_smokeTest(environment.smokeTest)
+    , m_refresher(m_services, *this, m_removal,
+                  environment.claudeSearchDelay ? std::move(environment.claudeSearchDelay)
+                                                : ContinuousClock::stoppableDelay())
+    , m_firstRun(m_defaults, m_loginItem, m_version, std::move(environment.releaseNotes))
 {
     // The client renews the session on its own; a refused renewal is only heard through its
     // changes, and the account must learn of it even before the cloud bootstrap runs, or it would
@@ -186,6 +169,18 @@ AppModel::AppModel(Environment environment, QObject *parent)
     });
     // A project's title or site shows on its connection's row.
     connect(&m_projectStore, &ProjectStore::projectsChanged, this, &AppModel::updateConnectionRows);
+    connect(&m_refresher, &RegistryRefresh::isLoadingChanged, this, &AppModel::isLoadingChanged);
+    connect(&m_refresher, &RegistryRefresh::loadErrorChanged, this, &AppModel::loadErrorChanged);
+    connect(&m_refresher, &RegistryRefresh::isRefreshingChanged, this, &AppModel::isRefreshingChanged);
+    connect(&m_refresher, &RegistryRefresh::statusChecksInFlightChanged, this, &AppModel::statusChecksInFlightChanged);
+    connect(&m_refresher, &RegistryRefresh::environmentChanged, this, &AppModel::environmentChanged);
+    // Each refresh also reads the login item again, so the toggle follows the desktop's settings.
+    connect(&m_refresher, &RegistryRefresh::readApplied, this,
+            [this] { assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged); });
+    // A claude just installed: its sign-in state decides what the panel asks next.
+    connect(&m_refresher, &RegistryRefresh::claudeAppeared, this, [this] { (void)refreshClaudeAuth(); });
+    connect(&m_firstRun, &FirstRun::showingIntroChanged, this, &AppModel::showingIntroChanged);
+    connect(&m_firstRun, &FirstRun::whatsNewChanged, this, &AppModel::whatsNewChanged);
     connect(&m_renamer, &RenameFlow::addErrorRaised, &m_adding,
             [this](const QString &sentence) { m_adding.setAddError(sentence); });
     if (!m_smokeTest)
@@ -213,10 +208,6 @@ AppModel::~AppModel()
     // what those callers ask next at once, and the flows see that the cancellation is a quit.
     if (BackendClient *client = m_account.client())
         client->close();
-    // A refresh overtaken while it read waits for the newer one's read; it wakes to find the
-    // model gone rather than wait for good.
-    if (m_registryApplied)
-        m_registryApplied->finish();
 }
 
 LocalStore::Environment AppModel::storeEnvironment()
@@ -250,15 +241,6 @@ void AppModel::followPersistenceIssues()
     connect(&m_scheduleStore, &ScheduleStore::persistenceIssueChanged, this, recheck);
     connect(&m_publishAccess, &PublishAccessStore::persistenceIssueChanged, this, recheck);
     connect(&m_account, &AccountModel::persistenceIssueChanged, this, recheck);
-}
-
-void AppModel::setStatusChecksInFlight(const QSet<QString> &names)
-{
-    if (names == m_statusChecksInFlight)
-        return;
-    m_statusChecksInFlight = names;
-    m_statusCheckNames = sortedNames(names);
-    Q_EMIT statusChecksInFlightChanged();
 }
 
 void AppModel::setConnections(QList<Connection> connections)
@@ -295,202 +277,6 @@ void AppModel::updateConnectionRows()
     m_connectionRows.update(m_connections, m_projectStore.projects(), m_busy);
 }
 
-QCoro::Task<bool> AppModel::refresh(bool force)
-{
-    if (!force && m_isRefreshing)
-        co_return false;
-    const quint64 generation = ++m_refreshGeneration;
-    if (!m_registryApplied || m_registryApplied->isFinished())
-        m_registryApplied = std::make_shared<OperationTask>();
-    const std::shared_ptr<OperationTask> applied = m_registryApplied;
-    setIsRefreshing(true);
-    setStatusChecksInFlight({});
-
-    // The file is read off the GUI thread; everything after the read happens in one go, so no
-    // other model code sees the registry half applied.
-    QPointer<AppModel> alive(this);
-    const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(m_driver);
-    if (!alive) {
-        // Whoever waits for the read to be applied must not wait for ever.
-        applied->finish();
-        co_return true;
-    }
-    if (generation != m_refreshGeneration) {
-        // A forced refresh started meanwhile and applies its own, newer read. The caller goes on
-        // once that read is applied, so it finds the registry as its change left it.
-        co_await OperationTask::waitFor(applied);
-        co_return true;
-    }
-
-    assign(m_loadError, read.error, &AppModel::loadErrorChanged);
-    setUnrecognized(read.unrecognized);
-    QStringList managedNames;
-    if (read.error) {
-        m_errorLog.record(QStringLiteral("registry"), *read.error, m_clock.now());
-    } else {
-        QList<Connection> connections;
-        QSet<QString> managed;
-        QSet<QString> known;
-        for (const ClaudeCLI::RegisteredServer &server : read.servers) {
-            managedNames.append(server.name);
-            managed.insert(server.name);
-            known.insert(server.name);
-            connections.append({server.name, std::optional<QString>(server.url), ConnectionStatus::checking, std::nullopt});
-        }
-        QSet<QString> present = managed;
-        for (const UnrecognizedServer &server : read.unrecognized) {
-            known.insert(server.name);
-            // Entries of one folder or of the other lane hold no name in this lane's user scope.
-            if (server.reason != UnrecognizedServer::Reason::projectScoped
-                && server.reason != UnrecognizedServer::Reason::foreignLane)
-                present.insert(server.name);
-        }
-        recoverInterruptedOperations(present);
-        reconcile(connections, managed, known);
-    }
-    assign(m_isLoading, false, &AppModel::isLoadingChanged);
-    assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
-    applied->finish();
-
-    co_await runStatusChecks(managedNames, generation);
-    if (!alive)
-        co_return true;
-    co_await refreshEnvironment(false);
-    if (!alive)
-        co_return true;
-    finishRefresh(generation);
-    co_return true;
-}
-
-QCoro::Task<> AppModel::refreshRegistry()
-{
-    // The refresh goes on with its live checks by itself; their answers show as they come.
-    (void)refresh(true);
-    co_await OperationTask::waitFor(m_registryApplied);
-}
-
-QCoro::Task<> AppModel::reviewRegistry(QUuid projectID, QString issue)
-{
-    QPointer<AppModel> alive(this);
-    co_await refresh(true);
-    // While a store still cannot save, what the explanation asks of the user is not done yet.
-    if (!alive || m_loadError || persistenceIssue())
-        co_return;
-    const std::optional<Project> project = m_projectStore.project(projectID);
-    if (!project || project->registryIntent || project->issue != issue
-        || project->issueRecovery != Project::IssueRecovery::reconcileRegistry)
-        co_return;
-    (void)m_projectStore.setIssue(std::nullopt, project->mcpName, std::nullopt);
-}
-
-void AppModel::reconcile(const QList<Connection> &fromRegistry, const QSet<QString> &managed,
-                         const QSet<QString> &known)
-{
-    // Each store answers a failed save itself, through its persistence problem; the refresh goes on.
-    (void)m_connectionStore.prune(known);
-    (void)m_connectionStore.backfillAddedAt(known, managed);
-
-    QHash<QString, ConnectionStatus> previous;
-    for (const Connection &connection : std::as_const(m_connections))
-        previous.insert(connection.name, connection.status);
-    QList<Connection> connections = fromRegistry;
-    for (Connection &connection : connections) {
-        // A known connection keeps what it last showed until its live check reports.
-        connection.status = previous.value(connection.name, ConnectionStatus::checking);
-        connection.meta = m_connectionStore.meta(connection.name);
-    }
-    setConnections(connections);
-
-    QSet<QString> projectSites;
-    QSet<QString> intentNames;
-    for (const Project &project : m_projectStore.projects()) {
-        if (project.siteId)
-            projectSites.insert(*project.siteId);
-        if (project.registryIntent) {
-            intentNames.unite(namesOf(*project.registryIntent));
-        }
-    }
-    (void)m_siteDirectory.reconcile(m_connections, m_publishAccess.trackedSiteIDs(), projectSites,
-                                    m_projectStore.siteTitles());
-    // A name an interrupted rename or removal mentions belongs to that project, not to a new one.
-    QList<Connection> unclaimed;
-    for (const Connection &connection : std::as_const(m_connections)) {
-        if (!intentNames.contains(connection.name))
-            unclaimed.append(connection);
-    }
-    (void)m_projectStore.adoptUnclaimedConnections(unclaimed);
-    (void)m_projectStore.reconcileSites(m_siteDirectory.sites());
-    setStatusChecksInFlight(managed);
-}
-
-void AppModel::recoverInterruptedOperations(const QSet<QString> &registryNames)
-{
-    using Intent = Project::RegistryIntent;
-    constexpr auto recovery = Project::IssueRecovery::reconcileRegistry;
-    // A failing store says so through its own persistence problem; recovery retries next time.
-    const auto explain = [this](const QString &issue, const QString &name) {
-        (void)m_projectStore.setIssue(issue, name, Project::IssueRecovery::reconcileRegistry);
-    };
-    const QList<Project> snapshot = m_projectStore.projects();
-    for (const Project &project : snapshot) {
-        // Its intent is not an interrupted one: the removal settles it, or leaves it when it stops.
-        if (m_removal.isRemoving(project.id))
-            continue;
-        // A rename under way holds its old name busy; between its two commands neither name is
-        // registered, which is the rename at work, not an interrupted one.
-        if (project.registryIntent) {
-            if (const auto *rename = std::get_if<Intent::Rename>(&project.registryIntent->change);
-                rename && m_busy.contains(rename->from))
-                continue;
-        }
-        if (!project.registryIntent) {
-            // Recovery's own explanation outlives the interrupted operation by one refresh. A
-            // flow's explanation (a rolled-back registration, say) stays until a later operation
-            // on the project replaces it, or the user would never learn why it failed.
-            if (project.issueRecovery == recovery && project.issue && RecoveryIssues::isRecoveryIssue(*project.issue))
-                (void)m_projectStore.setIssue(std::nullopt, project.mcpName, std::nullopt);
-            continue;
-        }
-        const auto &change = project.registryIntent->change;
-        if (const auto *unregister = std::get_if<Intent::Unregister>(&change)) {
-            if (registryNames.contains(unregister->name)) {
-                if (!m_projectStore.clearRegistryIntent(project.id))
-                    explain(RecoveryIssues::unregisterKept(), project.mcpName);
-            } else if (m_connectionStore.removeMeta(unregister->name)) {
-                explain(RecoveryIssues::unregisterMetadataReadOnly(), project.mcpName);
-            } else {
-                (void)m_projectStore.clearRegistryIntent(project.id);
-            }
-        } else if (const auto *remove = std::get_if<Intent::Remove>(&change)) {
-            if (registryNames.contains(remove->name)) {
-                if (!m_projectStore.clearRegistryIntent(project.id))
-                    explain(RecoveryIssues::removalKept(), project.mcpName);
-            } else if (m_connectionStore.removeMeta(remove->name)) {
-                explain(RecoveryIssues::removalMetadataReadOnly(), project.mcpName);
-            } else {
-                (void)m_projectStore.remove(project.id);
-            }
-        } else if (const auto *rename = std::get_if<Intent::Rename>(&change)) {
-            const bool oldPresent = registryNames.contains(rename->from);
-            const bool newPresent = registryNames.contains(rename->to);
-            if (!oldPresent && newPresent) {
-                ConnectionMeta fallback;
-                fallback.addedAt = ReferenceSeconds::Instant(m_clock.now());
-                if (m_connectionStore.renameMeta(rename->from, rename->to, fallback))
-                    explain(RecoveryIssues::renameMetadataReadOnly(), rename->from);
-                else if (m_projectStore.setMCPName(project.id, rename->to))
-                    explain(RecoveryIssues::renameProjectNotSaved(), rename->from);
-            } else if (oldPresent && newPresent) {
-                explain(RecoveryIssues::renameBothNames(), rename->from);
-            } else if (!oldPresent) {
-                explain(RecoveryIssues::renameNeitherName(), rename->from);
-            } else if (!m_projectStore.clearRegistryIntent(project.id)) {
-                explain(RecoveryIssues::renameOriginalKept(), rename->from);
-            }
-        }
-    }
-}
-
 QStringList AppModel::knownSiteIDs() const
 {
     QSet<QString> unclaimed = m_publishAccess.trackedSiteIDs();
@@ -517,143 +303,6 @@ QString AppModel::siteDisplayName(const QString &siteId) const
     return m_publishAccess.siteNames().value(siteId, siteId);
 }
 
-QCoro::Task<> AppModel::runStatusChecks(QStringList names, quint64 generation)
-{
-    if (names.isEmpty())
-        co_return;
-    QSet<QString> wasConnected;
-    for (const Connection &connection : std::as_const(m_connections)) {
-        if (connection.status == ConnectionStatus::connected)
-            wasConnected.insert(connection.name);
-    }
-    QHash<QString, quint64> evidence;
-    for (const QString &name : std::as_const(names))
-        evidence.insert(name, m_evidenceGenerations.value(name));
-
-    // A few workers take names in list order, so a new query starts as soon as one ends.
-    struct Queue
-    {
-        QStringList names;
-        qsizetype next = 0;
-    };
-    auto queue = std::make_shared<Queue>(Queue{std::move(names), 0});
-    QPointer<AppModel> alive(this);
-    ClaudeCLI::ClaudeDriver &driver = m_driver;
-    const auto worker = [](QPointer<AppModel> alive, ClaudeCLI::ClaudeDriver &driver, std::shared_ptr<Queue> queue,
-                           QSet<QString> wasConnected, QHash<QString, quint64> evidence,
-                           quint64 generation) -> QCoro::Task<> {
-        while (alive && queue->next < queue->names.size()) {
-            const QString name = queue->names.at(queue->next++);
-            ConnectionStatus status = co_await ClaudeCLI::serverStatus(driver, name);
-            if (!alive)
-                co_return;
-            // A connection that worked a moment ago gets a second chance before it shows as broken.
-            if (wasConnected.contains(name)
-                && (status == ConnectionStatus::degraded || status == ConnectionStatus::failed
-                    || status == ConnectionStatus::timedOut || status == ConnectionStatus::unknown)) {
-                status = co_await ClaudeCLI::serverStatus(driver, name);
-                if (!alive)
-                    co_return;
-            }
-            alive->applyStatus(name, status, generation, evidence.value(name));
-        }
-    };
-    std::vector<QCoro::Task<>> workers;
-    const qsizetype count = std::min<qsizetype>(maxConcurrentStatusChecks, queue->names.size());
-    for (qsizetype i = 0; i < count; ++i)
-        workers.push_back(worker(alive, driver, queue, wasConnected, evidence, generation));
-    for (QCoro::Task<> &running : workers)
-        co_await running;
-}
-
-void AppModel::applyStatus(const QString &name, ConnectionStatus status, quint64 generation, quint64 evidence)
-{
-    if (generation != m_refreshGeneration)
-        return;
-    if (m_statusChecksInFlight.remove(name)) {
-        m_statusCheckNames.removeOne(name);
-        Q_EMIT statusChecksInFlightChanged();
-    }
-    if (m_evidenceGenerations.value(name) != evidence)
-        return;
-    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
-                                    [&](const Connection &connection) { return connection.name == name; });
-    if (found == m_connections.end() || found->status == status)
-        return;
-    found->status = status;
-    updateConnectionRows();
-}
-
-void AppModel::noteEvidence(const QString &name)
-{
-    ++m_evidenceGenerations[name];
-}
-
-QCoro::Task<> AppModel::refreshEnvironment(bool force)
-{
-    if (!force && m_environmentCheckedAt.isValid()
-        && m_environmentCheckedAt.secsTo(m_clock.now()) <= environmentFreshSeconds)
-        co_return;
-    if (!m_environment.binary)
-        m_driver.discovery().forgetBinaryLocation();
-    m_environmentCheckedAt = m_clock.now();
-    QPointer<AppModel> alive(this);
-    CLIEnvironment environment = co_await m_driver.discovery().detectEnvironment();
-    if (!alive)
-        co_return;
-    const bool changed = environment != m_environment;
-    // Installed since a detection found none: its sign-in state decides what the panel asks next,
-    // and the connections, which could not be checked without it, are checked now (a refresh
-    // under way when it was found checked them without claude).
-    const bool appeared = m_environmentDetected && !m_environment.binary && environment.binary;
-    m_environment = std::move(environment);
-    m_environmentCheckedAt = m_clock.now();
-    m_environmentDetected = true;
-    if (changed)
-        Q_EMIT environmentChanged();
-    if (appeared) {
-        (void)refreshClaudeAuth();
-        (void)refresh(true);
-    }
-    searchForMissingClaude();
-}
-
-void AppModel::searchForMissingClaude()
-{
-    if (m_searchingForClaude || !m_panelIsOpen || !m_environmentDetected || m_environment.binary)
-        return;
-    m_searchingForClaude = true;
-    (void)searchForClaudeWhileMissing();
-}
-
-QCoro::Task<> AppModel::searchForClaudeWhileMissing()
-{
-    QPointer<AppModel> alive(this);
-    while (m_panelIsOpen && !m_environment.binary) {
-        // The model's going ends the wait: the application quits with the panel open and claude
-        // still missing, and a wait that never ended would keep its frame to the end.
-        co_await m_claudeSearchDelay(claudeSearchInterval, this);
-        if (!alive)
-            co_return;
-        if (!m_panelIsOpen || m_environment.binary)
-            break;
-        co_await refreshEnvironment(true);
-        if (!alive)
-            co_return;
-    }
-    m_searchingForClaude = false;
-}
-
-void AppModel::setIsRefreshing(bool refreshing)
-{
-    assign(m_isRefreshing, refreshing, &AppModel::isRefreshingChanged);
-}
-
-void AppModel::finishRefresh(quint64 generation)
-{
-    if (generation == m_refreshGeneration)
-        setIsRefreshing(false);
-}
 
 QCoro::Task<> AppModel::bootstrap()
 {
@@ -663,58 +312,22 @@ QCoro::Task<> AppModel::bootstrap()
     }
     // Set before the first await, so a second call meanwhile only refreshes.
     m_didBootstrap = true;
-    if (!m_smokeTest)
-        applyFirstRunDefaults();
+    if (!m_smokeTest) {
+        m_firstRun.apply();
+        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
+    }
     QPointer<AppModel> alive(this);
     co_await refreshClaudeAuth();
     if (!alive)
         co_return;
     QCoro::Task<> settling = m_account.settleLaunch();
-    co_await refreshEnvironment(true);
+    co_await m_refresher.refreshEnvironment(true);
     if (!alive)
         co_return;
     co_await refresh(true);
     if (!alive)
         co_return;
     co_await settling;
-}
-
-void AppModel::applyFirstRunDefaults()
-{
-    // The marks are written together once decided: the first showing waits on each write of the
-    // settings file before its first frame.
-    QList<std::pair<QString, QVariant>> marks;
-    if (!m_defaults.boolValue(QStringLiteral("didDefaultLaunchAtLogin"))) {
-        marks.append({QStringLiteral("didDefaultLaunchAtLogin"), true});
-        if (!m_loginItem.isEnabled())
-            (void)m_loginItem.setEnabled(true); // a refusal shows as the toggle staying off
-        assign(m_launchAtLogin, m_loginItem.isEnabled(), &AppModel::launchAtLoginChanged);
-    }
-    if (!m_defaults.boolValue(QStringLiteral("hasSeenIntro"))) {
-        assign(m_showingIntro, true, &AppModel::showingIntroChanged);
-        marks.append({QStringLiteral("hasSeenIntro"), true});
-    }
-    const QString lastSeenKey = QStringLiteral("lastSeenVersion");
-    if (!m_version.isEmpty()) {
-        if (!m_defaults.contains(lastSeenKey) || m_defaults.stringValue(lastSeenKey) == m_version) {
-            marks.append({lastSeenKey, m_version});
-        } else if (!m_showingIntro) {
-            // While the intro shows, the card waits for a launch without it.
-            assign(m_whatsNew, m_releaseNotes ? m_releaseNotes(m_version) : std::nullopt, &AppModel::whatsNewChanged);
-            marks.append({lastSeenKey, m_version});
-        }
-    }
-    m_defaults.setValues(marks);
-}
-
-void AppModel::setShowingIntro(bool showing)
-{
-    assign(m_showingIntro, showing, &AppModel::showingIntroChanged);
-}
-
-void AppModel::dismissWhatsNew()
-{
-    assign(m_whatsNew, std::optional<QStringList>(), &AppModel::whatsNewChanged);
 }
 
 QCoro::Task<> AppModel::refreshClaudeAuth()
@@ -757,13 +370,13 @@ QString AppModel::diagnosticsReport() const
     facts.supportAddress = supportAddress;
     facts.appVersion = appVersion();
     facts.operatingSystem = m_operatingSystem;
-    facts.environment = m_environment;
+    facts.environment = environment();
     facts.connections = m_connections.size();
     facts.unrecognized = m_unrecognized.size();
     facts.hasProfile = m_account.hasProfile();
     facts.session = m_account.sessionKind();
     facts.claude = m_claudeAuth.state;
-    facts.loadError = m_loadError;
+    facts.loadError = loadError();
     return DiagnosticsReport::text(facts);
 }
 
@@ -780,7 +393,7 @@ void AppModel::setPanelIsOpen(bool open)
         return;
     m_panelIsOpen = open;
     Q_EMIT panelIsOpenChanged();
-    searchForMissingClaude();
+    m_refresher.searchForMissingClaude();
 }
 
 void AppModel::attach(QQmlEngine &engine)
@@ -791,5 +404,5 @@ void AppModel::attach(QQmlEngine &engine)
 
 void AppModel::openIntro()
 {
-    assign(m_showingIntro, true, &AppModel::showingIntroChanged);
+    m_firstRun.setShowingIntro(true);
 }

@@ -15,9 +15,11 @@
 #include "app/ConnectFlow.h"
 #include "app/ConnectingPill.h"
 #include "app/ConnectionListModel.h"
+#include "app/FirstRun.h"
 #include "app/FlowServices.h"
 #include "app/ModelState.h"
 #include "app/PublishingFlows.h"
+#include "app/RegistryRefresh.h"
 #include "app/RemovalFlows.h"
 #include "app/RenameFlow.h"
 #include "app/UnrecognizedListModel.h"
@@ -241,6 +243,9 @@ public:
     [[nodiscard]] ConnectFlow &connecting() { return m_connecting; }
     [[nodiscard]] ClaudeSignIn &claudeSignIn() { return m_claudeSignIn; }
     [[nodiscard]] AppProjectActions &projectActions() { return m_projectActions; }
+    /// Reading Claude's registry, the live status checks and the claude installation.
+    [[nodiscard]] RegistryRefresh &refresher() { return m_refresher; }
+    [[nodiscard]] FirstRun &firstRun() { return m_firstRun; }
     /// The how-to card: shows the intro wizard.
     Q_INVOKABLE void openIntro();
     [[nodiscard]] UserDefaults &defaults() { return m_defaults; }
@@ -266,47 +271,15 @@ public:
     void setUnrecognized(QList<UnrecognizedServer> servers) override;
 
     /// The detected claude installation.
-    [[nodiscard]] const CLIEnvironment &environment() const { return m_environment; }
+    [[nodiscard]] const CLIEnvironment &environment() const { return m_refresher.environment(); }
     /// The names whose live check of the newest refresh has not reported yet.
-    [[nodiscard]] const QSet<QString> &statusChecksInFlight() const { return m_statusChecksInFlight; }
-    [[nodiscard]] QStringList statusCheckNames() const { return m_statusCheckNames; }
+    [[nodiscard]] const QSet<QString> &statusChecksInFlight() const { return m_refresher.statusChecksInFlight(); }
+    [[nodiscard]] QStringList statusCheckNames() const { return m_refresher.statusCheckNames(); }
 
-    /// How many status queries of one refresh may run at once: few claude processes however many
-    /// connections there are.
-    static constexpr int maxConcurrentStatusChecks = 4;
-    /// How long one detection of the claude installation stays good enough for a refresh.
-    static constexpr qint64 environmentFreshSeconds = 30;
-    /// How often claude is searched for while the open panel says it is not installed: the
-    /// notice promises that a new installation shows within a few seconds.
-    static constexpr std::chrono::milliseconds claudeSearchInterval{5000};
-
-    /**
-     * Makes the connections and unrecognized entries match ~/.claude.json again, brings the
-     * connection metadata, the site directory and the projects into line with it, then asks each
-     * managed server for its live status and re-detects claude when that is due. Answers false,
-     * changing nothing, when another refresh is under way and `force` is not set; a forced one
-     * supersedes it, and the older one's late answers are dropped.
-     */
-    QCoro::Task<bool> refresh(bool force) override;
-    QCoro::Task<> refreshRegistry() override;
-    /**
-     * What a project's registry-review explanation offers: a forced refresh, after which the
-     * explanation has done its work once the registry was read, every store saves again and the
-     * project carries no unfinished change. One that recovery gave again, or a newer text, stays.
-     */
-    QCoro::Task<> reviewRegistry(QUuid projectID, QString issue);
-    /// Detects the claude installation again, unless the last detection is fresh and `force` is unset.
-    QCoro::Task<> refreshEnvironment(bool force);
-    /// Records that a flow has first-hand evidence of a connection's state, so that a status check
-    /// already running cannot overwrite what the flow found.
-    void noteEvidence(const QString &name) override;
-    /**
-     * Finishes locally, or explains on the project, every rename, unregister or removal that was
-     * interrupted between recording its intent and settling it, by what the registry now holds.
-     * `registryNames` are the user-scope names of a good read. Runs within a refresh. A project
-     * whose removal or rename is still running is left to that flow.
-     */
-    void recoverInterruptedOperations(const QSet<QString> &registryNames);
+    // The flows reach the refresh through the model's state (RegistryRefresh says what each does).
+    QCoro::Task<bool> refresh(bool force) override { return m_refresher.refresh(force); }
+    QCoro::Task<> refreshRegistry() override { return m_refresher.refreshRegistry(); }
+    void noteEvidence(const QString &name) override { m_refresher.noteEvidence(name); }
 
     /// The sites that hold publishing state of any kind while no project claims them (by its site,
     /// or by the directory record that lists its server), in the order of their shown names.
@@ -322,8 +295,8 @@ public:
      */
     QCoro::Task<> bootstrap();
     /// The release-note lines of the what's-new card; empty when no card is due.
-    [[nodiscard]] const std::optional<QStringList> &whatsNew() const { return m_whatsNew; }
-    Q_INVOKABLE void dismissWhatsNew();
+    [[nodiscard]] const std::optional<QStringList> &whatsNew() const { return m_firstRun.whatsNew(); }
+    Q_INVOKABLE void dismissWhatsNew() { m_firstRun.dismissWhatsNew(); }
 
     /// Whether the claude tool itself is signed in, as last asked.
     [[nodiscard]] const ClaudeCLI::AuthStatus &claudeAuth() const override { return m_claudeAuth; }
@@ -340,19 +313,17 @@ public:
     /// one fact per line, and a prompt for the user's own words. Names no path, server or e-mail.
     Q_INVOKABLE [[nodiscard]] QString diagnosticsReport() const;
 
-    [[nodiscard]] bool isLoading() const { return m_isLoading; }
-    [[nodiscard]] const std::optional<QString> &loadError() const { return m_loadError; }
-    [[nodiscard]] QString loadErrorText() const { return m_loadError.value_or(QString()); }
-    [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
-    /// How many refreshes have started; a resumed refresh that sees a newer number gives way.
-    [[nodiscard]] quint64 refreshGeneration() const { return m_refreshGeneration; }
+    [[nodiscard]] bool isLoading() const { return m_refresher.isLoading(); }
+    [[nodiscard]] const std::optional<QString> &loadError() const { return m_refresher.loadError(); }
+    [[nodiscard]] QString loadErrorText() const { return loadError().value_or(QString()); }
+    [[nodiscard]] bool isRefreshing() const { return m_refresher.isRefreshing(); }
     [[nodiscard]] const QSet<QString> &busy() const override { return m_busy; }
     /// Marks a connection as worked on by a flow, or no longer.
     void setBusy(const QString &name, bool busy) override;
     [[nodiscard]] QStringList busyNames() const { return m_busyNames; }
     [[nodiscard]] bool didBootstrap() const { return m_didBootstrap; }
-    [[nodiscard]] bool showingIntro() const { return m_showingIntro; }
-    void setShowingIntro(bool showing);
+    [[nodiscard]] bool showingIntro() const { return m_firstRun.showingIntro(); }
+    void setShowingIntro(bool showing) { m_firstRun.setShowingIntro(showing); }
     [[nodiscard]] bool panelIsOpen() const override { return m_panelIsOpen; }
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
     /// Turns the login item around from what the desktop now says, whatever the toggle showed, so
@@ -380,8 +351,7 @@ signals:
     void environmentChanged();
 
 private:
-    [[nodiscard]] QStringList whatsNewLines() const { return m_whatsNew.value_or(QStringList()); }
-    void applyFirstRunDefaults();
+    [[nodiscard]] QStringList whatsNewLines() const { return whatsNew().value_or(QStringList()); }
     [[nodiscard]] ConnectionListModel *connectionsObject() { return &m_connectionRows; }
     [[nodiscard]] UnrecognizedListModel *unrecognizedObject() { return &m_unrecognizedRows; }
     [[nodiscard]] AccountModel *accountObject() { return &m_account; }
@@ -414,17 +384,6 @@ private:
     void updateConnectionRows();
     template <typename T>
     void assign(T &field, const T &value, void (AppModel::*changed)());
-    void setIsRefreshing(bool refreshing);
-    void setStatusChecksInFlight(const QSet<QString> &names);
-    /// Searches for claude every few seconds while the open panel says it is not installed.
-    void searchForMissingClaude();
-    QCoro::Task<> searchForClaudeWhileMissing();
-    void finishRefresh(quint64 generation);
-    /// Everything a good registry read leads to, in one step that nothing else interleaves.
-    void reconcile(const QList<Connection> &connections, const QSet<QString> &managed,
-                   const QSet<QString> &known);
-    QCoro::Task<> runStatusChecks(QStringList names, quint64 generation);
-    void applyStatus(const QString &name, ConnectionStatus status, quint64 generation, quint64 evidence);
 
     std::unique_ptr<SystemLog> m_journal; // only when no system log was handed in
     ErrorLog m_errorLog;
@@ -466,27 +425,10 @@ private:
     UnrecognizedListModel m_unrecognizedRows;
     // After every flow it reads.
     AppSchedulingContext m_schedulingContext;
-    CLIEnvironment m_environment;
-    QDateTime m_environmentCheckedAt;
-    /// A detection has finished: from then on a claude that shows up has just been installed.
-    bool m_environmentDetected = false;
-    ContinuousClock::StoppableDelay m_claudeSearchDelay;
-    bool m_searchingForClaude = false;
-    QSet<QString> m_statusChecksInFlight;
-    /// The same names sorted, as the views read them.
-    QStringList m_statusCheckNames;
-    QHash<QString, quint64> m_evidenceGenerations;
-    bool m_isLoading = true;
-    std::optional<QString> m_loadError;
-    bool m_isRefreshing = false;
-    quint64 m_refreshGeneration = 0;
-    /// Ends when a refresh has applied its registry read; the refreshes it overtook return then.
-    std::shared_ptr<OperationTask> m_registryApplied;
     QSet<QString> m_busy;
     /// The same names sorted, as the views read them.
     QStringList m_busyNames;
     bool m_didBootstrap = false;
-    bool m_showingIntro = false;
     bool m_panelIsOpen = false;
     LoginItem m_loginItem;
     bool m_launchAtLogin = false;
@@ -495,10 +437,12 @@ private:
     quint64 m_claudeAuthCheck = 0;
     /// The bundle's short version; empty when the build carries none, so nothing is recorded.
     QString m_version;
-    std::function<std::optional<QStringList>(const QString &)> m_releaseNotes;
     bool m_smokeTest = false;
-    std::optional<QStringList> m_whatsNew;
     std::optional<QString> m_shownPersistenceIssue;
+    // After the flows and lists it changes, and gone before them: an overtaken refresh it wakes
+    // on going resumes into whole parts.
+    RegistryRefresh m_refresher;
+    FirstRun m_firstRun;
     // Last: it presents through the confirm queue, which must outlive it.
     std::unique_ptr<UpdaterController> m_updater;
 };

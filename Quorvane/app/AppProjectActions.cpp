@@ -40,7 +40,7 @@ void AppProjectActions::moveProject(const Project &project)
 
 void AppProjectActions::reviewRegistry(const Project &project)
 {
-    (void)m_model.reviewRegistry(project.id, project.issue.value_or(QString()));
+    (void)m_model.refresher().reviewRegistry(project.id, project.issue.value_or(QString()));
 }
 
 void AppProjectActions::renameMCP(const Project &project, const QString &typed)

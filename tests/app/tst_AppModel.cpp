@@ -85,7 +85,7 @@ private slots:
         QVERIFY(model.isLoading());
         QVERIFY(!model.loadError());
         QVERIFY(!model.isRefreshing());
-        QCOMPARE(model.refreshGeneration(), 0U);
+        QCOMPARE(model.refresher().refreshGeneration(), 0U);
         QVERIFY(model.busy().isEmpty());
         QVERIFY(!model.didBootstrap());
         QVERIFY(!model.showingIntro());

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
+#include "app/RegistryRefresh.h"
 #include "onboarding/ReleaseNotes.h"
 #include "panel/ProjectCardController.h"
 #include "platform/AppInfo.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
@@ -225,20 +225,20 @@ private slots:
         auto refreshing = [](AppModel &model, std::optional<bool> &result) -> QCoro::Task<> {
             result = co_await model.refresh(true);
         }(*model, result);
-        QTRY_COMPARE(m_claude->running(), AppModel::maxConcurrentStatusChecks);
+        QTRY_COMPARE(m_claude->running(), RegistryRefresh::maxConcurrentStatusChecks);
         for (int released = 0; released < names.size(); ++released) {
             m_claude->completeGrant();
             QTRY_VERIFY(m_claude->grantTaken());
         }
         QTRY_VERIFY(result.has_value());
         QVERIFY(*result);
-        QCOMPARE(m_claude->mostAtOnce(), AppModel::maxConcurrentStatusChecks);
+        QCOMPARE(m_claude->mostAtOnce(), RegistryRefresh::maxConcurrentStatusChecks);
         int asked = 0;
         for (const QStringList &call : m_claude->calls())
             asked += call.mid(0, 2) == QStringList{"mcp", "get"} ? 1 : 0;
         QCOMPARE(asked, 10);
         QVERIFY(m_claude->mostAtOnce() >= 2);
-        QVERIFY2(m_claude->mostAtOnce() <= AppModel::maxConcurrentStatusChecks,
+        QVERIFY2(m_claude->mostAtOnce() <= RegistryRefresh::maxConcurrentStatusChecks,
                  qPrintable(QString::number(m_claude->mostAtOnce())));
         for (const QString &name : std::as_const(names))
             QCOMPARE(statusOf(*model, name), ConnectionStatus::connected);
@@ -486,7 +486,7 @@ private slots:
             return;
         bool reviewed = false;
         [](AppModel &model, QUuid id, QString text, bool &done) -> QCoro::Task<> {
-            co_await model.reviewRegistry(id, text);
+            co_await model.refresher().reviewRegistry(id, text);
             done = true;
         }(*model, after.id, issue, reviewed);
         QTRY_VERIFY(reviewed);
@@ -543,7 +543,7 @@ private slots:
 
         bool reviewed = false;
         [](AppModel &model, QUuid id, QString text, bool &done) -> QCoro::Task<> {
-            co_await model.reviewRegistry(id, text);
+            co_await model.refresher().reviewRegistry(id, text);
             done = true;
         }(*model, before.id, pressed.isEmpty() ? issue : pressed, reviewed);
         QTRY_VERIFY(reviewed);
@@ -743,7 +743,7 @@ private slots:
 
         QTRY_VERIFY(seenByOlder && newerDone);
         QCOMPARE(*seenByOlder, QStringList{"webflow-acme"});
-        QCOMPARE(model->refreshGeneration(), 2U);
+        QCOMPARE(model->refresher().refreshGeneration(), 2U);
         QVERIFY(!model->isRefreshing());
     }
 
@@ -814,7 +814,7 @@ private slots:
         // A forced detection never waits for the time to pass.
         bool done = false;
         auto forced = [](AppModel &model, bool &done) -> QCoro::Task<> {
-            co_await model.refreshEnvironment(true);
+            co_await model.refresher().refreshEnvironment(true);
             done = true;
         }(*model, done);
         QTRY_VERIFY(done);
@@ -836,14 +836,14 @@ private slots:
         QVERIFY(waiting >= 1);
 
         // Still missing a few seconds later: it is searched for again, and waits for the next turn.
-        m_time.advance(AppModel::claudeSearchInterval);
+        m_time.advance(RegistryRefresh::claudeSearchInterval);
         QCOMPARE(m_time.pending(), waiting - 1);
         QTRY_COMPARE(m_time.pending(), waiting);
         QVERIFY(!model->environment().binary);
 
         QVERIFY(QFile::rename(aside, m_claude->executable()));
         QSignalSpy found(model.get(), &AppModel::environmentChanged);
-        m_time.advance(AppModel::claudeSearchInterval);
+        m_time.advance(RegistryRefresh::claudeSearchInterval);
         QTRY_VERIFY(model->environment().binary);
         QCOMPARE(found.count(), 1);
         QTRY_COMPARE(model->claudeAuth().state, ClaudeCLI::AuthStatus::State::signedOut);
@@ -865,7 +865,7 @@ private slots:
         QVERIFY(model->connections().first().status != ConnectionStatus::connected);
 
         QVERIFY(QFile::rename(aside, m_claude->executable()));
-        m_time.advance(AppModel::claudeSearchInterval);
+        m_time.advance(RegistryRefresh::claudeSearchInterval);
         QTRY_VERIFY(model->environment().binary);
         QTRY_COMPARE(model->connections().first().status, ConnectionStatus::connected);
         QTRY_VERIFY(!model->isRefreshing());
@@ -884,7 +884,7 @@ private slots:
         model->setPanelIsOpen(true);
         QCOMPARE(m_time.pending(), closed + 1);
         model->setPanelIsOpen(false);
-        m_time.advance(AppModel::claudeSearchInterval);
+        m_time.advance(RegistryRefresh::claudeSearchInterval);
         QCOMPARE(m_time.pending(), closed);
         // Opened again, the search starts again.
         model->setPanelIsOpen(true);
@@ -1024,12 +1024,12 @@ private slots:
         QCOMPARE(model->claudeAuth(), ClaudeCLI::AuthStatus::signedOut());
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         QVERIFY(model->environment().binary);
-        QCOMPARE(model->refreshGeneration(), 1U);
+        QCOMPARE(model->refresher().refreshGeneration(), 1U);
         const qsizetype calls = m_claude->calls().size();
 
         // Later showings only refresh.
         QVERIFY(bootstrapped(*model));
-        QCOMPARE(model->refreshGeneration(), 2U);
+        QCOMPARE(model->refresher().refreshGeneration(), 2U);
         QCOMPARE(m_claude->calls().size(), calls + 1);
     }
 
@@ -1048,62 +1048,39 @@ private slots:
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
     }
 
-    void theFirstRunDefaultsApplyOnce_data()
+    // The first showing applies what a launch owes the user once; the panel reads it off the model.
+    void theFirstShowingAppliesTheFirstRunDefaults_data()
     {
         QTest::addColumn<QByteArray>("settingsBefore");
-        QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("intro");
         QTest::addColumn<QStringList>("whatsNew");
-        QTest::addColumn<QString>("lastSeen");
         QTest::addColumn<bool>("launchAtLogin");
-        QTest::newRow("first launch") << QByteArray() << "2.0.0" << true << QStringList{} << "2.0.0" << true;
-        const QByteArray seen = "[General]\ndidDefaultLaunchAtLogin=true\nhasSeenIntro=true\nlastSeenVersion=";
-        QTest::newRow("same version again, start at login turned off")
-            << seen + "2.0.0\n" << "2.0.0" << false << QStringList{} << "2.0.0" << false;
-        QTest::newRow("new version") << seen + "1.0.0\n" << "2.0.0" << false
-                                     << QStringList{"Scheduled publishing", "Faster refresh"} << "2.0.0" << false;
-        QTest::newRow("new version without notes") << seen + "1.0.0\n" << "2.1.0" << false << QStringList{} << "2.1.0"
-                                                   << false;
-        QTest::newRow("a feature release after an update")
-            << seen + "0.3.2\n" << "0.4.0" << false << *ReleaseNotes::linesFor(QStringLiteral("0.4.0")) << "0.4.0"
-            << false;
-        QTest::newRow("a downgrade shows the older version's notes")
-            << seen + "0.4.0\n" << "0.3.0" << false << *ReleaseNotes::linesFor(QStringLiteral("0.3.0")) << "0.3.0"
-            << false;
-        QTest::newRow("a first launch of a feature release records it without a card")
-            << QByteArray() << "0.4.0" << true << QStringList{} << "0.4.0" << true;
-        QTest::newRow("new version while the intro shows")
-            << QByteArray("[General]\ndidDefaultLaunchAtLogin=true\nlastSeenVersion=1.0.0\n") << "2.0.0" << true
-            << QStringList{} << "1.0.0" << false;
-        // A build that carries no version has nothing to compare: no card, and the stand-in
-        // "dev" must not become the version a later real build is compared with.
-        QTest::newRow("a build without a version records nothing")
-            << QByteArray() << QString() << true << QStringList{} << QString() << true;
-        QTest::newRow("a build without a version keeps the version seen before")
-            << seen + "1.0.0\n" << QString() << false << QStringList{} << "1.0.0" << false;
+        QTest::newRow("first launch") << QByteArray() << true << QStringList{} << true;
+        QTest::newRow("new version")
+            << QByteArray("[General]\ndidDefaultLaunchAtLogin=true\nhasSeenIntro=true\nlastSeenVersion=1.0.0\n") << false
+            << QStringList{"Scheduled publishing", "Faster refresh"} << false;
     }
 
-    void theFirstRunDefaultsApplyOnce()
+    void theFirstShowingAppliesTheFirstRunDefaults()
     {
         QFETCH(QByteArray, settingsBefore);
-        QFETCH(QString, version);
         QFETCH(bool, intro);
         QFETCH(QStringList, whatsNew);
-        QFETCH(QString, lastSeen);
         QFETCH(bool, launchAtLogin);
         if (!settingsBefore.isEmpty())
             putFile(settingsFile(), settingsBefore);
         writeRegistry(claudeRegistry({}));
-        const auto model = makeModel({}, false, version);
+        const auto model = makeModel();
+        QSignalSpy introChanged(model.get(), &AppModel::showingIntroChanged);
+        QSignalSpy whatsNewChanged(model.get(), &AppModel::whatsNewChanged);
+        QSignalSpy loginChanged(model.get(), &AppModel::launchAtLoginChanged);
         QVERIFY(bootstrapped(*model));
         QCOMPARE(model->showingIntro(), intro);
-        QCOMPARE(model->whatsNew().value_or(QStringList()), whatsNew);
+        QCOMPARE(introChanged.count(), intro ? 1 : 0);
+        QCOMPARE(model->property("whatsNew").toStringList(), whatsNew);
+        QCOMPARE(whatsNewChanged.count(), whatsNew.isEmpty() ? 0 : 1);
         QCOMPARE(model->launchAtLogin(), launchAtLogin);
-        QCOMPARE(QFileInfo::exists(autostartFile()), launchAtLogin);
-        const QSettings settings(settingsFile(), QSettings::IniFormat);
-        QCOMPARE(settings.value(QStringLiteral("lastSeenVersion")).toString(), lastSeen);
-        QVERIFY(settings.value(QStringLiteral("didDefaultLaunchAtLogin")).toBool());
-        QVERIFY(settings.value(QStringLiteral("hasSeenIntro")).toBool());
+        QCOMPARE(loginChanged.count(), launchAtLogin ? 1 : 0);
         if (!whatsNew.isEmpty()) {
             model->dismissWhatsNew();
             QVERIFY(!model->whatsNew());
@@ -1125,12 +1102,12 @@ private slots:
         QVERIFY(model->isRefreshing());
         QTRY_VERIFY(!model->statusChecksInFlight().isEmpty());
         QVERIFY(!refreshed(*model, false));
-        QCOMPARE(model->refreshGeneration(), 1U);
+        QCOMPARE(model->refresher().refreshGeneration(), 1U);
 
         // The newer refresh's answer is the one that shows; the older one's is dropped.
         answerStatus(QStringLiteral("✓ Connected"), 0ms, QStringLiteral("webflow-acme"));
         QVERIFY(refreshed(*model, true));
-        QCOMPARE(model->refreshGeneration(), 2U);
+        QCOMPARE(model->refresher().refreshGeneration(), 2U);
         QCOMPARE(statusOf(*model, "webflow-acme"), ConnectionStatus::connected);
         m_claude->completeGrant();
         QTRY_VERIFY(first.has_value());

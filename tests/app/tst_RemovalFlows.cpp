@@ -596,7 +596,7 @@ private slots:
         if (goneMeanwhile) {
             QVERIFY(!model.projectStore().remove(project.id));
         } else {
-            model.recoverInterruptedOperations({});
+            model.refresher().recoverInterruptedOperations({});
             QVERIFY(h.project(kAcme));
             QCOMPARE(h.project(kAcme)->registryIntent,
                      std::optional(Project::RegistryIntent{Project::RegistryIntent::Remove{kAcme}}));

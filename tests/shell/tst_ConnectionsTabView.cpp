@@ -497,7 +497,7 @@ private slots:
         }
         // Launches read the environment before the first refresh ends the loading.
         if (scene == Scene::claudeCLI || scene == Scene::loading)
-            QCoro::waitFor(model.refreshEnvironment(true));
+            QCoro::waitFor(model.refresher().refreshEnvironment(true));
         if (scene != Scene::loading)
             QVERIFY(rig.refreshed());
         const auto breakSaving = [&rig] {

@@ -313,9 +313,9 @@ private slots:
         QVERIFY(rebuilt.count() >= 1);
         QVERIFY(!offers(commands, Command::refresh));
         QVERIFY(shown(commands.entries()).contains(u"Refreshing… (off)"_s));
-        const quint64 generation = model->refreshGeneration();
+        const quint64 generation = model->refresher().refreshGeneration();
         commands.activate(int(Command::refresh));
-        QCOMPARE(model->refreshGeneration(), generation);
+        QCOMPARE(model->refresher().refreshGeneration(), generation);
         QTRY_VERIFY(!model->isRefreshing());
         QVERIFY(offers(commands, Command::refresh));
     }

@@ -326,11 +326,11 @@ private slots:
         QTRY_VERIFY(m_state->addFieldFocused());
         type(u"Acme Co"_s);
         m_rig->refuseWrites(u"connections.json"_s);
-        const quint64 before = model.refreshGeneration();
+        const quint64 before = model.refresher().refreshGeneration();
 
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         // The add ends with a refresh of its own; the card is read after that.
-        QTRY_VERIFY(model.refreshGeneration() > before && !model.isRefreshing() && !model.adding().isAdding());
+        QTRY_VERIFY(model.refresher().refreshGeneration() > before && !model.isRefreshing() && !model.adding().isAdding());
         QCOMPARE(m_rig->callsOf(u"mcp"_s, u"remove"_s), QList<QStringList>{ModelRig::removal(server)});
         QVERIFY(m_rig->registeredNames().isEmpty());
         const QString rolledBack = u"Registration was rolled back because local connection metadata could not be "

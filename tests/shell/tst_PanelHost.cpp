@@ -90,9 +90,9 @@ private slots:
         QTRY_VERIFY(rig.model->didBootstrap());
         QVERIFY(state.panelVisible());
         QVERIFY(rig.model->panelIsOpen());
-        QTRY_COMPARE(rig.model->refreshGeneration(), quint64(1));
+        QTRY_COMPARE(rig.model->refresher().refreshGeneration(), quint64(1));
         QTRY_VERIFY(!rig.model->isLoading() && !rig.model->isRefreshing());
-        const quint64 started = rig.model->refreshGeneration();
+        const quint64 started = rig.model->refresher().refreshGeneration();
 
         state.setSearchText(QStringLiteral("acme"));
         host.toggle();
@@ -104,7 +104,7 @@ private slots:
         QTRY_VERIFY(state.panelVisible());
         // Shown again: no second bootstrap, and at most the one re-open refresh once it is key.
         QTRY_VERIFY(!rig.model->isRefreshing());
-        QVERIFY(rig.model->refreshGeneration() <= started + 1);
+        QVERIFY(rig.model->refresher().refreshGeneration() <= started + 1);
         QVERIFY(rig.model->didBootstrap());
     }
 

@@ -346,9 +346,9 @@ private slots:
         QVERIFY(model().adding().showingAdd());
         model().adding().setShowingAdd(false);
         // Ctrl+R refreshes unless a refresh runs.
-        const quint64 before = model().refreshGeneration();
+        const quint64 before = model().refresher().refreshGeneration();
         key(Qt::Key_R);
-        QTRY_COMPARE(model().refreshGeneration(), before + 1);
+        QTRY_COMPARE(model().refresher().refreshGeneration(), before + 1);
         key(Qt::Key_Q);
         QCOMPARE(quit.size(), 1);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));

@@ -169,17 +169,17 @@ private slots:
         QTRY_VERIFY(!m_model->isRefreshing());
         m_clock.advance(later);
         m_state->refreshOnBecomeKey();
-        QCOMPARE(m_model->refreshGeneration(), quint64(refreshes));
+        QCOMPARE(m_model->refresher().refreshGeneration(), quint64(refreshes));
     }
 
     void firstShowingRefreshesOnce()
     {
         m_state->panelStart();
         m_state->refreshOnBecomeKey();
-        QTRY_COMPARE(m_model->refreshGeneration(), quint64(1));
+        QTRY_COMPARE(m_model->refresher().refreshGeneration(), quint64(1));
         QTRY_VERIFY(!m_model->isLoading());
         m_state->refreshOnBecomeKey();
-        QCOMPARE(m_model->refreshGeneration(), quint64(1));
+        QCOMPARE(m_model->refresher().refreshGeneration(), quint64(1));
     }
 
     void reopenDuringARefreshRetriesNextTime()
