@@ -5,7 +5,6 @@
 #include "shell/AddFieldState.h"
 #include "app/AppModel.h"
 #include "shell/PanelFilter.h"
-#include "shell/SchedulingTabState.h"
 #include "foundation/Clock.h"
 #include "foundation/Notifying.h"
 
@@ -83,11 +82,11 @@ void PanelState::handleTabChange(PanelTab::Tab tab)
         // A history opened by a notification tap stays open.
         return;
     case PanelTab::Tab::connections:
-        setScheduleShowingHistory(false);
+        m_scheduling.setShowingHistory(false);
         setPageStatusShowingInfo(false);
         return;
     case PanelTab::Tab::pageStatus:
-        setScheduleShowingHistory(false);
+        m_scheduling.setShowingHistory(false);
         return;
     }
 }
@@ -134,31 +133,6 @@ void PanelState::setShowingAbout(bool showing)
 void PanelState::setPageStatusShowingInfo(bool showing)
 {
     assignNotifying(this, m_pageStatusShowingInfo, showing, &PanelState::pageStatusShowingInfoChanged);
-}
-
-void PanelState::setScheduleShowingHistory(bool showing)
-{
-    assignNotifying(this, m_scheduleShowingHistory, showing, &PanelState::scheduleShowingHistoryChanged);
-}
-
-void PanelState::setScheduleHandoffSiteID(const QString &siteID)
-{
-    assignNotifying(this, m_scheduleHandoffSiteID, siteID, &PanelState::scheduleHandoffSiteIDChanged);
-}
-
-void PanelState::setScheduleShowingForm(bool showing)
-{
-    assignNotifying(this, m_scheduleShowingForm, showing, &PanelState::scheduleShowingFormChanged);
-}
-
-void PanelState::setScheduleSubmissionInProgress(bool running)
-{
-    assignNotifying(this, m_scheduleSubmissionInProgress, running, &PanelState::scheduleSubmissionInProgressChanged);
-}
-
-void PanelState::setScheduleSoonestFirst(bool soonestFirst)
-{
-    assignNotifying(this, m_scheduleSoonestFirst, soonestFirst, &PanelState::scheduleSoonestFirstChanged);
 }
 
 void PanelState::panelStart()
@@ -299,7 +273,7 @@ void PanelState::applyScheduleFocus()
         return;
     m_appliedScheduleFocus = cloud.scheduleFocusRequest();
     setActiveTab(PanelTab::Tab::scheduledPublishing);
-    setScheduleShowingHistory(cloud.scheduleFocusEventID().has_value());
+    m_scheduling.setShowingHistory(cloud.scheduleFocusEventID().has_value());
 }
 
 void PanelState::refreshConnections()
@@ -317,8 +291,8 @@ void PanelState::openNew()
 {
     if (m_activeTab == PanelTab::Tab::scheduledPublishing) {
         // Only where the Schedule pill shows, so the form never opens out of sight.
-        if (SchedulingTabRules::canOpenScheduleForm(this))
-            setScheduleShowingForm(true);
+        if (m_scheduling.canOpenForm())
+            m_scheduling.setShowingForm(true);
         return;
     }
     AddProjectFlow &adding = m_model.adding();
@@ -370,7 +344,7 @@ void PanelState::openScheduling(const QString &projectId)
     if (!project)
         return;
     if (const std::optional<QString> site = scheduleSite(id)) {
-        setScheduleHandoffSiteID(*site);
+        m_scheduling.setHandoffSiteID(*site);
         setActiveTab(PanelTab::Tab::scheduledPublishing);
         setShowingTabs(false);
         return;
@@ -401,7 +375,7 @@ QCoro::Task<> PanelState::connectThenSchedule(QUuid projectId)
     // The connect verified the project's site (or moved it to another server): read the stored
     // project again rather than the copy taken before it.
     if (const std::optional<QString> site = scheduleSite(projectId)) {
-        setScheduleHandoffSiteID(*site);
+        m_scheduling.setHandoffSiteID(*site);
         setActiveTab(PanelTab::Tab::scheduledPublishing);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "shell/PanelRest.h"
 #include "shell/PanelTab.h"
+#include "shell/SchedulingTabState.h"
 #include "foundation/ContinuousClock.h"
 #include "model/ActivitySheet.h"
 #include "model/Project.h"
@@ -47,13 +48,8 @@ class PanelState final : public QObject
     Q_PROPERTY(bool addFieldFocused READ addFieldFocused WRITE setAddFieldFocused NOTIFY addFieldFocusedChanged)
     Q_PROPERTY(bool showingAbout READ showingAbout WRITE setShowingAbout NOTIFY showingAboutChanged)
     Q_PROPERTY(bool pageStatusShowingInfo READ pageStatusShowingInfo WRITE setPageStatusShowingInfo NOTIFY pageStatusShowingInfoChanged)
-    Q_PROPERTY(bool scheduleShowingHistory READ scheduleShowingHistory WRITE setScheduleShowingHistory NOTIFY scheduleShowingHistoryChanged)
-    /// The site a project card's Schedule action hands to the Scheduled Publishing tab; empty: none.
-    Q_PROPERTY(QString scheduleHandoffSiteID READ scheduleHandoffSiteID WRITE setScheduleHandoffSiteID NOTIFY scheduleHandoffSiteIDChanged)
-    Q_PROPERTY(bool scheduleShowingForm READ scheduleShowingForm WRITE setScheduleShowingForm NOTIFY scheduleShowingFormChanged)
-    Q_PROPERTY(bool scheduleSubmissionInProgress READ scheduleSubmissionInProgress WRITE setScheduleSubmissionInProgress NOTIFY scheduleSubmissionInProgressChanged)
-    /// The queue lists the soonest publish first.
-    Q_PROPERTY(bool scheduleSoonestFirst READ scheduleSoonestFirst WRITE setScheduleSoonestFirst NOTIFY scheduleSoonestFirstChanged)
+    /// What the Scheduled Publishing tab keeps between its showings.
+    Q_PROPERTY(SchedulingTabState *scheduling READ schedulingObject CONSTANT)
     /// The panel's window is on screen.
     Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY panelVisibleChanged)
     /// Rises each time the pointer leaves the panel, which clears the pills' hover.
@@ -134,16 +130,7 @@ public:
     void setShowingAbout(bool showing);
     [[nodiscard]] bool pageStatusShowingInfo() const { return m_pageStatusShowingInfo; }
     void setPageStatusShowingInfo(bool showing);
-    [[nodiscard]] bool scheduleShowingHistory() const { return m_scheduleShowingHistory; }
-    void setScheduleShowingHistory(bool showing);
-    [[nodiscard]] const QString &scheduleHandoffSiteID() const { return m_scheduleHandoffSiteID; }
-    void setScheduleHandoffSiteID(const QString &siteID);
-    [[nodiscard]] bool scheduleShowingForm() const { return m_scheduleShowingForm; }
-    void setScheduleShowingForm(bool showing);
-    [[nodiscard]] bool scheduleSubmissionInProgress() const { return m_scheduleSubmissionInProgress; }
-    void setScheduleSubmissionInProgress(bool running);
-    [[nodiscard]] bool scheduleSoonestFirst() const { return m_scheduleSoonestFirst; }
-    void setScheduleSoonestFirst(bool soonestFirst);
+    [[nodiscard]] SchedulingTabState &scheduling() { return m_scheduling; }
 
     /// The panel's first showing: the cloud bootstrap and the bootstrap, dated so that becoming key along with it does not
     /// refresh a second time.
@@ -229,11 +216,6 @@ signals:
     void addFieldFocusedChanged();
     void showingAboutChanged();
     void pageStatusShowingInfoChanged();
-    void scheduleShowingHistoryChanged();
-    void scheduleHandoffSiteIDChanged();
-    void scheduleShowingFormChanged();
-    void scheduleSubmissionInProgressChanged();
-    void scheduleSoonestFirstChanged();
     void activityActionsChanged();
     void panelVisibleChanged();
     void hoverEpochChanged();
@@ -247,6 +229,7 @@ signals:
     void quitRequested();
 
 private:
+    [[nodiscard]] SchedulingTabState *schedulingObject() { return &m_scheduling; }
     void handleTabChange(PanelTab::Tab tab);
     /// The pills forget their hover.
     void clearHover();
@@ -270,11 +253,7 @@ private:
     bool m_addFieldFocused = false;
     bool m_showingAbout = false;
     bool m_pageStatusShowingInfo = false;
-    bool m_scheduleShowingHistory = false;
-    QString m_scheduleHandoffSiteID;
-    bool m_scheduleShowingForm = false;
-    bool m_scheduleSubmissionInProgress = false;
-    bool m_scheduleSoonestFirst = true;
+    SchedulingTabState m_scheduling;
     bool m_panelVisible = true;
     int m_hoverEpoch = 0;
     PanelRest m_rest;

@@ -9,23 +9,24 @@ import Quorvane.Scheduling
 
 // The Scheduled Publishing tab: the queue page (the invitation card or the queue controls above
 // the schedule screen, the link to the history below it, and the empty state) cross-faded with the
-// publish history. What shows and what the controls say is decided by SchedulingTabState.
+// publish history. What shows and what the controls say is decided by SchedulingTabShowing, over
+// the SchedulingTabState the panel keeps between showings.
 Item {
     id: tab
 
     required property AppModel model
     required property PanelState panel
-    // The tab's decisions, for the panel's tests.
-    readonly property SchedulingTabState tabState: decisions
+    // This showing's decisions, for the panel's tests.
+    readonly property SchedulingTabShowing showing: decisions
 
     readonly property bool idle: decisions.isScheduleIdle
-    readonly property bool showingHistory: panel.scheduleShowingHistory
+    readonly property bool showingHistory: panel.scheduling.showingHistory
     readonly property bool reduceMotion: KitEnvironment.reduceMotion
 
-    SchedulingTabState {
+    SchedulingTabShowing {
         id: decisions
         model: tab.model
-        panel: tab.panel
+        tabState: tab.panel.scheduling
     }
 
     Item {

@@ -2,23 +2,16 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "app/AppModel.h"
-#include "shell/PanelState.h"
-#include "schedulingviews/PublishHistoryPresenter.h"
-#include "schedulingviews/SchedulePublishScreen.h"
 #include "scheduling/ScheduleStore.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-#include <memory>
 
 /**
  * @brief The Scheduled Publishing tab's rules: when the tab is idle, how many banners its screen
  * shows, when the empty state may show, and what the order toggle and the Schedule / Cancel pill
- * say. The tab's QML and the panel's Ctrl+N read them here.
+ * say.
  */
 class SchedulingTabRules : public QObject
 {
@@ -46,99 +39,65 @@ public:
     Q_INVOKABLE [[nodiscard]] static QString pillSymbol(bool showingForm);
     Q_INVOKABLE [[nodiscard]] static QString pillText(bool showingForm);
     Q_INVOKABLE [[nodiscard]] static QString pillHelp(bool showingForm);
-
-    /// Whether the Schedule pill's Ctrl+N may act: on the queue page (not the publish history),
-    /// with the form closed and no submission running.
-    Q_INVOKABLE [[nodiscard]] static bool canOpenScheduleForm(const PanelState *panel);
-    /// The Schedule / Cancel pill and Ctrl+N: opens the form, or closes it without scheduling;
-    /// nothing while a submission runs, since the pill is disabled then.
-    Q_INVOKABLE static void toggleScheduleForm(PanelState *panel);
-    /// The order toggle: flips between sooner first and later first.
-    Q_INVOKABLE static void toggleQueueOrder(PanelState *panel);
 };
 
 /**
- * @brief One showing of the Scheduled Publishing tab: the schedule screen and the publish history
- * it hosts, kept in step with the panel's shared schedule state, and what the tab's top bar,
- * footer and empty state show.
+ * @brief What the Scheduled Publishing tab keeps while it is not shown: whether the publish
+ * history shows, whether the schedule form is open and a submission runs, the queue's order, and
+ * the site a project card handed over; and the rules of the Schedule / Cancel pill and the order
+ * toggle over it.
  *
- * The tab's QML makes one with the model and the panel; a new showing of the tab makes a new one,
- * so the screen's form starts afresh as the panel's own state says.
+ * The panel owns one for its whole life; each showing of the tab (`SchedulingTabShowing`) starts
+ * from it and keeps it in step with its screen.
  */
 class SchedulingTabState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY attached)
-    Q_PROPERTY(PanelState *panel READ panel WRITE setPanel NOTIFY attached)
-    /// The screen the queue page shows; null until both the model and the panel are set.
-    Q_PROPERTY(SchedulePublishScreen *screen READ screen NOTIFY attached)
-    /// The history page's presenter, focused on the event a tapped notification named.
-    Q_PROPERTY(PublishHistoryPresenter *history READ history NOTIFY attached)
-    Q_PROPERTY(bool isScheduleIdle READ isScheduleIdle NOTIFY changed)
-    Q_PROPERTY(int scheduleBannerCount READ scheduleBannerCount NOTIFY changed)
-    Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY changed)
-    Q_PROPERTY(bool showsOrderToggle READ showsOrderToggle NOTIFY changed)
-    Q_PROPERTY(QString orderSymbol READ orderSymbol NOTIFY changed)
-    Q_PROPERTY(QString orderText READ orderText NOTIFY changed)
-    Q_PROPERTY(QString pillSymbol READ pillSymbol NOTIFY changed)
-    Q_PROPERTY(QString pillText READ pillText NOTIFY changed)
-    Q_PROPERTY(QString pillHelp READ pillHelp NOTIFY changed)
-    /// The pill is disabled while a submission runs, in both its forms.
-    Q_PROPERTY(bool pillEnabled READ pillEnabled NOTIFY changed)
-    /// The pill carries Ctrl+N (and shows its hint) only while the form is closed.
-    Q_PROPERTY(bool pillShowsShortcut READ pillShowsShortcut NOTIFY changed)
-    /// The "Previous publishes" link shows while the form is closed.
-    Q_PROPERTY(bool showsFooter READ showsFooter NOTIFY changed)
+    QML_UNCREATABLE("The panel keeps the tab's state.")
+    /// The publish history shows instead of the queue.
+    Q_PROPERTY(bool showingHistory READ showingHistory NOTIFY showingHistoryChanged)
+    /// The site a project card's Schedule action hands to the tab; empty: none.
+    Q_PROPERTY(QString handoffSiteID READ handoffSiteID NOTIFY handoffSiteIDChanged)
+    Q_PROPERTY(bool showingForm READ showingForm NOTIFY showingFormChanged)
+    Q_PROPERTY(bool submissionInProgress READ submissionInProgress NOTIFY submissionInProgressChanged)
+    /// The queue lists the soonest publish first.
+    Q_PROPERTY(bool soonestFirst READ soonestFirst NOTIFY soonestFirstChanged)
 
 public:
-    explicit SchedulingTabState(QObject *parent = nullptr);
-    ~SchedulingTabState() override;
+    using QObject::QObject;
 
-    [[nodiscard]] AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
-    [[nodiscard]] PanelState *panel() const { return m_panel; }
-    void setPanel(PanelState *panel);
-    [[nodiscard]] SchedulePublishScreen *screen() const { return m_screen.get(); }
-    [[nodiscard]] PublishHistoryPresenter *history() const { return m_history.get(); }
+    [[nodiscard]] bool showingHistory() const { return m_showingHistory; }
+    void setShowingHistory(bool showing);
+    [[nodiscard]] const QString &handoffSiteID() const { return m_handoffSiteID; }
+    void setHandoffSiteID(const QString &siteID);
+    [[nodiscard]] bool showingForm() const { return m_showingForm; }
+    void setShowingForm(bool showing);
+    [[nodiscard]] bool submissionInProgress() const { return m_submissionInProgress; }
+    void setSubmissionInProgress(bool running);
+    [[nodiscard]] bool soonestFirst() const { return m_soonestFirst; }
+    void setSoonestFirst(bool soonestFirst);
 
-    [[nodiscard]] bool isScheduleIdle() const;
-    [[nodiscard]] int scheduleBannerCount() const;
-    [[nodiscard]] bool showsEmptyState() const;
-    [[nodiscard]] bool showsOrderToggle() const;
-    [[nodiscard]] QString orderSymbol() const;
-    [[nodiscard]] QString orderText() const;
-    [[nodiscard]] QString pillSymbol() const;
-    [[nodiscard]] QString pillText() const;
-    [[nodiscard]] QString pillHelp() const;
-    [[nodiscard]] bool pillEnabled() const;
-    [[nodiscard]] bool pillShowsShortcut() const;
-    [[nodiscard]] bool showsFooter() const;
-
-    /// The pill and the invitation card.
-    Q_INVOKABLE void toggleScheduleForm();
+    /// Whether the Schedule pill's Ctrl+N may act: on the queue page (not the publish history),
+    /// with the form closed and no submission running.
+    [[nodiscard]] bool canOpenForm() const;
+    /// The Schedule / Cancel pill: opens the form, or closes it without scheduling; nothing while
+    /// a submission runs, since the pill is disabled then.
+    Q_INVOKABLE void toggleForm();
+    /// The order toggle: flips between sooner first and later first.
     Q_INVOKABLE void toggleQueueOrder();
-    /// "Previous publishes": the history, focused on the event last asked for, if any.
-    Q_INVOKABLE void showHistory();
-    /// The history's back control: forgets the focused event, then shows the queue.
-    Q_INVOKABLE void leaveHistory();
-    /// The hand-off is spent: the screen took the site, or found it unknown.
-    Q_INVOKABLE void consumeHandoff();
 
 signals:
-    void attached();
-    void changed();
+    void showingHistoryChanged();
+    void handoffSiteIDChanged();
+    void showingFormChanged();
+    void submissionInProgressChanged();
+    void soonestFirstChanged();
 
 private:
-    void attach();
-    void pushFormToScreen();
-    void pullFormFromScreen();
-    void followFocusedEvent();
-    /// Opens the form on the site a project card handed over, once.
-    void takeHandoff();
-
-    QPointer<AppModel> m_model;
-    QPointer<PanelState> m_panel;
-    std::unique_ptr<SchedulePublishScreen> m_screen;
-    std::unique_ptr<PublishHistoryPresenter> m_history;
+    bool m_showingHistory = false;
+    QString m_handoffSiteID;
+    bool m_showingForm = false;
+    bool m_submissionInProgress = false;
+    bool m_soonestFirst = true;
 };

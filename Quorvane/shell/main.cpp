@@ -155,8 +155,9 @@ int main(int argc, char *argv[])
     QObject::connect(&panelState, &PanelState::addFieldFocusedChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "add field %s", panelState.addFieldFocused() ? "focused" : "unfocused");
     });
-    QObject::connect(&panelState, &PanelState::scheduleShowingFormChanged, &panelState, [&panelState] {
-        qCInfo(lcPanel, "schedule form %s", panelState.scheduleShowingForm() ? "shown" : "hidden");
+    SchedulingTabState &scheduling = panelState.scheduling();
+    QObject::connect(&scheduling, &SchedulingTabState::showingFormChanged, &panelState, [&scheduling] {
+        qCInfo(lcPanel, "schedule form %s", scheduling.showingForm() ? "shown" : "hidden");
     });
     QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
         const bool resting = panelState.rest().resting();

@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(search.size(), 1);
         // Ctrl+N: the schedule form here, the add field on Connections.
         key(Qt::Key_N);
-        QVERIFY(m_state->scheduleShowingForm());
+        QVERIFY(m_state->scheduling().showingForm());
         QVERIFY(!model().adding().showingAdd());
         m_state->setActiveTab(Tab::connections);
         key(Qt::Key_N);

@@ -143,13 +143,13 @@ private slots:
     {
         m_state->setActiveTab(Tab::pageStatus);
         m_state->setPageStatusShowingInfo(true);
-        m_state->setScheduleShowingHistory(true);
+        m_state->scheduling().setShowingHistory(true);
         m_state->setActiveTab(Tab::scheduledPublishing);
         // A history opened by a notification tap stays open; the Page Status info page closes.
-        QVERIFY(m_state->scheduleShowingHistory());
+        QVERIFY(m_state->scheduling().showingHistory());
         QVERIFY(!m_state->pageStatusShowingInfo());
         m_state->setActiveTab(Tab::connections);
-        QVERIFY(!m_state->scheduleShowingHistory());
+        QVERIFY(!m_state->scheduling().showingHistory());
     }
 
     void reopenRefreshIsThrottled_data()
@@ -318,7 +318,7 @@ private slots:
             m_model->cloud().requestScheduleFocus();
         }
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
-        QCOMPARE(m_state->scheduleShowingHistory(), withEvent);
+        QCOMPARE(m_state->scheduling().showingHistory(), withEvent);
         // Applied once: coming back to the panel later does not switch tabs again.
         m_state->setActiveTab(Tab::connections);
         m_state->setPanelVisible(false);
@@ -376,7 +376,7 @@ private slots:
     {
         m_state->setActiveTab(Tab::scheduledPublishing);
         m_state->openNew();
-        QVERIFY(m_state->scheduleShowingForm());
+        QVERIFY(m_state->scheduling().showingForm());
         QVERIFY(!m_model->adding().showingAdd());
     }
 
@@ -433,10 +433,10 @@ private slots:
         QFETCH(bool, submitting);
         QFETCH(bool, opens);
         m_state->setActiveTab(Tab::scheduledPublishing);
-        m_state->setScheduleShowingHistory(history);
-        m_state->setScheduleSubmissionInProgress(submitting);
+        m_state->scheduling().setShowingHistory(history);
+        m_state->scheduling().setSubmissionInProgress(submitting);
         m_state->openNew();
-        QCOMPARE(m_state->scheduleShowingForm(), opens);
+        QCOMPARE(m_state->scheduling().showingForm(), opens);
         QVERIFY(!m_model->adding().showingAdd());
     }
 
@@ -457,7 +457,7 @@ private slots:
         QVERIFY(!m_model->projectStore().setSiteId(project.id, QStringLiteral("site-1")));
         m_state->setShowingTabs(true);
         m_state->openScheduling(project.id.toString());
-        QCOMPARE(m_state->scheduleHandoffSiteID(), QStringLiteral("site-1"));
+        QCOMPARE(m_state->scheduling().handoffSiteID(), QStringLiteral("site-1"));
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
         QVERIFY(!m_state->showingTabs());
         QVERIFY(!m_model->confirms().current());
@@ -474,7 +474,7 @@ private slots:
         held.awaitsGrant = true;
         m_claude->answer(QStringLiteral("mcp get"), held);
         const Project project = std::get<Project>(m_model->projectStore().createProject(QStringLiteral("Acme \"Studio\"")));
-        m_state->setScheduleHandoffSiteID(QStringLiteral("earlier-site"));
+        m_state->scheduling().setHandoffSiteID(QStringLiteral("earlier-site"));
 
         m_state->openScheduling(project.id.toString());
         const std::optional<ConfirmRequest> question = m_model->confirms().current();
@@ -492,7 +492,7 @@ private slots:
         // Verified meanwhile: the stored project now names its site.
         QVERIFY(!m_model->projectStore().setSiteId(project.id, QStringLiteral("site-7")));
         m_claude->completeGrant();
-        QTRY_COMPARE(m_state->scheduleHandoffSiteID(), QStringLiteral("site-7"));
+        QTRY_COMPARE(m_state->scheduling().handoffSiteID(), QStringLiteral("site-7"));
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
     }
 
@@ -504,7 +504,7 @@ private slots:
         connected.standardOutput = "Status: \u2713 Connected\n";
         m_claude->answer(QStringLiteral("mcp get"), connected);
         const Project project = std::get<Project>(m_model->projectStore().createProject(QStringLiteral("Acme")));
-        m_state->setScheduleHandoffSiteID(QStringLiteral("earlier-site"));
+        m_state->scheduling().setHandoffSiteID(QStringLiteral("earlier-site"));
         m_state->openScheduling(project.id.toString());
         m_model->confirms().confirmCurrent();
         // The connect holds the name busy until it has read the server's state; the hand-off
@@ -514,7 +514,7 @@ private slots:
         QVERIFY(!m_claude->calls().isEmpty());
         QTRY_VERIFY(!m_model->isRefreshing());
         QCOMPARE(m_state->activeTab(), Tab::connections);
-        QCOMPARE(m_state->scheduleHandoffSiteID(), QStringLiteral("earlier-site"));
+        QCOMPARE(m_state->scheduling().handoffSiteID(), QStringLiteral("earlier-site"));
     }
 
     void pickerRows()

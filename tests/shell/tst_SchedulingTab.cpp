@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppSchedulingContext.h"
 #include "shell/PanelState.h"
+#include "shell/SchedulingTabShowing.h"
 #include "shell/SchedulingTabState.h"
 #include "support/ModelRig.h"
 #include "scheduling/ScheduleSamples.h"
@@ -53,7 +54,7 @@ FakeHttpServer::Reply heldEmptyList(const std::shared_ptr<ReplyGate> &gate)
 } // namespace
 
 // The Scheduled Publishing tab: when it is idle, how many banners its screen shows, what its
-// controls say, and how it keeps the panel's schedule state and the screen's form in step; and
+// controls say, and how a showing keeps the tab's state and the screen's form in step; and
 // the application's scheduling surroundings the screen reads through.
 class tst_SchedulingTab : public QObject
 {
@@ -160,37 +161,43 @@ private slots:
         QCOMPARE(SchedulingTabRules::showsOrderToggle(2), true);
     }
 
+    // The pill and Ctrl+N decide over the tab's state alone, whether the tab shows or not.
     void toggleScheduleForm_data()
     {
         QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("submitting");
+        QTest::addColumn<bool>("history");
         QTest::addColumn<bool>("canOpen");
         QTest::addColumn<bool>("openAfter");
-        QTest::newRow("closed: opens") << false << false << true << true;
-        QTest::newRow("open: closes without scheduling") << true << false << false << false;
-        QTest::newRow("submitting with the form open: stays") << true << true << false << true;
-        QTest::newRow("submitting with the form closed: stays") << false << true << false << false;
+        QTest::newRow("closed: opens") << false << false << false << true << true;
+        QTest::newRow("open: closes without scheduling") << true << false << false << false << false;
+        QTest::newRow("submitting with the form open: stays") << true << true << false << false << true;
+        QTest::newRow("submitting with the form closed: stays") << false << true << false << false << false;
+        QTest::newRow("the history shows: Ctrl+N waits for the queue page") << false << false << true << false << true;
     }
 
     void toggleScheduleForm()
     {
         QFETCH(bool, open);
         QFETCH(bool, submitting);
+        QFETCH(bool, history);
         QFETCH(bool, canOpen);
         QFETCH(bool, openAfter);
-        m_panel->setScheduleShowingForm(open);
-        m_panel->setScheduleSubmissionInProgress(submitting);
-        QCOMPARE(SchedulingTabRules::canOpenScheduleForm(m_panel), canOpen);
-        SchedulingTabRules::toggleScheduleForm(m_panel);
-        QCOMPARE(m_panel->scheduleShowingForm(), openAfter);
+        SchedulingTabState state;
+        state.setShowingForm(open);
+        state.setSubmissionInProgress(submitting);
+        state.setShowingHistory(history);
+        QCOMPARE(state.canOpenForm(), canOpen);
+        state.toggleForm();
+        QCOMPARE(state.showingForm(), openAfter);
     }
 
     void theFormIsOneStateInTwoPlaces()
     {
-        SchedulingTabState tab;
+        SchedulingTabShowing tab;
         tab.setModel(m_model);
         QVERIFY(!tab.screen());
-        tab.setPanel(m_panel);
+        tab.setTabState(&m_panel->scheduling());
         QVERIFY(tab.screen());
         ScheduleFormController *form = tab.screen()->form();
         QVERIFY(tab.isScheduleIdle());
@@ -205,7 +212,7 @@ private slots:
         QVERIFY(!tab.showsFooter());
         // The screen closes it itself (after a submission): the panel follows.
         form->setShowingForm(false);
-        QVERIFY(!m_panel->scheduleShowingForm());
+        QVERIFY(!m_panel->scheduling().showingForm());
         QVERIFY(tab.showsFooter());
 
         // The order reaches the screen's queue.
@@ -220,31 +227,31 @@ private slots:
     void aNewShowingStartsFromThePanelsState()
     {
         // The form was open and a submission ran when the tab went away.
-        m_panel->setScheduleShowingForm(true);
-        m_panel->setScheduleSubmissionInProgress(true);
-        m_panel->setScheduleSoonestFirst(false);
-        SchedulingTabState tab;
-        tab.setPanel(m_panel);
+        m_panel->scheduling().setShowingForm(true);
+        m_panel->scheduling().setSubmissionInProgress(true);
+        m_panel->scheduling().setSoonestFirst(false);
+        SchedulingTabShowing tab;
+        tab.setTabState(&m_panel->scheduling());
         tab.setModel(m_model);
         QVERIFY(tab.screen()->form()->showingForm());
         QVERIFY(!tab.screen()->soonestFirst());
         // That submission's screen is gone; nothing of it can finish, so the pill works again.
-        QVERIFY(!m_panel->scheduleSubmissionInProgress());
+        QVERIFY(!m_panel->scheduling().submissionInProgress());
         QVERIFY(tab.pillEnabled());
     }
 
     void hidingTheCloudNoteCountsAtOnce()
     {
-        SchedulingTabState tab;
+        SchedulingTabShowing tab;
         tab.setModel(m_model);
-        tab.setPanel(m_panel);
+        tab.setTabState(&m_panel->scheduling());
         ScheduleStore &store = m_model->scheduleStore();
         store.setCloudState(CloudState::Cloud);
         store.setSyncError(QStringLiteral("Couldn't reach the cloud."));
         QCOMPARE(tab.scheduleBannerCount(), 2);
         QVERIFY(!tab.showsEmptyState());
         // The screen's "Got it" hides the note for good through the shared default.
-        QSignalSpy changed(&tab, &SchedulingTabState::changed);
+        QSignalSpy changed(&tab, &SchedulingTabShowing::changed);
         m_model->schedulingContext().dismissCloudBanner();
         QVERIFY(!changed.isEmpty());
         QCOMPARE(tab.scheduleBannerCount(), 1);
@@ -254,18 +261,18 @@ private slots:
 
     void historyAndHandoff()
     {
-        SchedulingTabState tab;
+        SchedulingTabShowing tab;
         tab.setModel(m_model);
-        tab.setPanel(m_panel);
+        tab.setTabState(&m_panel->scheduling());
         tab.showHistory();
-        QVERIFY(m_panel->scheduleShowingHistory());
+        QVERIFY(m_panel->scheduling().showingHistory());
         tab.leaveHistory();
-        QVERIFY(!m_panel->scheduleShowingHistory());
+        QVERIFY(!m_panel->scheduling().showingHistory());
         QVERIFY(!m_model->cloud().scheduleFocusEventID());
 
-        m_panel->setScheduleHandoffSiteID(QStringLiteral("site-acme"));
+        m_panel->scheduling().setHandoffSiteID(QStringLiteral("site-acme"));
         tab.consumeHandoff();
-        QCOMPARE(m_panel->scheduleHandoffSiteID(), QString());
+        QCOMPARE(m_panel->scheduling().handoffSiteID(), QString());
     }
 
     // Each read starts only once the one before it has answered, and the Page Status explanation

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelHost.h"
 #include "shell/PanelState.h"
+#include "shell/SchedulingTabShowing.h"
 #include "shell/SchedulingTabState.h"
 #include "shell/PanelQmlModules.h"
 #include "support/ItemTree.h"
@@ -214,7 +215,7 @@ private slots:
 
         // The invitation opens the form: the controls take the card's place, the pill says Cancel.
         click(child(tab, u"invitationCard"_s));
-        QTRY_VERIFY(m_panel->scheduleShowingForm());
+        QTRY_VERIFY(m_panel->scheduling().showingForm());
         QTRY_VERIFY(onScreen(child(tab, u"queueControls"_s)));
         QCOMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Cancel"_s);
         QVERIFY(!onScreen(child(tab, u"shortcutHint"_s)));
@@ -224,7 +225,7 @@ private slots:
         QVERIFY(shoot(u"schedule-form"_s));
         // Cancel closes it without scheduling.
         click(child(tab, u"schedulePill"_s));
-        QTRY_VERIFY(!m_panel->scheduleShowingForm());
+        QTRY_VERIFY(!m_panel->scheduling().showingForm());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
@@ -237,14 +238,14 @@ private slots:
         QCOMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Schedule"_s);
         QVERIFY(onScreen(child(tab, u"shortcutHint"_s)));
         // What the panel's Ctrl+N calls.
-        QVERIFY(SchedulingTabRules::canOpenScheduleForm(m_panel));
-        SchedulingTabRules::toggleScheduleForm(m_panel);
+        QVERIFY(m_panel->scheduling().canOpenForm());
+        m_panel->scheduling().toggleForm();
         QTRY_COMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Cancel"_s);
-        auto *decisions = tab->property("tabState").value<SchedulingTabState *>();
+        auto *decisions = tab->property("showing").value<SchedulingTabShowing *>();
         QVERIFY(decisions && decisions->screen()->form()->showingForm());
-        QVERIFY(!SchedulingTabRules::canOpenScheduleForm(m_panel));
+        QVERIFY(!m_panel->scheduling().canOpenForm());
         // While a submission runs the pill cannot close the form.
-        m_panel->setScheduleSubmissionInProgress(true);
+        m_panel->scheduling().setSubmissionInProgress(true);
         QTRY_VERIFY(!child(tab, u"schedulePill"_s)->isEnabled());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
@@ -267,20 +268,20 @@ private slots:
         QCOMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Schedule"_s);
 
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(m_panel->scheduleShowingForm());
+        QVERIFY(m_panel->scheduling().showingForm());
         QTRY_COMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Cancel"_s);
         QTRY_VERIFY(onScreen(child(tab, u"formTitle"_s)));
         QVERIFY(!onScreen(child(tab, u"shortcutHint"_s)));
         QVERIFY(!m_model->adding().showingAdd());
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(m_panel->scheduleShowingForm());
+        QVERIFY(m_panel->scheduling().showingForm());
 
         click(child(tab, u"schedulePill"_s));
-        QTRY_VERIFY(!m_panel->scheduleShowingForm());
+        QTRY_VERIFY(!m_panel->scheduling().showingForm());
         QTRY_COMPARE(child(tab, u"schedulePillText"_s)->property("text").toString(), u"Schedule"_s);
         QTRY_VERIFY(!onScreen(child(tab, u"formTitle"_s)));
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-        QVERIFY(m_panel->scheduleShowingForm());
+        QVERIFY(m_panel->scheduling().showingForm());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
@@ -314,7 +315,7 @@ private slots:
         // The first showing started the launch's bootstrap; its search for claude ends first.
         QTRY_VERIFY(m_model->environment().binary);
         QCOMPARE(m_panel->activeTab(), PanelTab::Tab::scheduledPublishing);
-        QCOMPARE(m_panel->scheduleShowingHistory(), accountKnown);
+        QCOMPARE(m_panel->scheduling().showingHistory(), accountKnown);
         QQuickItem *tab = child(window->contentItem(), u"schedulingTab"_s);
         QVERIFY(tab);
         if (accountKnown) {
@@ -336,7 +337,7 @@ private slots:
         host.toggle();
         QTRY_VERIFY(m_panel->panelVisible());
         QCOMPARE(m_panel->activeTab(), PanelTab::Tab::connections);
-        QVERIFY(!m_panel->scheduleShowingHistory());
+        QVERIFY(!m_panel->scheduling().showingHistory());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
@@ -359,20 +360,20 @@ private slots:
         QTRY_VERIFY(onScreen(child(tab, u"invitationCard"_s)));
 
         m_panel->openScheduling(project.toString());
-        QTRY_VERIFY(m_panel->scheduleShowingForm());
+        QTRY_VERIFY(m_panel->scheduling().showingForm());
         QTRY_VERIFY(onScreen(child(tab, u"sitePill"_s)));
         QCOMPARE(child(tab, u"sitePill"_s)->property("text").toString(), u"Acme Marketing"_s);
-        QCOMPARE(m_panel->scheduleHandoffSiteID(), QString());
-        auto *decisions = tab->property("tabState").value<SchedulingTabState *>();
+        QCOMPARE(m_panel->scheduling().handoffSiteID(), QString());
+        auto *decisions = tab->property("showing").value<SchedulingTabShowing *>();
         QVERIFY(decisions->screen()->form()->selectedSite());
         QCOMPARE(decisions->screen()->form()->selectedSite()->id, u"site-acme"_s);
         QVERIFY(shoot(u"schedule-handoff"_s));
 
         // Spent: closing and opening the form again preselects nothing.
         click(child(tab, u"schedulePill"_s));
-        QTRY_VERIFY(!m_panel->scheduleShowingForm());
+        QTRY_VERIFY(!m_panel->scheduling().showingForm());
         click(child(tab, u"schedulePill"_s));
-        QTRY_VERIFY(m_panel->scheduleShowingForm());
+        QTRY_VERIFY(m_panel->scheduling().showingForm());
         QVERIFY(!decisions->screen()->form()->selectedSite());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
@@ -396,7 +397,7 @@ private slots:
         QCOMPARE(toggle->property("text").toString(), u"Sooner first"_s);
         QCOMPARE(toggle->property("symbol").toString(), u"sort.ascending"_s);
         QVERIFY(shoot(u"schedule-queue"_s));
-        auto *decisions = tab->property("tabState").value<SchedulingTabState *>();
+        auto *decisions = tab->property("showing").value<SchedulingTabShowing *>();
         const auto firstQueued = [decisions] {
             QAbstractItemModel *queue = decisions->screen()->queue();
             return queue->index(0, 0).data(queue->roleNames().key("siteName")).toString();
@@ -405,7 +406,7 @@ private slots:
         click(toggle);
         QTRY_COMPARE(toggle->property("text").toString(), u"Later first"_s);
         QCOMPARE(toggle->property("symbol").toString(), u"sort.descending"_s);
-        QVERIFY(!m_panel->scheduleSoonestFirst());
+        QVERIFY(!m_panel->scheduling().soonestFirst());
         QVERIFY(!decisions->screen()->soonestFirst());
         QTRY_COMPARE(firstQueued(), u"Beta Shop"_s);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
@@ -419,13 +420,13 @@ private slots:
         QVERIFY2(tab, qPrintable(messages.join(u'\n')));
         QTRY_VERIFY(onScreen(child(tab, u"historyLink"_s)));
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"historyLink"_s), "clicked"));
-        QTRY_VERIFY(m_panel->scheduleShowingHistory());
+        QTRY_VERIFY(m_panel->scheduling().showingHistory());
         QTRY_VERIFY(onScreen(child(tab, u"historyView"_s)));
         QVERIFY(!onScreen(child(tab, u"queuePage"_s)));
         QVERIFY(shoot(u"schedule-history"_s));
         // Back shows the queue again.
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"historyView"_s), "back"));
-        QTRY_VERIFY(!m_panel->scheduleShowingHistory());
+        QTRY_VERIFY(!m_panel->scheduling().showingHistory());
         QTRY_VERIFY(onScreen(child(tab, u"queuePage"_s)));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
