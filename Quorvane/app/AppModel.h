@@ -245,7 +245,6 @@ public:
     [[nodiscard]] AppProjectActions &projectActions() { return m_projectActions; }
     /// Reading Claude's registry, the live status checks and the claude installation.
     [[nodiscard]] RegistryRefresh &refresher() { return m_refresher; }
-    [[nodiscard]] FirstRun &firstRun() { return m_firstRun; }
     /// The how-to card: shows the intro wizard.
     Q_INVOKABLE void openIntro();
     [[nodiscard]] UserDefaults &defaults() { return m_defaults; }
