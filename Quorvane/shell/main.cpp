@@ -18,7 +18,6 @@
 #include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
 #include "platform/QuitSignals.h"
-#include "platform/ThreadScheduling.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -104,9 +103,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // So that the panel's thread, woken while a CLI child runs on its processor, need not wait out
-    // the child's turn.
-    ThreadScheduling::preferPromptWakeups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());
