@@ -16,7 +16,6 @@
 #include "cli/Registration.h"
 #include "cli/RegistryReader.h"
 #include "cli/ScopeCheck.h"
-#include "platform/ThreadScheduling.h"
 #include "support/FakeClaude.h"
 #include "support/TempHome.h"
 
@@ -88,8 +87,6 @@ BENCHMARK(BM_OperationsKeepTheLoopResponsive)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char **argv)
 {
-    // As the application's own GUI thread does.
-    ThreadScheduling::preferPromptWakeups();
     QCoreApplication application(argc, argv);
     return runBenchmarks(argc, argv);
 }

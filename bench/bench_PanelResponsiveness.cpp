@@ -29,7 +29,6 @@
 #include "foundation/CommitQueue.h"
 #include "foundation/ContinuousClock.h"
 #include "kit/KitEnvironment.h"
-#include "platform/ThreadScheduling.h"
 #include "support/FakeClaude.h"
 #include "support/MemorySystemLog.h"
 #include "support/TempHome.h"
@@ -353,8 +352,6 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the application's own GUI thread does.
-    ThreadScheduling::preferPromptWakeups();
     QGuiApplication application(argc, argv);
     return runBenchmarks(argc, argv);
 }

@@ -25,28 +25,12 @@ Item {
     // A click on the scrim or Escape, when the dialog is dismissible.
     signal dismissRequested()
 
-    // One rectangle would give the same pixels, but a fade over the dialog repaints the whole scrim on
-    // every frame, and the software renderer's raster engine wakes its worker threads for any
-    // translucent fill 96 rows tall or more, which costs the GUI thread more than the fill itself.
-    // Rows of 95 never reach that, and touching without overlapping they need no clipping.
-    Item {
+    Rectangle {
         id: scrim
         objectName: "scrim"
         anchors.fill: parent
+        color: "black"
         opacity: DialogStyle.scrimOpacity(shell.blocking)
-
-        Repeater {
-            model: Math.ceil(scrim.height / 95)
-
-            Rectangle {
-                required property int index
-
-                y: index * 95
-                width: scrim.width
-                height: Math.min(95, scrim.height - y)
-                color: "black"
-            }
-        }
 
         // Clicks outside the card never reach the views behind the dialog.
         MouseArea {
@@ -84,8 +68,7 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.3)
         }
 
-        // Translucent and taller than a raster band, so drawn in bands for the same reason as the scrim.
-        BandedCard {
+        ContentCard {
             id: material
             anchors.fill: parent
             radius: 10

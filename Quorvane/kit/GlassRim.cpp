@@ -44,19 +44,6 @@ void GlassRim::setScheme(KitPalette::Scheme scheme)
     redraw();
 }
 
-qreal GlassRim::inkDepth() const
-{
-    // A corner's arc lies within its radius of both edges, its antialiased line half a point
-    // further, and a point more leaves room for the pixels that line touches.
-    return qMin(m_radius, qMin(width(), height()) / 2) + 1.5;
-}
-
-qreal GlassRim::sideWidth() const
-{
-    // Between its corners' arcs the rim is one straight line along the top and the bottom.
-    return inkDepth();
-}
-
 void GlassRim::paint(QPainter *painter)
 {
     if (m_intensity <= 0)

@@ -39,10 +39,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-protected:
-    [[nodiscard]] qreal inkDepth() const override;
-    [[nodiscard]] qreal sideWidth() const override;
-
 signals:
     void radiusChanged();
     void intensityChanged();

@@ -19,18 +19,3 @@ QImage PaintedImage::paint(QSize pixels, qreal ratio, const std::function<void(Q
     }
     return image;
 }
-
-QImage PaintedImage::part(const QImage &image, const QRect &rect)
-{
-    const QRect inside = rect & image.rect();
-    if (inside.isEmpty())
-        return {};
-    if (inside == image.rect())
-        return image;
-    const uchar *first = image.constScanLine(inside.top()) + inside.left() * (image.depth() / 8);
-    // The part owns a share of the whole image, let go when the part's last copy goes.
-    QImage part(first, inside.width(), inside.height(), image.bytesPerLine(), image.format(),
-                [](void *whole) { delete static_cast<QImage *>(whole); }, new QImage(image));
-    part.setDevicePixelRatio(image.devicePixelRatio());
-    return part;
-}

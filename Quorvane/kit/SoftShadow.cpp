@@ -3,14 +3,12 @@
 #include "kit/SoftShadow.h"
 
 #include <QImageReader>
-#include <QPaintDevice>
 #include <QPainter>
 #include <QQuickWindow>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -100,30 +98,23 @@ QSize pieceOf(QSize pixels, int edge)
     return {std::min(pixels.width(), 2 * edge + 1), std::min(pixels.height(), 2 * edge + 1)};
 }
 
-// The part `part` of the picture of `pixels` made from `piece` by repeating its middle row and
-// column, `edge` pixels from its start, out to the size; the rest of the piece keeps to its corner.
-QImage stretched(const QImage &piece, QSize pixels, int edge, const QRect &part)
+// The picture of `pixels` made from `piece` by repeating its middle row and column, `edge` pixels
+// from its start, out to the size; the rest of the piece keeps to its corner.
+QImage stretched(const QImage &piece, QSize pixels, int edge)
 {
-    if (piece.size() == pixels && part == piece.rect())
+    if (piece.size() == pixels)
         return piece;
-    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     const int grownWidth = pixels.width() - piece.width();
     const int grownHeight = pixels.height() - piece.height();
     const auto from = [edge](int at, int grown) { return at <= edge ? at : at - std::min(at - edge, grown); };
-    std::vector<int> columns(size_t(part.width()));
-    for (int x = 0; x < part.width(); ++x)
-        columns[size_t(x)] = from(part.left() + x, grownWidth);
-    // The rows repeated down the growth are copies of the one made just above.
-    const size_t rowBytes = size_t(part.width()) * sizeof(QRgb);
-    for (int y = 0; y < part.height(); ++y) {
-        const int row = from(part.top() + y, grownHeight);
+    std::vector<int> columns(size_t(pixels.width()));
+    for (int x = 0; x < pixels.width(); ++x)
+        columns[size_t(x)] = from(x, grownWidth);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(from(y, grownHeight)));
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        if (y > 0 && row == from(part.top() + y - 1, grownHeight)) {
-            std::memcpy(line, image.constScanLine(y - 1), rowBytes);
-            continue;
-        }
-        const auto *source = reinterpret_cast<const QRgb *>(piece.constScanLine(row));
-        for (int x = 0; x < part.width(); ++x)
+        for (int x = 0; x < pixels.width(); ++x)
             line[x] = source[columns[size_t(x)]];
     }
     return image;
@@ -191,8 +182,7 @@ QImage SoftShadow::render(QSize pixels, qreal pixelRatio, qreal blur, qreal radi
     // and one middle row and column, which are then repeated out to the full size: the same
     // pixels, where blurring a whole sheet's shadow held up the frame it came in.
     const int edge = edgeOf(blur, radius, pixelRatio);
-    return stretched(drawnAndBlurred(pieceOf(pixels, edge), pixelRatio, blur, radius, color, shape), pixels, edge,
-                     QRect(QPoint(0, 0), pixels));
+    return stretched(drawnAndBlurred(pieceOf(pixels, edge), pixelRatio, blur, radius, color, shape), pixels, edge);
 }
 
 void SoftShadow::setColor(const QColor &color)
@@ -200,7 +190,6 @@ void SoftShadow::setColor(const QColor &color)
     if (m_color == color)
         return;
     m_color = color;
-    m_piece = QImage();
     emit colorChanged();
     redraw();
 }
@@ -210,7 +199,6 @@ void SoftShadow::setBlur(qreal blur)
     if (qFuzzyCompare(m_blur, blur))
         return;
     m_blur = blur;
-    m_piece = QImage();
     emit blurChanged();
     redraw();
 }
@@ -220,7 +208,6 @@ void SoftShadow::setRadius(qreal radius)
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
-    m_piece = QImage();
     emit radiusChanged();
     redraw();
 }
@@ -252,48 +239,5 @@ void SoftShadow::paint(QPainter *painter)
     // A picture that cannot be read casts nothing, rather than the rectangle's shadow.
     if (!m_source.isEmpty() && m_shape.isNull())
         return;
-    const QRectF box(QPointF(0, 0), size());
-    if (!m_source.isEmpty()) {
-        painter->drawImage(box, render(pixels, ratio, m_blur, m_radius, m_color, m_shape));
-        return;
-    }
-    // A sheet grows with its log: its shadow's corners are blurred once, and each new height
-    // only repeats their middle further.
-    const int edge = edgeOf(m_blur, m_radius, ratio);
-    const QSize piece = pieceOf(pixels, edge);
-    if (m_piece.size() != piece || !qFuzzyCompare(m_pieceRatio, ratio)) {
-        m_piece = drawnAndBlurred(piece, ratio, m_blur, m_radius, m_color, QImage());
-        m_pieceRatio = ratio;
-    }
-    // The picture is kept in pieces, each painted on its own: only the pixels of the one being
-    // painted are made, with a margin for a smooth stretch to reach into.
-    const qreal scaleX = pixels.width() / width();
-    const qreal scaleY = pixels.height() / height();
-    const QPaintDevice *device = painter->device();
-    const QRectF reached = painter->transform().inverted().mapRect(
-        QRectF(0, 0, device->width() / device->devicePixelRatio(), device->height() / device->devicePixelRatio()));
-    const QRect part = QRectF(reached.x() * scaleX, reached.y() * scaleY, reached.width() * scaleX, reached.height() * scaleY)
-                           .toAlignedRect()
-                           .adjusted(-2, -2, 2, 2)
-                       & QRect(QPoint(0, 0), pixels);
-    if (part.isEmpty())
-        return;
-    painter->drawImage(QRectF(part.x() / scaleX, part.y() / scaleY, part.width() / scaleX, part.height() / scaleY),
-                       stretched(m_piece, pixels, edge, part));
-}
-
-qreal SoftShadow::sideWidth() const
-{
-    // A picture's shadow may differ anywhere. A rectangle's columns are alike beyond its corners'
-    // blur; three pixels more keep a smooth stretch of a fractional size clear of the corners.
-    if (!m_source.isEmpty())
-        return -1;
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    return (edgeOf(m_blur, m_radius, ratio) + 3) / ratio;
-}
-
-qreal SoftShadow::endHeight() const
-{
-    // The blur is alike both ways, and so are its rows and columns.
-    return sideWidth();
+    painter->drawImage(QRectF(QPointF(0, 0), size()), render(pixels, ratio, m_blur, m_radius, m_color, m_shape));
 }

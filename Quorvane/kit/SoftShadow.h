@@ -16,8 +16,7 @@
  *
  * The item reaches `blur` points beyond the shape on every side: its owner places it that much
  * larger than the shape (and offsets it to cast the shadow). The picture is made again only when
- * the size or a property changes, and a rectangle's blur only when a property changes. It never
- * takes clicks.
+ * the size or a property changes. It never takes clicks.
  */
 class SoftShadow : public PaintedPicture
 {
@@ -54,10 +53,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-protected:
-    [[nodiscard]] qreal sideWidth() const override;
-    [[nodiscard]] qreal endHeight() const override;
-
 signals:
     void colorChanged();
     void blurChanged();
@@ -70,7 +65,4 @@ private:
     qreal m_radius = 0;
     QUrl m_source;
     QImage m_shape;
-    // A rectangle's shadow blurred at the least size that holds its corners, at m_pieceRatio.
-    QImage m_piece;
-    qreal m_pieceRatio = 0;
 };

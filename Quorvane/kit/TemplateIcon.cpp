@@ -88,5 +88,5 @@ void TemplateIcon::paint(QPainter *painter)
     if (!m_drawing || width() <= 0 || height() <= 0)
         return;
     const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    painter->drawImage(QRectF(0, 0, width(), height()), m_drawing->tinted(size(), m_color, scale));
+    painter->drawImage(QRectF(0, 0, width(), height()), TintedDrawing::render(*m_drawing, size(), m_color, scale));
 }

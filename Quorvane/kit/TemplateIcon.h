@@ -17,11 +17,8 @@
  * is filled with `color`, scaled to fit the item with its aspect ratio kept.
  *
  * The drawing comes from the icon loader handed to the engine that made the item (KitServices),
- * parsed once for every icon that shows it. It is painted again only when the item's size, colour
- * or scale does, from the drawing's kept tint when another icon has just asked for the same one,
- * and the picture is kept once, as the texture the scene graph draws: a painted item would keep
- * it twice more under the software renderer (its pixmap and the texture made from it), for every
- * icon of the panel.
+ * parsed once for every icon that shows it. Each icon paints its own tint, again only when its
+ * size, colour or scale changes.
  */
 class TemplateIcon : public PaintedPicture
 {

@@ -6,7 +6,6 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <utility>
 
 ParsedDrawing::ParsedDrawing(QByteArray drawing)
@@ -23,22 +22,6 @@ QSvgRenderer &ParsedDrawing::renderer() const
             m_aspectRatio = natural.width() / natural.height();
     }
     return *m_renderer;
-}
-
-QImage ParsedDrawing::tinted(QSizeF box, const QColor &color, qreal scale) const
-{
-    const auto kept = std::find_if(m_tints.begin(), m_tints.end(), [&](const Tint &tint) {
-        return tint.box == box && tint.color == color && tint.scale == scale;
-    });
-    if (kept != m_tints.end()) {
-        std::rotate(m_tints.begin(), kept, kept + 1);
-        return m_tints.first().image;
-    }
-    const QImage image = TintedDrawing::render(*this, box, color, scale);
-    m_tints.prepend({box, color, scale, image});
-    if (m_tints.size() > kKeptTints)
-        m_tints.removeLast();
-    return image;
 }
 
 qreal ParsedDrawing::aspectRatio() const

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QSizeF>
 #include <QSvgRenderer>
 
@@ -18,11 +17,8 @@
  * icon that shows it, so a drawing is parsed once for the loader's life rather than once for each
  * icon and each change of its name. An unreadable one has an aspect ratio of 1 and draws nothing.
  *
- * It also keeps its last tints: the pills of every card flip to one drawing in one colour at
- * once, and every card shows the same logo, so the icons after the first are painted from a kept
- * tint rather than from the drawing's paths. Used on the GUI thread, or on the render thread while
- * the GUI thread waits for it to take the scene, as an item's paint node is made: never by two
- * threads at once.
+ * Used on the GUI thread, or on the render thread while the GUI thread waits for it to take the
+ * scene, as an item's paint node is made: never by two threads at once.
  */
 class ParsedDrawing
 {
@@ -33,28 +29,11 @@ public:
     [[nodiscard]] qreal aspectRatio() const;
     /// The drawing, parsed.
     [[nodiscard]] QSvgRenderer &renderer() const;
-    /// The drawing as `TintedDrawing::render` tints it, the same image again while it is one of
-    /// the last `kKeptTints` asked for.
-    [[nodiscard]] QImage tinted(QSizeF box, const QColor &color, qreal scale) const;
-    /// How many tints are kept: one drawing is shown in two colours at once (a link pill that
-    /// warns beside one that does not). A colour animation turns these over rather than filling
-    /// the memory with colours asked for once.
-    static constexpr qsizetype kKeptTints = 2;
 
 private:
-    struct Tint
-    {
-        QSizeF box;
-        QColor color;
-        qreal scale;
-        QImage image;
-    };
-
     QByteArray m_source;
     mutable std::unique_ptr<QSvgRenderer> m_renderer;
     mutable qreal m_aspectRatio = 1;
-    /// The last tints asked for, the latest first.
-    mutable QList<Tint> m_tints;
 };
 
 namespace TintedDrawing {

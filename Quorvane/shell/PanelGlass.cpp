@@ -11,8 +11,7 @@
 PanelGlass::PanelGlass(QQuickItem *parent)
     : PaintedPicture(parent)
 {
-    // The picture always lands on whole pixels at its own size, where a smooth copy would draw the
-    // same pixels, only through the engine's slower, threaded path.
+    // Drawn at its own pixels, unsmoothed, as the rectangle's fill it stands for is.
     setSmooth(false);
 }
 
@@ -23,13 +22,6 @@ void PanelGlass::setScheme(KitPalette::Scheme scheme)
     m_scheme = scheme;
     emit schemeChanged();
     redraw();
-}
-
-qreal PanelGlass::sideWidth() const
-{
-    // The corners' arcs lie within their radius of the sides; a point more keeps the column
-    // stretched across clear of the pixels an arc rounds into.
-    return kRadius + 1;
 }
 
 void PanelGlass::paint(QPainter *painter)

@@ -9,14 +9,7 @@
 
 /**
  * @brief The glass behind the whole panel, warmed by the accent gradient (`PanelLook::glass`),
- * inside its 16-point corners: painted once per size and scheme, then copied onto every frame.
- *
- * The software renderer fills a rounded rectangle with a gradient as a path on every frame that
- * repaints the window, and the raster engine hands a fill that tall to its worker threads, whose
- * waking costs more than the fill. A picture drawn at whole pixels and unsmoothed is one plain copy
- * on the calling thread. It paints what that rectangle painted: the same gradient down its height
- * and the same unantialiased corners. Its rows change colour only within its corners, so it keeps
- * those two sides and one column between them.
+ * inside its 16-point corners: painted once per size and scheme, then drawn as one picture.
  */
 class PanelGlass : public PaintedPicture
 {
@@ -36,9 +29,6 @@ public:
     void setScheme(KitPalette::Scheme scheme);
 
     void paint(QPainter *painter) override;
-
-protected:
-    [[nodiscard]] qreal sideWidth() const override;
 
 signals:
     void schemeChanged();

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-// A test or benchmark that makes the whole panel names every QML module it imports when they are
-// linked statically: a static module registers its types only once its plugin is named. Included by
-// one file of each such program. The application links the modules without their plugins (main.cpp).
+// A program that makes the whole panel (the application, a test, a benchmark) names every QML
+// module it imports when they are linked statically: a static module registers its types only once
+// its plugin is named. Included by one file of each such program.
 #include <QtQml/qqmlextensionplugin.h>
 
 #ifdef QUORVANE_STATIC_QML_MODULES

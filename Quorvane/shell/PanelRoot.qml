@@ -214,9 +214,8 @@ Window {
             panel: window.panel
         }
 
-        // The rim inside the panel's edge, over everything. An overlay's fade repaints the whole
-        // panel at every frame, rim included, so it is banded as the cards are.
-        BandedCard {
+        // The rim inside the panel's edge, over everything.
+        ContentCard {
             z: 101
             anchors.fill: parent
             radius: 16

@@ -14,7 +14,7 @@ Item {
     required property PanelState panel
     readonly property int fadeDuration: KitEnvironment.reduceMotion ? 0 : 380
 
-    BandedCard {
+    ContentCard {
         anchors.fill: parent
         radius: 9
         color: PanelLook.cardFill(KitEnvironment.scheme)

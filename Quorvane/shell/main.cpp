@@ -7,6 +7,7 @@
 #include "shell/CommandLine.h"
 #include "shell/MenubarLabel.h"
 #include "shell/PanelHost.h"
+#include "shell/PanelQmlModules.h"
 #include "shell/PanelState.h"
 #include "shell/TrayPresence.h"
 #include "foundation/CommitQueue.h"
@@ -18,7 +19,6 @@
 #include "platform/LoginItem.h"
 #include "platform/PanelToggle.h"
 #include "platform/QuitSignals.h"
-#include "platform/ThreadScheduling.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,17 +37,6 @@
 // Off by default; the end-to-end tests turn it on to watch the panel come and go from outside.
 Q_LOGGING_CATEGORY(lcPanel, "studio.velliscor.quorvane.panel", QtWarningMsg)
 
-#ifdef QUORVANE_STATIC_QML_MODULES
-// Each module's library registers its types with the engine at the module's first import, from the
-// same part as these functions; a library linked statically keeps that part only when it is used.
-void qml_register_types_Quorvane();
-void qml_register_types_Quorvane_Shell();
-void qml_register_types_Quorvane_Kit();
-void qml_register_types_Quorvane_Panel();
-void qml_register_types_Quorvane_Scheduling();
-void qml_register_types_Quorvane_Onboarding();
-#endif
-
 namespace {
 
 // Checks that the installed resources are usable without opening a window or needing a display.
@@ -65,14 +54,6 @@ int runSmokeTest()
 
 int main(int argc, char *argv[])
 {
-#ifdef QUORVANE_STATIC_QML_MODULES
-    // Taken, never called here: the engine calls each at its module's first import.
-    for (void (*volatile registration)() :
-         {&qml_register_types_Quorvane, &qml_register_types_Quorvane_Shell, &qml_register_types_Quorvane_Kit,
-          &qml_register_types_Quorvane_Panel, &qml_register_types_Quorvane_Scheduling,
-          &qml_register_types_Quorvane_Onboarding})
-        Q_UNUSED(registration);
-#endif
     // Read before any application object: help, the version and a refusal need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -104,9 +85,6 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    // So that the panel's thread, woken while a CLI child runs on its processor, need not wait out
-    // the child's turn.
-    ThreadScheduling::preferPromptWakeups();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationVersion(appVersion());

@@ -21,16 +21,6 @@ void sketch(QPainter &painter)
     painter.drawLine(QPointF(2, 30), QPointF(38, 3));
 }
 
-/// A picture whose every pixel differs from its neighbours, so a part shifted or cut wrong shows.
-QImage numbered(QSize pixels)
-{
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < pixels.height(); ++y)
-        for (int x = 0; x < pixels.width(); ++x)
-            image.setPixel(x, y, qRgba(x, y, (x * 7 + y) % 256, 255));
-    return image;
-}
-
 } // namespace
 
 class tst_PaintedImage : public QObject
@@ -63,34 +53,6 @@ private slots:
         const QImage painted = PaintedImage::paint(pixels, ratio, sketch);
         QCOMPARE(painted.devicePixelRatio(), ratio);
         QCOMPARE(painted, expected);
-    }
-
-    // A part is those pixels of the picture, read in place rather than copied, and it stays whole
-    // after every other holder of the picture has let it go.
-    void partReadsThePictureInPlace_data()
-    {
-        QTest::addColumn<QRect>("rect");
-        QTest::addColumn<QRect>("shown");
-        QTest::newRow("top band") << QRect(0, 0, 64, 95) << QRect(0, 0, 64, 95);
-        QTest::newRow("band in the middle") << QRect(0, 95, 64, 95) << QRect(0, 95, 64, 95);
-        QTest::newRow("last, shorter band") << QRect(0, 190, 64, 95) << QRect(0, 190, 64, 10);
-        QTest::newRow("strip down the right edge") << QRect(51, 13, 13, 174) << QRect(51, 13, 13, 174);
-        QTest::newRow("whole") << QRect(0, 0, 64, 200) << QRect(0, 0, 64, 200);
-    }
-
-    void partReadsThePictureInPlace()
-    {
-        QFETCH(QRect, rect);
-        QFETCH(QRect, shown);
-        QImage picture = numbered(QSize(64, 200));
-        picture.setDevicePixelRatio(2);
-        const QImage expected = picture.copy(shown);
-        const QImage part = PaintedImage::part(picture, rect);
-        QVERIFY(part.constBits() == picture.constScanLine(shown.top()) + shown.left() * 4);
-        picture = QImage();
-        QCOMPARE(part.size(), shown.size());
-        QCOMPARE(part.devicePixelRatio(), 2.0);
-        QCOMPARE(part.convertToFormat(expected.format()), expected);
     }
 };
 

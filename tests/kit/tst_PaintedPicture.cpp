@@ -61,7 +61,6 @@ TemplateIcon *icon(QQuickItem *parent, QQmlEngine &engine, TemplateIcon::Kind ki
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
-Q_DECLARE_METATYPE(PaintedPicture::Piece)
 
 // A picture item looks as the painted item it replaces does, pixel for pixel, on its first frame
 // and again after what it shows changes.
@@ -102,6 +101,12 @@ private slots:
                      [](PaintedPicture &item) { item.setHeight(428); }};
         QTest::newRow("shadow too small for an alike middle")
             << Scene{[](QQuickItem *p) { return shadow(p, {90, 70}, 24, 18); }, none};
+        QTest::newRow("shadow too low for an alike middle row")
+            << Scene{[](QQuickItem *p) { return shadow(p, {388, 136}, 24, 18); }, none};
+        QTest::newRow("rim with one row between its corners")
+            << Scene{[](QQuickItem *p) { return rim(p, {60, 29}, 12, 1, Scheme::Light); }, none};
+        QTest::newRow("rim as tall as the panel")
+            << Scene{[](QQuickItem *p) { return rim(p, {400, 420}, 16, 1, Scheme::Dark); }, none};
         using Kind = TemplateIcon::Kind;
         QTest::newRow("small icon, a fraction of a point wide")
             << Scene{[this](QQuickItem *p) { return icon(p, m_engine, Kind::Micro, "magnifyingglass", {13.75, 13.75}, Qt::black); },
@@ -160,142 +165,7 @@ private slots:
         compare();
     }
 
-    void inkedStrips_data()
-    {
-        QTest::addColumn<QSize>("pixels");
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<QList<QRect>>("strips");
-        QTest::newRow("ink anywhere") << QSize(378, 86) << -1 << QList<QRect>{{0, 0, 378, 86}};
-        QTest::newRow("a card's border") << QSize(378, 86) << 14
-                                         << QList<QRect>{{0, 0, 378, 14}, {0, 72, 378, 14}, {0, 14, 14, 58}, {364, 14, 14, 58}};
-        QTest::newRow("a capsule, whose border reaches its middle") << QSize(110, 27) << 15 << QList<QRect>{{0, 0, 110, 27}};
-        QTest::newRow("strips that would just meet") << QSize(60, 28) << 14 << QList<QRect>{{0, 0, 60, 28}};
-        QTest::newRow("one clear row between them") << QSize(60, 29) << 14
-                                                    << QList<QRect>{{0, 0, 60, 14}, {0, 15, 60, 14}, {0, 14, 14, 1}, {46, 14, 14, 1}};
-    }
-
-    // A border keeps only the strips along its edges; they cover every pixel no deeper than its
-    // depth, and none twice.
-    void inkedStrips()
-    {
-        QFETCH(QSize, pixels);
-        QFETCH(int, depth);
-        QFETCH(QList<QRect>, strips);
-        QCOMPARE(PaintedPicture::inkedStrips(pixels, depth), strips);
-    }
-
-    void stretchedColumns_data()
-    {
-        using Piece = PaintedPicture::Piece;
-        QTest::addColumn<QSize>("pixels");
-        QTest::addColumn<int>("side");
-        QTest::addColumn<QList<Piece>>("pieces");
-        QTest::newRow("columns that differ anywhere") << QSize(420, 600) << -1 << QList<Piece>{{{0, 0, 420, 600}, {0, 0, 420, 600}}};
-        QTest::newRow("the panel's glass")
-            << QSize(420, 600) << 17
-            << QList<Piece>{{{0, 0, 17, 600}, {0, 0, 17, 600}}, {{17, 0, 1, 600}, {17, 0, 386, 600}}, {{403, 0, 17, 600}, {403, 0, 17, 600}}};
-        QTest::newRow("sides that meet") << QSize(34, 50) << 17 << QList<Piece>{{{0, 0, 34, 50}, {0, 0, 34, 50}}};
-        QTest::newRow("one column between the sides")
-            << QSize(35, 50) << 17
-            << QList<Piece>{{{0, 0, 17, 50}, {0, 0, 17, 50}}, {{17, 0, 1, 50}, {17, 0, 1, 50}}, {{18, 0, 17, 50}, {18, 0, 17, 50}}};
-    }
-
-    // A picture alike across its middle keeps its sides and one middle column, which together
-    // cover every pixel once; one alike down its middle, turned on its diagonal, its ends and one
-    // middle row.
-    void stretchedColumns()
-    {
-        QFETCH(QSize, pixels);
-        QFETCH(int, side);
-        QFETCH(QList<PaintedPicture::Piece>, pieces);
-        QCOMPARE(PaintedPicture::stretchedColumns(pixels, side), pieces);
-        const auto turned = [](const QRect &rect) { return QRect(rect.y(), rect.x(), rect.height(), rect.width()); };
-        QList<PaintedPicture::Piece> rows;
-        for (const PaintedPicture::Piece &piece : std::as_const(pieces))
-            rows.append({turned(piece.painted), turned(piece.shown)});
-        QCOMPARE(PaintedPicture::stretchedRows(pixels.transposed(), side), rows);
-    }
-
-    void keptPieces_data()
-    {
-        using Piece = PaintedPicture::Piece;
-        QTest::addColumn<QSize>("pixels");
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("side");
-        QTest::addColumn<int>("end");
-        QTest::addColumn<QList<Piece>>("pieces");
-        QTest::newRow("a card's border, alike along its top and bottom")
-            << QSize(378, 86) << 14 << 14 << -1
-            << QList<Piece>{{{0, 0, 14, 14}, {0, 0, 14, 14}},     {{14, 0, 1, 14}, {14, 0, 350, 14}},
-                            {{364, 0, 14, 14}, {364, 0, 14, 14}}, {{0, 72, 14, 14}, {0, 72, 14, 14}},
-                            {{14, 72, 1, 14}, {14, 72, 350, 14}}, {{364, 72, 14, 14}, {364, 72, 14, 14}},
-                            {{0, 14, 14, 58}, {0, 14, 14, 58}},   {{364, 14, 14, 58}, {364, 14, 14, 58}}};
-        QTest::newRow("a card's border, alike nowhere")
-            << QSize(378, 86) << 14 << -1 << -1
-            << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
-                            {{0, 72, 378, 14}, {0, 72, 378, 14}},
-                            {{0, 14, 14, 58}, {0, 14, 14, 58}},
-                            {{364, 14, 14, 58}, {364, 14, 14, 58}}};
-        QTest::newRow("a capsule's border, kept whole but for its straight middle")
-            << QSize(110, 27) << 15 << 15 << -1
-            << QList<Piece>{{{0, 0, 15, 27}, {0, 0, 15, 27}}, {{15, 0, 1, 27}, {15, 0, 80, 27}}, {{95, 0, 15, 27}, {95, 0, 15, 27}}};
-        QTest::newRow("a circle's border") << QSize(27, 27) << 15 << 15 << -1 << QList<Piece>{{{0, 0, 27, 27}, {0, 0, 27, 27}}};
-        QTest::newRow("a sheet's shadow, alike both ways")
-            << QSize(388, 428) << -1 << 68 << 68
-            << QList<Piece>{{{0, 0, 68, 68}, {0, 0, 68, 68}},       {{68, 0, 1, 68}, {68, 0, 252, 68}},
-                            {{320, 0, 68, 68}, {320, 0, 68, 68}},   {{0, 68, 68, 1}, {0, 68, 68, 292}},
-                            {{68, 68, 1, 1}, {68, 68, 252, 292}},   {{320, 68, 68, 1}, {320, 68, 68, 292}},
-                            {{0, 360, 68, 68}, {0, 360, 68, 68}},   {{68, 360, 1, 68}, {68, 360, 252, 68}},
-                            {{320, 360, 68, 68}, {320, 360, 68, 68}}};
-        QTest::newRow("a shadow too low for a middle row")
-            << QSize(388, 136) << -1 << 68 << 68
-            << QList<Piece>{{{0, 0, 68, 136}, {0, 0, 68, 136}}, {{68, 0, 1, 136}, {68, 0, 252, 136}}, {{320, 0, 68, 136}, {320, 0, 68, 136}}};
-        QTest::newRow("a border's strips, which reach down none of it")
-            << QSize(378, 86) << 14 << -1 << 14
-            << QList<Piece>{{{0, 0, 378, 14}, {0, 0, 378, 14}},
-                            {{0, 72, 378, 14}, {0, 72, 378, 14}},
-                            {{0, 14, 14, 58}, {0, 14, 14, 58}},
-                            {{364, 14, 14, 58}, {364, 14, 14, 58}}};
-    }
-
-    // A border alike along its top and bottom keeps their corners and one column of each, its
-    // sides as they are; a picture alike both ways keeps its corners, a pixel of its middle and one
-    // column or row of each edge; together they cover each pixel it may ink once.
-    void keptPieces()
-    {
-        QFETCH(QSize, pixels);
-        QFETCH(int, depth);
-        QFETCH(int, side);
-        QFETCH(int, end);
-        QFETCH(QList<PaintedPicture::Piece>, pieces);
-        QCOMPARE(PaintedPicture::keptPieces(pixels, depth, side, end), pieces);
-    }
-
-    void bands_data()
-    {
-        QTest::addColumn<QRect>("piece");
-        QTest::addColumn<QList<QRect>>("bands");
-        QTest::newRow("a card, short enough to stay whole") << QRect(0, 0, 378, 86) << QList<QRect>{{0, 0, 378, 86}};
-        QTest::newRow("as many rows as a band holds") << QRect(0, 14, 14, 95) << QList<QRect>{{0, 14, 14, 95}};
-        QTest::newRow("the whole window")
-            << QRect(0, 0, 420, 600)
-            << QList<QRect>{{0, 0, 420, 95},   {0, 95, 420, 95},  {0, 190, 420, 95}, {0, 285, 420, 95},
-                            {0, 380, 420, 95}, {0, 475, 420, 95}, {0, 570, 420, 30}};
-        QTest::newRow("a border's side, below its top strip")
-            << QRect(364, 14, 14, 200) << QList<QRect>{{364, 14, 14, 95}, {364, 109, 14, 95}, {364, 204, 14, 10}};
-    }
-
-    // A tall piece is cut into bands that cover each of its rows once, each short enough for the
-    // raster engine to copy on the calling thread.
-    void bands()
-    {
-        QFETCH(QRect, piece);
-        QFETCH(QList<QRect>, bands);
-        QCOMPARE(PaintedPicture::bands(piece), bands);
-    }
-
-    // A shadow keeps the blur of its corners between frames: painted again at a new height, or in
-    // a new colour, it is still the shadow of that height and colour.
+    // A shadow painted again at a new size, or in a new colour, is the shadow of that size and colour.
     void aShadowRepaintedShowsItsNewSizeAndColour()
     {
         SoftShadow item;

@@ -72,10 +72,9 @@ int drawAndCompare(int argc, char **argv)
 
 } // namespace
 
-// A dialog's shadow, kept as its corners, edges and one middle pixel, each stretched, shows the
-// very pixels of the whole picture it stands for, under the software renderer and under OpenGL,
-// at the desktop's scales: a piece placed half a pixel off, or a stretch that blends in a
-// neighbour, is a seam across the shadow. The scale is read once, when a program starts, so each
+// A dialog's shadow shows the very pixels a painted item painting it draws, under the software
+// renderer and under OpenGL, at the desktop's scales: a picture placed half a pixel off, or
+// stretched, blurs or shifts the shadow. The scale is read once, when a program starts, so each
 // is drawn by a copy of this program of its own; OpenGL on a private X server with Mesa's GL.
 class tst_SoftShadowAtScales : public QObject
 {

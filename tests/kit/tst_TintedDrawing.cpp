@@ -4,8 +4,6 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 // A wide bar: 32 by 16, filled across its whole view box.
@@ -48,41 +46,36 @@ private slots:
         QCOMPARE(image.pixelColor(centre).rgba(), request.color.rgba());
     }
 
-    // A tint asked for again is the image made before, while it is one of the last two asked for;
-    // any other is painted anew, and every one looks as the drawing tinted so does.
-    void keepsItsLastTints_data()
+    // A drawing shown by many icons tints each as it asks, whatever the others asked before: the
+    // same image a drawing never asked for anything gives.
+    void tintsAloneOfEarlierTints_data()
     {
         QTest::addColumn<QList<Request>>("before");
         QTest::addColumn<Request>("again");
-        QTest::addColumn<bool>("kept");
         const Request red{QSizeF(32, 16), Qt::red, 1};
         const Request blue{QSizeF(32, 16), Qt::blue, 1};
         const Request green{QSizeF(32, 16), Qt::green, 1};
-        QTest::newRow("the last") << QList<Request>{red} << red << true;
-        QTest::newRow("the one before") << QList<Request>{red, blue} << red << true;
-        QTest::newRow("asked for again since") << QList<Request>{red, blue, red, green} << red << true;
-        QTest::newRow("two others since") << QList<Request>{red, blue, green} << red << false;
-        QTest::newRow("another colour") << QList<Request>{red} << blue << false;
-        QTest::newRow("half-transparent") << QList<Request>{red} << Request{red.box, QColor(255, 0, 0, 128), 1} << false;
-        QTest::newRow("another size") << QList<Request>{red} << Request{QSizeF(64, 32), Qt::red, 1} << false;
-        QTest::newRow("another scale") << QList<Request>{red} << Request{red.box, Qt::red, 2} << false;
+        QTest::newRow("the last") << QList<Request>{red} << red;
+        QTest::newRow("the one before") << QList<Request>{red, blue} << red;
+        QTest::newRow("asked for again since") << QList<Request>{red, blue, red, green} << red;
+        QTest::newRow("two others since") << QList<Request>{red, blue, green} << red;
+        QTest::newRow("another colour") << QList<Request>{red} << blue;
+        QTest::newRow("half-transparent") << QList<Request>{red} << Request{red.box, QColor(255, 0, 0, 128), 1};
+        QTest::newRow("another size") << QList<Request>{red} << Request{QSizeF(64, 32), Qt::red, 1};
+        QTest::newRow("another scale") << QList<Request>{red} << Request{red.box, Qt::red, 2};
     }
 
-    void keepsItsLastTints()
+    void tintsAloneOfEarlierTints()
     {
         QFETCH(QList<Request>, before);
         QFETCH(Request, again);
-        QFETCH(bool, kept);
         const ParsedDrawing drawing(bar);
-        QList<QImage> made;
         for (const Request &request : before)
-            made.append(drawing.tinted(request.box, request.color, request.scale));
-        const QImage image = drawing.tinted(again.box, again.color, again.scale);
-        const bool reused = std::any_of(made.cbegin(), made.cend(),
-                                        [&image](const QImage &earlier) { return earlier.cacheKey() == image.cacheKey(); });
-        QCOMPARE(reused, kept);
-        QCOMPARE(image, TintedDrawing::render(drawing, again.box, again.color, again.scale));
+            (void)TintedDrawing::render(drawing, request.box, request.color, request.scale);
+        const QImage image = TintedDrawing::render(drawing, again.box, again.color, again.scale);
+        QCOMPARE(image, TintedDrawing::render(ParsedDrawing(bar), again.box, again.color, again.scale));
         QCOMPARE(image.devicePixelRatio(), again.scale);
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2).rgba(), again.color.rgba());
     }
 
     // The drawing keeps its aspect ratio in a box of another shape, centred, with nothing drawn

@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "platform/ThreadScheduling.h"
 #include "support/BackgroundProcess.h"
 #include "support/FakeClaude.h"
 #include "support/RegistryJson.h"
@@ -71,20 +70,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 2, app.log().constData(), 30000);
         QCOMPARE(app.hidings(), 1);
         QVERIFY2(app.isRunning(), app.log().constData());
-    }
-
-    // Removing the request from the start would pass every other test.
-    void thePanelsThreadAsksForShortTurns()
-    {
-        TempHome home;
-        RunningApp app(QProcessEnvironment::systemEnvironment());
-        QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
-        const std::optional<ThreadScheduling::Attributes> attributes = ThreadScheduling::ofThread(pid_t(app.processId()));
-        QVERIFY(attributes);
-        QVERIFY(attributes->flags & ThreadScheduling::resetOnFork);
-        // Kernels before 6.12 have no turn of a thread's own to report.
-        if (attributes->runtime != 0)
-            QCOMPARE(attributes->runtime, std::uint64_t(ThreadScheduling::promptTurn.count()));
     }
 
     void firstShowingLoadsNoControlsStyle_data()

@@ -110,8 +110,8 @@ Item {
             verify(image.pixel(centre.x, centre.y).r > scrim.r);
         }
 
-        // The scrim dims exactly as one rectangle would, in its rows that end a band and in the
-        // shorter last one (the window is 400 rows); only the card and its shadow are left out.
+        // The scrim dims everything behind the dialog as one black rectangle at the scrim's
+        // strength would; only the card and its shadow are left out.
         function test_scrimDimsAsOneRectangleWould_data() {
             return [
                 { tag: "light scrim", blocking: false },

@@ -3,6 +3,7 @@
 #include "support/DrawingCopy.h"
 #include "support/XScreen.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -10,9 +11,12 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
+#include <QtMath>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #ifdef QUORVANE_STATIC_QML_MODULES
@@ -24,16 +28,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Set in the environment of the copy of this program that draws.
-constexpr char kDrawAt[] = "QUORVANE_BANDED_CARD_SCALE";
-// GL interpolates a gradient's colours per pixel, and the same row of the ground may round one
-// level apart at two places; a card's row left out differs by tens of levels.
-constexpr int kTolerance = 2;
+constexpr char kDrawAt[] = "QUORVANE_CONTENT_CARD_SCALE";
+// GL interpolates a gradient's colours per pixel, and the same row of the ground may round a level
+// apart at two places, and the fill's blend a level more; a row of the card left out differs by
+// tens of levels.
+constexpr int kTolerance = 4;
+// The card's fill.
+constexpr double kFillAlpha = 0.28;
 
-// A tall card at y 7 over a gradient, as plain rectangles on the left and as the kit's banded card
-// on the right. The right half starts 224 points in, a whole number of device pixels at every
-// scale tried, so the two halves fall on the pixel grid alike; the window fits a 1280×800 screen
-// at the largest scale. The card spans four band edges, two or three of them at a fractional
-// device pixel at each fractional scale.
+// A tall card at y 7 over a gradient, on the right, beside the bare gradient on the left. The
+// right half starts 224 points in, a whole number of device pixels at every scale tried, so the
+// two halves fall on the pixel grid alike; the window fits a 1280×800 screen at the largest scale.
+// The card's edges fall at a fraction of a device pixel at each fractional scale.
 const QByteArray kScene = R"(
 import QtQuick
 import Quorvane.Kit
@@ -54,32 +60,11 @@ Window {
         }
     }
 
-    Ground {
-        Item {
-            x: 7
-            y: 7
-            width: 186
-            height: 420
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: -2
-                radius: 11
-                color: "transparent"
-                border.width: 2
-                border.color: Qt.rgba(0, 0, 0, 0.13)
-                opacity: 0.5
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: 9
-                color: Qt.rgba(1, 1, 1, 0.28)
-            }
-        }
-    }
+    Ground {}
 
     Ground {
         x: 224
-        BandedCard {
+        ContentCard {
             x: 7
             y: 7
             width: 186
@@ -92,8 +77,30 @@ Window {
 }
 )";
 
-/// The drawing copy: shows the scene, grabs it and compares its halves pixel for pixel. The
-/// verdict is the exit status (0 when alike), the reason goes to standard error.
+/// The device rows of `shot`, wholly inside the card drawn at `scale`, whose middle pixel is not
+/// the card's fill over the bare ground beside it, listed for a message.
+QString rowsWithoutTheCard(const QImage &shot, double scale)
+{
+    const int x = qRound(100 * scale);
+    const int offset = qRound(224 * scale);
+    QStringList rows;
+    for (int y = qCeil(7 * scale); y < qFloor(427 * scale); ++y) {
+        const QRgb ground = shot.pixel(x, y);
+        const QRgb card = shot.pixel(x + offset, y);
+        const auto apart = [](int under, int drawn) {
+            return std::abs(qRound(under * (1 - kFillAlpha) + 255 * kFillAlpha) - drawn);
+        };
+        if (std::max({apart(qRed(ground), qRed(card)), apart(qGreen(ground), qGreen(card)),
+                      apart(qBlue(ground), qBlue(card))})
+            > kTolerance)
+            rows.append(QString::number(y));
+    }
+    return rows.join(u", ");
+}
+
+/// The drawing copy: shows the scene, grabs it into the build folder for a person to look at and
+/// checks every row of the card. The verdict is the exit status (0 when right), the reason goes
+/// to standard error.
 int drawAndCompare(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
@@ -120,11 +127,11 @@ int drawAndCompare(int argc, char **argv)
         std::fprintf(stderr, "drawn at scale %g, not %g\n", window->effectiveDevicePixelRatio(), scale);
         return 1;
     }
-    const int half = qRound(200 * scale);
-    const int offset = qRound(224 * scale);
-    const QString rows = DrawingCopy::rowsDiffering(shot, QRect(0, 0, half, shot.height()), offset, kTolerance);
+    shot.save(QDir(QCoreApplication::applicationDirPath())
+                  .filePath(u"../content-card-gl-%1.png"_s.arg(qEnvironmentVariable(kDrawAt))));
+    const QString rows = rowsWithoutTheCard(shot, scale);
     if (!rows.isEmpty()) {
-        std::fprintf(stderr, "at scale %g the banded card differs in device rows %s\n", scale, qPrintable(rows));
+        std::fprintf(stderr, "at scale %g the card is missing from device rows %s\n", scale, qPrintable(rows));
         return 1;
     }
     return 0;
@@ -132,12 +139,10 @@ int drawAndCompare(int argc, char **argv)
 
 } // namespace
 
-// The banded card under OpenGL at the desktop's scales paints what the two plain rectangles it
-// stands for paint, in every row (up to GL's rounding of the ground). A clip cut at half a device pixel, as a band's edge at a
-// fractional scale would be, drops a row of the card: a faint line across it. The scale is read
-// once, when a program starts, so each is drawn by a copy of this program of its own, on a
-// private X server with Mesa's GL.
-class tst_BandedCardOnGl : public QObject
+// The content card under OpenGL at the desktop's scales shows its fill in every row, its edges at a
+// fraction of a device pixel included. The scale is read once, when a program starts, so each is
+// drawn by a copy of this program of its own, on a private X server with Mesa's GL.
+class tst_ContentCardOnGl : public QObject
 {
     Q_OBJECT
 
@@ -151,14 +156,14 @@ private slots:
             QSKIP("needs Xvfb and xdotool for a private X server with GL");
     }
 
-    void paintsWhatPlainRectanglesWould_data()
+    void showsEveryRowOfTheCard_data()
     {
         QTest::addColumn<QString>("scale");
         for (const char *scale : {"1", "1.25", "1.5", "1.75"})
             QTest::newRow(scale) << QString::fromLatin1(scale);
     }
 
-    void paintsWhatPlainRectanglesWould()
+    void showsEveryRowOfTheCard()
     {
         QFETCH(QString, scale);
         QProcessEnvironment environment = m_screen->environment();
@@ -174,7 +179,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    return DrawingCopy::main<tst_BandedCardOnGl>(argc, argv, kDrawAt, drawAndCompare);
+    return DrawingCopy::main<tst_ContentCardOnGl>(argc, argv, kDrawAt, drawAndCompare);
 }
 
-#include "tst_BandedCardOnGl.moc"
+#include "tst_ContentCardOnGl.moc"
