@@ -106,12 +106,6 @@ class AppModel : public QObject, public ModelState
     /// The registry entries shown but not managed.
     Q_PROPERTY(UnrecognizedListModel *unrecognized READ unrecognizedObject CONSTANT)
     Q_PROPERTY(AccountModel *account READ accountObject CONSTANT)
-    Q_PROPERTY(ConnectionStore *connectionStore READ connectionStoreObject CONSTANT)
-    Q_PROPERTY(ProjectStore *projectStore READ projectStoreObject CONSTANT)
-    Q_PROPERTY(SiteDirectory *siteDirectory READ siteDirectoryObject CONSTANT)
-    Q_PROPERTY(ScheduleStore *scheduleStore READ scheduleStoreObject CONSTANT)
-    Q_PROPERTY(PublishAccessStore *publishAccess READ publishAccessObject CONSTANT)
-    Q_PROPERTY(PageStatusStore *pageStatus READ pageStatusObject CONSTANT)
     /// The activity sheet and its log.
     Q_PROPERTY(ActivityCenter *activity READ activityObject CONSTANT)
     /// The questions and notices of the confirm overlay.
@@ -354,12 +348,6 @@ private:
     [[nodiscard]] ConnectionListModel *connectionsObject() { return &m_connectionRows; }
     [[nodiscard]] UnrecognizedListModel *unrecognizedObject() { return &m_unrecognizedRows; }
     [[nodiscard]] AccountModel *accountObject() { return &m_account; }
-    [[nodiscard]] ConnectionStore *connectionStoreObject() { return &m_connectionStore; }
-    [[nodiscard]] ProjectStore *projectStoreObject() { return &m_projectStore; }
-    [[nodiscard]] SiteDirectory *siteDirectoryObject() { return &m_siteDirectory; }
-    [[nodiscard]] ScheduleStore *scheduleStoreObject() { return &m_scheduleStore; }
-    [[nodiscard]] PublishAccessStore *publishAccessObject() { return &m_publishAccess; }
-    [[nodiscard]] PageStatusStore *pageStatusObject() { return &m_pageStatus; }
     [[nodiscard]] ActivityCenter *activityObject() { return &m_activity; }
     [[nodiscard]] ConfirmQueue *confirmsObject() { return &m_confirms; }
     [[nodiscard]] AuthorizeFlow *authorizerObject() { return &m_authorizer; }

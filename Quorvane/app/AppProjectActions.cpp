@@ -23,6 +23,11 @@ void AppProjectActions::record(const QString &area, const QString &message)
     m_model.errorLog().record(area, message, m_model.clock().now());
 }
 
+LocalStore::SaveResult AppProjectActions::setTitle(const Project &project, const QString &title)
+{
+    return m_model.projectStore().setTitle(project.id, title);
+}
+
 void AppProjectActions::connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce)
 {
     (void)m_model.connecting().connectProject(project, askWhenLive, authorizeAtOnce);

@@ -23,6 +23,7 @@ public:
     void record(const QString &area, const QString &message) override;
     void connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce) override;
     void verifyScope(const QString &mcpName) override;
+    LocalStore::SaveResult setTitle(const Project &project, const QString &title) override;
     void moveProject(const Project &project) override;
     void reviewRegistry(const Project &project) override;
     void renameMCP(const Project &project, const QString &typed) override;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 /**
@@ -30,16 +32,17 @@ signals:
     void countChanged();
 
 protected:
-    /// Makes `next` the rows in `rows`, announcing each removal, move, insertion and change.
-    template <typename Row>
-    void replaceRows(QList<Row> &rows, const QList<Row> &next);
+    /// Makes `next` the rows in `rows`, announcing each removal, move, insertion and change. A
+    /// change names the roles `changedRoles(before, after)` answers, when it is given.
+    template <typename Row, typename ChangedRoles = std::nullptr_t>
+    void replaceRows(QList<Row> &rows, const QList<Row> &next, ChangedRoles changedRoles = nullptr);
 
     /// The current number of rows; kept by replaceRows.
     int m_count = 0;
 };
 
-template <typename Row>
-void KeyedListModel::replaceRows(QList<Row> &rows, const QList<Row> &next)
+template <typename Row, typename ChangedRoles>
+void KeyedListModel::replaceRows(QList<Row> &rows, const QList<Row> &next, ChangedRoles changedRoles)
 {
     const int before = int(rows.size());
     const auto indexIn = [](const QList<Row> &list, const QString &id, qsizetype from = 0) -> qsizetype {
@@ -75,8 +78,14 @@ void KeyedListModel::replaceRows(QList<Row> &rows, const QList<Row> &next)
             endMoveRows();
         }
         if (!(rows.at(i) == next.at(i))) {
-            rows[i] = next.at(i);
-            Q_EMIT dataChanged(index(int(i)), index(int(i)));
+            if constexpr (std::is_same_v<ChangedRoles, std::nullptr_t>) {
+                rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(int(i)), index(int(i)));
+            } else {
+                const QList<int> roles = changedRoles(rows.at(i), next.at(i));
+                rows[i] = next.at(i);
+                Q_EMIT dataChanged(index(int(i)), index(int(i)), roles);
+            }
         }
     }
     if (before != rows.size())

@@ -11,16 +11,12 @@ import Quorvane.Onboarding
 DialogShell {
     id: wizard
 
-    // The application model: `claudeAuthState`, `claudeAuthEmail`, `recheckClaudeAuth()`, `busy`,
-    // `connections.count`, `account` (`hasProfile`, `profileEmail`, `cloudSessionState`),
-    // `activity` (`hasSheet`, `sheet.subject`), `claudeSignIn` (`start()`), `cloud`
-    // (`requestAccountSignIn(reason, thenBootstrap)`, `startCloudBootstrap()`) and `adding`
-    // (`openAddField()`).
-    required property var model
+    // What the introduction reads of the application and asks of it.
+    required property IntroContext model
     // The activity sheet of a Claude sign-in, which a page here may have started, belongs above
     // the introduction while it is up: its Cancel and its outcome must stay in reach.
-    readonly property bool raisesActivity: IntroPages.raisesActivity(wizard.model.activity.hasSheet,
-                                                                     wizard.model.activity.sheet.subject)
+    readonly property bool raisesActivity: IntroPages.raisesActivity(wizard.model.hasActivitySheet,
+                                                                     wizard.model.activitySubject)
     readonly property alias wizardState: steps
     readonly property bool claudeSignInRunning: IntroPages.claudeSignInRunning(wizard.model.busy)
     // What a step's page shows of the model, as it is now; none for the pages of fixed tips.
@@ -29,8 +25,8 @@ DialogShell {
         case IntroStep.SignIn:
             return IntroPages.claudePage(wizard.model.claudeAuthState, wizard.model.claudeAuthEmail);
         case IntroStep.Account:
-            return IntroPages.accountPage(wizard.model.account.hasProfile, wizard.model.account.profileEmail,
-                                          wizard.model.account.cloudSessionState);
+            return IntroPages.accountPage(wizard.model.hasProfile, wizard.model.profileEmail,
+                                          wizard.model.cloudSessionState);
         case IntroStep.GetStarted:
             return IntroPages.getStartedPage(wizard.model.claudeAuthState);
         }
@@ -52,29 +48,12 @@ DialogShell {
     Keys.onEnterPressed: steps.goNext()
 
     function perform(action) {
-        switch (action) {
-        case IntroPages.SignInToClaude:
-            wizard.model.claudeSignIn.start();
-            break;
-        case IntroPages.CheckClaude:
-            wizard.model.recheckClaudeAuth();
-            break;
-        case IntroPages.SignInToAccount:
-            wizard.model.cloud.requestAccountSignIn(IntroPages.signInReason(action), false);
-            break;
-        case IntroPages.SignInToAccountAgain:
-            wizard.model.cloud.requestAccountSignIn(IntroPages.signInReason(action), true);
-            break;
-        case IntroPages.RetryCloud:
-            wizard.model.cloud.startCloudBootstrap();
-            break;
-        case IntroPages.AddProject:
-            // The introduction goes first, so the add field opens on an uncovered panel.
+        // The introduction goes first, so the add field opens on an uncovered panel.
+        if (action === IntroPages.AddProject)
             wizard.close();
-            wizard.model.adding.openAddField();
+        wizard.model.perform(action);
+        if (action === IntroPages.AddProject)
             wizard.addFieldOpened();
-            break;
-        }
     }
 
     IntroWizardState {
@@ -82,7 +61,7 @@ DialogShell {
         onFinished: wizard.close()
     }
 
-    Component.onCompleted: steps.begin(wizard.model.claudeAuthState, wizard.model.connections.count)
+    Component.onCompleted: steps.begin(wizard.model.claudeAuthState, wizard.model.connectionCount)
 
     Item {
         width: parent.width

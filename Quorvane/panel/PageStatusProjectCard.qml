@@ -10,8 +10,8 @@ import Quorvane.Panel
 GlassCard {
     id: card
 
-    // The application model: `pageStatus` and `siteDirectory`.
-    required property var model
+    // The Page Status store and site directory the row reads.
+    required property PageStatusSource source
     required property string title
     // The project's bound site id; empty when it has none.
     property string siteId
@@ -23,8 +23,7 @@ GlassCard {
 
     PageStatusRowState {
         id: row
-        store: card.model.pageStatus
-        siteDirectory: card.model.siteDirectory
+        source: card.source
         projectSiteId: card.siteId
         mcpName: card.mcpName
     }

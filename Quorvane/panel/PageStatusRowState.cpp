@@ -87,6 +87,15 @@ QString PageStatusRowState::accessEndedText(bool desiredEnabled)
                           : QStringLiteral("Webflow access ended before cleanup finished. Reconnect to remove Quorvane’s markers.");
 }
 
+void PageStatusRowState::setSource(PageStatusSource *source)
+{
+    if (m_source == source)
+        return;
+    m_source = source;
+    setStore(source ? source->store() : nullptr);
+    setSiteDirectory(source ? source->siteDirectory() : nullptr);
+}
+
 void PageStatusRowState::setStore(PageStatusStore *store)
 {
     if (m_store == store)

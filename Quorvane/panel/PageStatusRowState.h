@@ -6,6 +6,7 @@
 #include "model/PageStatusStore.h"
 #include "model/SiteDirectory.h"
 #include "model/SiteRecord.h"
+#include "panel/PageStatusSource.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,8 +30,8 @@ class PageStatusRowState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(PageStatusStore *store READ store WRITE setStore NOTIFY inputsChanged)
-    Q_PROPERTY(SiteDirectory *siteDirectory READ siteDirectory WRITE setSiteDirectory NOTIFY inputsChanged)
+    /// The store and the directory the row reads.
+    Q_PROPERTY(PageStatusSource *source READ source WRITE setSource NOTIFY inputsChanged)
     /// The project's bound site id; empty when it has none.
     Q_PROPERTY(QString projectSiteId READ projectSiteId WRITE setProjectSiteId NOTIFY inputsChanged)
     /// The project's MCP server name, which finds its site when it has no bound site id.
@@ -81,6 +82,8 @@ public:
 
     using QObject::QObject;
 
+    [[nodiscard]] PageStatusSource *source() const { return m_source; }
+    void setSource(PageStatusSource *source);
     [[nodiscard]] PageStatusStore *store() const { return m_store; }
     void setStore(PageStatusStore *store);
     [[nodiscard]] SiteDirectory *siteDirectory() const { return m_siteDirectory; }
@@ -107,6 +110,7 @@ signals:
     void inputsChanged();
 
 private:
+    QPointer<PageStatusSource> m_source;
     QPointer<PageStatusStore> m_store;
     QPointer<SiteDirectory> m_siteDirectory;
     QString m_projectSiteId;

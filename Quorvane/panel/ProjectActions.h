@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ConfirmRequest.h"
+#include "model/LocalStore.h"
 #include "model/Project.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ public:
     /// re-authentication although the server is live, `authorizeAtOnce` skips that question.
     virtual void connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce) = 0;
     virtual void verifyScope(const QString &mcpName) = 0;
+    /// Stores the project's new title at once; what the store answered.
+    virtual LocalStore::SaveResult setTitle(const Project &project, const QString &title) = 0;
     virtual void moveProject(const Project &project) = 0;
     /// Reads the registry again on behalf of the project's registry-review explanation, which
     /// goes once nothing is left to review.

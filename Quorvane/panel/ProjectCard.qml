@@ -7,11 +7,10 @@ import Quorvane.Panel
 // One project on the Connections tab: its title with inline rename, its issue with the suggested
 // recovery, the MCP status pill, the schedule pill, the Webflow button and the settings menu.
 GlassCard {
-    id: card
+    id: root
 
-    // The application model (or a stand-in with its property names).
-    required property QtObject appModel
-    required property string projectId
+    // The project as its list row shows it.
+    required property projectCardData card
     required property ProjectActions actions
     required property Desktop desktop
     readonly property alias controller: controller
@@ -28,12 +27,10 @@ GlassCard {
 
     ProjectCardController {
         id: controller
-        appModel: card.appModel
-        projectId: card.projectId
-        actions: card.actions
-        desktop: card.desktop
-        active: card.visible
-        onScheduleRequested: id => card.schedule(id)
+        card: root.card
+        actions: root.actions
+        desktop: root.desktop
+        onScheduleRequested: id => root.schedule(id)
     }
 
     HoverHandler { id: hover }
@@ -41,7 +38,7 @@ GlassCard {
     // Placed by hand rather than by a layout, so that a start loads no layout module: sizes are
     // rounded up to whole pixels and centred items set on whole pixels, which keeps every edge sharp.
     Column {
-        width: card.availableWidth
+        width: root.availableWidth
         spacing: 8
 
         Item {
@@ -107,7 +104,7 @@ GlassCard {
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
-                opacity: card.hovering || activeFocus || menuHost.opened ? 1 : 0
+                opacity: root.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
                 HoverToolTip {
                     shown: gear.hovering && !menuHost.opened
@@ -231,10 +228,9 @@ GlassCard {
                 }
                 WebflowProjectButton {
                     anchors.verticalCenter: parent.verticalCenter
-                    appModel: card.appModel
-                    projectId: card.projectId
-                    actions: card.actions
-                    desktop: card.desktop
+                    card: root.card
+                    actions: root.actions
+                    desktop: root.desktop
                 }
             }
             // Made with the card, though most cards rest: one painted item costs less here than

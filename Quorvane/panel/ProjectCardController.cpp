@@ -2,12 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "panel/ProjectCardController.h"
 
-#include "model/ConnectionStore.h"
-#include "model/ProjectStore.h"
-#include "model/SiteDirectory.h"
-#include "publishing/PublishAccessStore.h"
-#include "scheduling/ScheduleStore.h"
-
 #include <QVariantMap>
 
 namespace {
@@ -42,6 +36,8 @@ TagFace::Look scheduleLook(const SchedulePill &pill)
 ProjectCardController::ProjectCardController(QObject *parent)
     : ProjectBinding(parent)
 {
+    m_statusFace.show(statusLook(mcpPill()));
+    m_scheduleFace.show(scheduleLook(schedulePill()));
     // Told only when a pill's value changed; each face then tells only the fields that did.
     connect(this, &ProjectCardController::mcpPillChanged, this, [this] { m_statusFace.show(statusLook(mcpPill())); });
     connect(this, &ProjectCardController::schedulePillChanged, this,
@@ -49,51 +45,64 @@ ProjectCardController::ProjectCardController(QObject *parent)
     m_copyReset.setSingleShot(true);
     m_copyReset.setInterval(copiedMilliseconds);
     connect(&m_copyReset, &QTimer::timeout, this, [this] {
-        m_copied = false;
-        announce();
+        change([this] { m_copied = false; });
     });
+}
+
+ProjectCardController::Shown ProjectCardController::shown() const
+{
+    return {title(), mcpName(), siteLabel(), mcpPill(), schedulePill(), busy(), issue(), canRecover(), m_copied,
+            copyResetInterval(), m_editing, m_draft};
+}
+
+void ProjectCardController::change(const std::function<void()> &apply)
+{
+    // Only what changed on the card's face makes its view read again: a status check starting
+    // redraws the status pill, not the schedule pill or the title.
+    const Shown before = shown();
+    apply();
+    const Shown now = shown();
+    if (now.title != before.title)
+        emit titleChanged();
+    if (now.mcpName != before.mcpName)
+        emit mcpNameChanged();
+    if (now.siteLabel != before.siteLabel)
+        emit siteLabelChanged();
+    if (!(now.mcpPill == before.mcpPill))
+        emit mcpPillChanged();
+    if (!(now.schedulePill == before.schedulePill))
+        emit schedulePillChanged();
+    if (now.busy != before.busy)
+        emit busyChanged();
+    if (now.issue != before.issue || now.canRecover != before.canRecover)
+        emit issueChanged();
+    if (now.copied != before.copied || now.copyResetInterval != before.copyResetInterval)
+        emit copiedChanged();
+    if (now.editing != before.editing || now.draft != before.draft)
+        emit editingChanged();
 }
 
 void ProjectCardController::setCopyResetInterval(int milliseconds)
 {
     if (milliseconds == m_copyReset.interval())
         return;
-    m_copyReset.setInterval(milliseconds);
-    announce();
+    change([this, milliseconds] { m_copyReset.setInterval(milliseconds); });
 }
 
 McpPill::Input ProjectCardController::pillInput() const
 {
-    const QString name = mcpName();
-    return {connectionStatus(), loading(), checkingNames().contains(name), busy(), m_copied};
-}
-
-bool ProjectCardController::busy() const
-{
-    return project() && busyNames().contains(project()->mcpName);
-}
-
-std::optional<QString> ProjectCardController::upcomingTimeText() const
-{
-    const std::optional<SiteRecord> site = siteRecord();
-    if (!site || !scheduleStore())
-        return std::nullopt;
-    const std::optional<ScheduledPublish> upcoming = scheduleStore()->scheduleForSite(site->id);
-    if (!upcoming)
-        return std::nullopt;
-    return ScheduleStore::scheduleTimeText(*upcoming);
+    return {card().status, card().loading, card().checking, card().busy, m_copied};
 }
 
 SchedulePill ProjectCardController::schedulePill() const
 {
-    PublishAccessStore *access = publishAccess();
-    return SchedulePill::of({upcomingTimeText(), access && access->isSettled(),
-                             access && access->hasPublishingAccess(resolvedSiteID()), access && access->hasLoadedOnce()});
+    return SchedulePill::of(
+        {card().upcomingTime, card().publishingSettled, card().publishingConnected, card().publishingLoadedOnce});
 }
 
 QString ProjectCardController::issue() const
 {
-    return hasIssue() ? *project()->issue : QString();
+    return project().issue.value_or(QString());
 }
 
 QString ProjectCardController::issueHint() const
@@ -101,29 +110,6 @@ QString ProjectCardController::issueHint() const
     return canRecover() ? QStringLiteral("Activates the suggested recovery") : QStringLiteral("Status message");
 }
 
-bool ProjectCardController::localStoresWritable() const
-{
-    return (!projectStore() || projectStore()->persistenceWritable())
-        && (!connectionStore() || connectionStore()->persistenceWritable())
-        && (!siteDirectory() || siteDirectory()->persistenceWritable());
-}
-
-bool ProjectCardController::hasOAuthRecovery() const
-{
-    return publishAccess() && publishAccess()->available() && !publishAccess()->oauthRecoveryAttempts().isEmpty();
-}
-
-bool ProjectCardController::revocationPending() const
-{
-    const std::optional<QString> site = resolvedSiteID();
-    return publishAccess() && publishAccess()->available() && site
-        && publishAccess()->pendingRevocationSiteIDs().contains(*site);
-}
-
-bool ProjectCardController::publishingConnected() const
-{
-    return publishAccess() && publishAccess()->hasPublishingAccess(resolvedSiteID());
-}
 
 CardMenu::Input ProjectCardController::menuInput() const
 {
@@ -132,10 +118,10 @@ CardMenu::Input ProjectCardController::menuInput() const
     return {status.has_value(),
             status == ConnectionStatus::connected,
             McpPill::stateOf(status, pill.loading || pill.checkInFlight),
-            localStoresWritable(),
-            hasOAuthRecovery(),
-            revocationPending(),
-            publishingConnected()};
+            card().localStoresWritable,
+            card().oauthRecovery,
+            card().revocationPending,
+            card().publishingConnected};
 }
 
 QVariantList ProjectCardController::menu() const
@@ -152,7 +138,7 @@ QVariantList ProjectCardController::menu() const
 
 void ProjectCardController::pressStatusPill()
 {
-    if (!project())
+    if (project().id.isNull())
         return;
     switch (McpPill::pressOf(pillInput())) {
     case McpPill::Press::nothing:
@@ -162,7 +148,7 @@ void ProjectCardController::pressStatusPill()
         return;
     case McpPill::Press::connect:
         if (actions())
-            actions()->connectProject(*project(), false, false);
+            actions()->connectProject(project(), false, false);
         return;
     }
 }
@@ -174,14 +160,13 @@ void ProjectCardController::copy()
     // A second copy starts the wait again.
     m_copyReset.start();
     if (!m_copied) {
-        m_copied = true;
-        announce();
+        change([this] { m_copied = true; });
     }
 }
 
 void ProjectCardController::pressSchedulePill()
 {
-    if (!project())
+    if (project().id.isNull())
         return;
     if (schedulePill().publishingMissing)
         raisePublishingAlert();
@@ -194,13 +179,13 @@ void ProjectCardController::raisePublishingAlert()
     ProjectActions *model = actions();
     if (!model)
         return;
-    if (hasOAuthRecovery()) {
+    if (card().oauthRecovery) {
         model->offerWebflowConnectionReset();
         return;
     }
-    const Project captured = *project();
+    const Project captured = project();
     QPointer<ProjectActions> target = model;
-    if (revocationPending()) {
+    if (card().revocationPending) {
         ConfirmRequest request = question(
             QStringLiteral("Publishing disconnect is still finishing"),
             QStringLiteral("Publishing is already disabled for ") + siteLabel()
@@ -216,13 +201,13 @@ void ProjectCardController::raisePublishingAlert()
     }
     ConfirmRequest request = question(
         QStringLiteral("Publishing access is missing for ") + siteLabel(),
-        QStringLiteral("A publish is scheduled for ") + upcomingTimeText().value_or(QStringLiteral("soon"))
+        QStringLiteral("A publish is scheduled for ") + card().upcomingTime.value_or(QStringLiteral("soon"))
             + QStringLiteral(", but this site's publishing access isn't connected, so it will fail. Connect publishing now?"),
         QStringLiteral("Connect"), false, QStringLiteral("globe-app-network"));
-    QPointer<ProjectCardController> card = this;
-    request.action = [card] {
-        if (card)
-            card->connectPublishing();
+    QPointer<ProjectCardController> self = this;
+    request.action = [self] {
+        if (self)
+            self->connectPublishing();
     };
     model->present(std::move(request));
 }
@@ -230,20 +215,11 @@ void ProjectCardController::raisePublishingAlert()
 void ProjectCardController::connectPublishing()
 {
     ProjectActions *model = actions();
-    if (!model || !project())
+    if (!model || project().id.isNull())
         return;
-    const std::optional<SiteRecord> site = siteRecord();
-    ProjectActions::PublishConnect connect{resolvedSiteID(), site ? std::optional<QString>(site->name) : std::nullopt,
-                                           siteLabel(), mcpName()};
-    // A card drawn before its project gained a site connects the site the store now holds for
-    // the same server; the names stay the card's.
-    if (!connect.siteID && projectStore()) {
-        if (const std::optional<Project> current = projectStore()->projectForMCPName(mcpName())) {
-            const std::optional<SiteRecord> currentSite =
-                siteDirectory() ? siteRecordFor(*current, siteDirectory()->sites()) : std::nullopt;
-            connect.siteID = currentSite ? std::optional<QString>(currentSite->id) : current->siteId;
-        }
-    }
+    const std::optional<SiteRecord> &site = siteRecord();
+    const ProjectActions::PublishConnect connect{
+        resolvedSiteID(), site ? std::optional<QString>(site->name) : std::nullopt, siteLabel(), mcpName()};
     if (model->refuseWhileRevocationPending(connect.siteID, connect.label, connect.mcpName))
         return;
     model->connectPublishing(connect);
@@ -254,7 +230,7 @@ void ProjectCardController::pressIssue()
     ProjectActions *model = actions();
     if (!model || !canRecover())
         return;
-    const Project &current = *project();
+    const Project &current = project();
     switch (*current.issueRecovery) {
     case Project::IssueRecovery::connectMCP:
         model->connectProject(current, false, false);
@@ -279,12 +255,12 @@ void ProjectCardController::pressIssue()
 void ProjectCardController::choose(int action)
 {
     ProjectActions *model = actions();
-    if (!model || !project())
+    if (!model || project().id.isNull())
         return;
     using Action = CardMenu::Action;
-    const Project captured = *project();
+    const Project captured = project();
     QPointer<ProjectActions> target = model;
-    QPointer<ProjectCardController> card = this;
+    QPointer<ProjectCardController> self = this;
     switch (Action(action)) {
     case Action::divider:
         return;
@@ -298,10 +274,10 @@ void ProjectCardController::choose(int action)
                 + QStringLiteral(" will be re-registered under the new name, and Claude Code will need to be "
                                  "re-authorized for this site afterwards."),
             QStringLiteral("Continue"), false, QStringLiteral("tag-label"));
-        request.action = [card, captured] {
+        request.action = [self, captured] {
             // The name's own prefix is dropped, whatever its eight characters are.
-            if (card)
-                card->startEdit(EditTarget::McpName, captured.mcpName.mid(8));
+            if (self)
+                self->startEdit(EditTarget::McpName, captured.mcpName.mid(8));
         };
         model->present(std::move(request));
         return;
@@ -342,7 +318,7 @@ void ProjectCardController::choose(int action)
         return;
     }
     case Action::disconnectPublishing: {
-        const std::optional<QString> upcoming = upcomingTimeText();
+        const std::optional<QString> upcoming = card().upcomingTime;
         const QString message = upcoming
             ? QStringLiteral("Revokes the authorization at Webflow. The publish scheduled for ") + *upcoming
                 + QStringLiteral(" will fail. Cancel it first if you don't want that.")
@@ -374,38 +350,38 @@ void ProjectCardController::choose(int action)
 
 void ProjectCardController::startEdit(EditTarget target, const QString &draft)
 {
-    m_draft = draft;
-    m_editing = target;
-    announce();
+    change([this, target, &draft] {
+        m_draft = draft;
+        m_editing = target;
+    });
 }
 
 void ProjectCardController::cancelEdit()
 {
     if (m_editing == EditTarget::None)
         return;
-    m_editing = EditTarget::None;
-    announce();
+    change([this] { m_editing = EditTarget::None; });
 }
 
 void ProjectCardController::commitEdit(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    m_draft = text;
-    if (!trimmed.isEmpty() && project()) {
-        const Project captured = *project();
-        if (m_editing == EditTarget::Title && projectStore()) {
-            const LocalStore::SaveResult result = projectStore()->setTitle(captured.id, trimmed);
-            if (const std::optional<TitleChangeReport> report = titleChangeReport(result, trimmed);
-                report && actions()) {
+    if (!trimmed.isEmpty() && !project().id.isNull() && actions()) {
+        const Project captured = project();
+        if (m_editing == EditTarget::Title) {
+            const LocalStore::SaveResult result = actions()->setTitle(captured, trimmed);
+            if (const std::optional<TitleChangeReport> report = titleChangeReport(result, trimmed)) {
                 actions()->record(QStringLiteral("project-store"), report->logMessage);
                 actions()->present(report->notice);
             }
-        } else if (m_editing == EditTarget::McpName && actions()) {
+        } else if (m_editing == EditTarget::McpName) {
             actions()->renameMCP(captured, trimmed);
         }
     }
-    m_editing = EditTarget::None;
-    announce();
+    change([this, &text] {
+        m_draft = text;
+        m_editing = EditTarget::None;
+    });
 }
 
 std::optional<ProjectCardController::TitleChangeReport>

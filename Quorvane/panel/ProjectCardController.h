@@ -16,7 +16,7 @@
 
 /**
  * @brief The project card's decisions and actions: its pills, issue row, settings menu, inline
- * rename and copy confirmation, over one project.
+ * rename and copy confirmation, over one project's data.
  *
  * Everything the card raises goes through the model's actions; the closures of its confirmations
  * stay here and capture the card's values at the moment they are raised.
@@ -25,6 +25,10 @@ class ProjectCardController : public ProjectBinding
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(QString mcpName READ mcpName NOTIFY mcpNameChanged)
+    /// The site's display name, or the project's title without a site record.
+    Q_PROPERTY(QString siteLabel READ siteLabel NOTIFY siteLabelChanged)
     Q_PROPERTY(McpPill mcpPill READ mcpPill NOTIFY mcpPillChanged)
     Q_PROPERTY(SchedulePill schedulePill READ schedulePill NOTIFY schedulePillChanged)
     /// The status pill as its view takes it, kept to `mcpPill`.
@@ -57,10 +61,10 @@ public:
     [[nodiscard]] SchedulePill schedulePill() const;
     [[nodiscard]] TagFace *statusFace() { return &m_statusFace; }
     [[nodiscard]] TagFace *scheduleFace() { return &m_scheduleFace; }
-    [[nodiscard]] bool busy() const;
+    [[nodiscard]] bool busy() const { return card().busy; }
     [[nodiscard]] QString issue() const;
-    [[nodiscard]] bool hasIssue() const { return project() && project()->issue; }
-    [[nodiscard]] bool canRecover() const { return hasIssue() && project()->issueRecovery; }
+    [[nodiscard]] bool hasIssue() const { return project().issue.has_value(); }
+    [[nodiscard]] bool canRecover() const { return hasIssue() && project().issueRecovery; }
     [[nodiscard]] QString issueHint() const;
     /// The settings menu as it stands: maps of title, enabled, divider and action, in order. A
     /// call, not a property: the card reads it as the menu opens, and keeping it current on every
@@ -96,6 +100,9 @@ public:
                                                                            const QString &title);
 
 signals:
+    void titleChanged();
+    void mcpNameChanged();
+    void siteLabelChanged();
     void mcpPillChanged();
     void schedulePillChanged();
     void busyChanged();
@@ -105,14 +112,30 @@ signals:
     /// The schedule pill asks the panel to schedule the project.
     void scheduleRequested(const QString &projectId);
 
+protected:
+    void change(const std::function<void()> &apply) override;
+
 private:
+    /// What the view shows, to tell it only of what a change changed.
+    struct Shown
+    {
+        QString title;
+        QString mcpName;
+        QString siteLabel;
+        McpPill mcpPill;
+        SchedulePill schedulePill;
+        bool busy = false;
+        QString issue;
+        bool canRecover = false;
+        bool copied = false;
+        int copyResetInterval = 0;
+        EditTarget editing = EditTarget::None;
+        QString draft;
+    };
+
+    [[nodiscard]] Shown shown() const;
     [[nodiscard]] McpPill::Input pillInput() const;
-    [[nodiscard]] std::optional<QString> upcomingTimeText() const;
     [[nodiscard]] CardMenu::Input menuInput() const;
-    [[nodiscard]] bool localStoresWritable() const;
-    [[nodiscard]] bool hasOAuthRecovery() const;
-    [[nodiscard]] bool revocationPending() const;
-    [[nodiscard]] bool publishingConnected() const;
     void copy();
     void connectPublishing();
     void raisePublishingAlert();

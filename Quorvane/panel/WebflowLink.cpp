@@ -3,15 +3,6 @@
 #include "panel/WebflowLink.h"
 
 #include "panel/DesignerLink.h"
-#include "publishing/PublishAccessStore.h"
-
-std::optional<QUrl> WebflowLink::link() const
-{
-    const std::optional<SiteRecord> site = siteRecord();
-    const QList<PublishDomain> domains =
-        site && publishAccess() ? publishAccess()->domains().value(site->id) : QList<PublishDomain>();
-    return DesignerLink::of(site, domains);
-}
 
 QString WebflowLink::help() const
 {
@@ -30,7 +21,7 @@ QString WebflowLink::accessibilityHint() const
 
 void WebflowLink::press()
 {
-    if (!project())
+    if (project().id.isNull())
         return;
     const std::optional<QUrl> designer = link();
     const DesignerLink::Press press = DesignerLink::pressOf(designer.has_value(), connectionStatus());
@@ -44,7 +35,7 @@ void WebflowLink::press()
         return;
     // What confirming does is fixed now: a connection that changes while the prompt is open does
     // not turn a verify into a connect.
-    const Project captured = *project();
+    const Project captured = project();
     QPointer<ProjectActions> target = actions();
     const bool verify = press == DesignerLink::Press::verify;
     prompt->action = [target, captured, verify] {

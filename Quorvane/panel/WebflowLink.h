@@ -16,21 +16,20 @@ class WebflowLink : public ProjectBinding
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool hasLink READ hasLink NOTIFY changed)
-    Q_PROPERTY(QString help READ help NOTIFY changed)
-    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY changed)
-    Q_PROPERTY(QString accessibilityHint READ accessibilityHint NOTIFY changed)
+    Q_PROPERTY(bool hasLink READ hasLink NOTIFY cardChanged)
+    Q_PROPERTY(QString help READ help NOTIFY cardChanged)
+    Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY cardChanged)
+    Q_PROPERTY(QString accessibilityHint READ accessibilityHint NOTIFY cardChanged)
 
 public:
     using ProjectBinding::ProjectBinding;
 
-    [[nodiscard]] std::optional<QUrl> link() const;
+    [[nodiscard]] const std::optional<QUrl> &link() const { return card().designerLink; }
     [[nodiscard]] bool hasLink() const { return link().has_value(); }
     [[nodiscard]] QString help() const;
     [[nodiscard]] QString accessibilityLabel() const;
     [[nodiscard]] QString accessibilityHint() const;
 
-    /// Opens the Designer, or asks to verify, connect or reconnect the project first; the model's
-    /// state is read again at the press.
+    /// Opens the Designer, or asks to verify, connect or reconnect the project first.
     Q_INVOKABLE void press();
 };

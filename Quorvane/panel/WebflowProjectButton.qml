@@ -9,9 +9,8 @@ import Quorvane.Panel
 PlainButton {
     id: button
 
-    // The application model (or a stand-in with its property names).
-    required property QtObject appModel
-    required property string projectId
+    // The project as its list row shows it.
+    required property projectCardData card
     required property ProjectActions actions
     required property Desktop desktop
 
@@ -24,11 +23,9 @@ PlainButton {
 
     WebflowLink {
         id: link
-        appModel: button.appModel
-        projectId: button.projectId
+        card: button.card
         actions: button.actions
         desktop: button.desktop
-        active: button.visible
     }
 
     // The logo stands in the button itself: a content item around it would be one more item on

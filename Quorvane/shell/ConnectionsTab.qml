@@ -5,7 +5,7 @@ import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
 
-// The Connections tab: the top bar pinned above a scrolling column of the banners, the Add New
+// The Connections tab: the top bar pinned above the scrolling list of the banners, the Add New
 // card and the connections (the loading row, why the registry cannot be read, or the project
 // list), the report status under them, and the empty state over it all on a first run.
 Item {
@@ -15,7 +15,7 @@ Item {
     required property PanelState panel
 
     ConnectionsTabState {
-        id: state
+        id: decisions
         model: tab.model
         searchText: tab.panel.searchText
     }
@@ -31,52 +31,49 @@ Item {
         panel: tab.panel
     }
 
-    // The column starts under the bar and scrolls beneath it.
-    TabScroll {
+    // The list starts under the bar and scrolls beneath it, the tab's banners and notices above
+    // its rows and the report line below them.
+    ProjectList {
         id: scroll
         objectName: "connectionsScroll"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
         anchors.bottom: parent.bottom
-        topPadding: 2
+        topMargin: 2
+        appModel: tab.model
+        panel: tab.panel
 
-        BannerColumn {
-            width: parent.width
-            model: tab.model
-            panel: tab.panel
-            tabState: state
+        above: Column {
+            spacing: 10
+
+            BannerColumn {
+                width: parent.width
+                model: tab.model
+                panel: tab.panel
+                tabState: decisions
+            }
+
+            // Made from its file only while the registry is being read.
+            Loader {
+                width: parent.width
+                active: tab.model.isLoading
+                // A Loader let go keeps its last height: unseen, it takes no space.
+                visible: active
+                Component.onCompleted: setSource("ReadingConnectionsRow.qml")
+            }
+
+            // Made from its file only while the registry cannot be read.
+            Loader {
+                width: parent.width
+                active: !tab.model.isLoading && tab.model.loadError !== ""
+                // A Loader let go keeps its last height: unseen, it takes no space.
+                visible: active
+                Component.onCompleted: setSource("LoadErrorNotice.qml", {model: tab.model, panel: tab.panel})
+            }
         }
 
-        // Made from its file only while the registry is being read.
-        Loader {
-            width: parent.width
-            active: tab.model.isLoading
-            // A Loader let go keeps its last height: unseen, it takes no space.
-            visible: active
-            Component.onCompleted: setSource("ReadingConnectionsRow.qml")
-        }
-
-        // Made from its file only while the registry cannot be read.
-        Loader {
-            width: parent.width
-            active: !tab.model.isLoading && tab.model.loadError !== ""
-            // A Loader let go keeps its last height: unseen, it takes no space.
-            visible: active
-            Component.onCompleted: setSource("LoadErrorNotice.qml", {model: tab.model, panel: tab.panel})
-        }
-
-        ProjectList {
-            width: parent.width
-            viewportTop: scroll.contentY - scroll.topPadding - y
-            viewportHeight: scroll.height
-            visible: !tab.model.isLoading && tab.model.loadError === ""
-            model: tab.model
-            panel: tab.panel
-        }
-
-        ReportStatusLine {
-            width: parent.width
+        below: ReportStatusLine {
             model: tab.model
             panel: tab.panel
         }
@@ -87,8 +84,8 @@ Item {
         anchors.fill: parent
         iconName: "smiley-drop"
         message: "No connected Webflow sites."
-        shown: state.showsEmptyState
+        shown: decisions.showsEmptyState
         // It shows under one banner; the what's-new card is taller than the space above the centre.
-        contentBottom: scroll.y + scroll.columnBottom - scroll.contentY
+        contentBottom: scroll.y + scroll.contentBottom
     }
 }

@@ -101,13 +101,12 @@ Item {
 
                 Repeater {
                     model: decisions.rows
-                    // A plain item holds the roles: the card's own `model` is the application model.
                     Item {
                         id: row
-                        required property string projectId
                         required property string title
                         required property string mcpName
                         required property string siteId
+                        required property projectCardData card
 
                         objectName: "pageStatusRow"
                         width: parent ? parent.width : 0
@@ -116,15 +115,14 @@ Item {
                         PageStatusProjectCard {
                             id: card
                             width: parent.width
-                            model: tab.model
+                            source: decisions.source
                             title: row.title
                             siteId: row.siteId
                             mcpName: row.mcpName
                             webflowButton: Component {
                                 WebflowProjectButton {
                                     objectName: "webflowButton"
-                                    appModel: tab.model
-                                    projectId: row.projectId
+                                    card: row.card
                                     actions: tab.model.projectActions
                                     desktop: systemDesktop
                                 }

@@ -48,6 +48,8 @@ void PageStatusTabState::attach()
 {
     if (!m_model || !m_panel)
         return;
+    m_rows.setSource(m_model);
+    m_source = new PageStatusSource(&m_model->pageStatus(), &m_model->siteDirectory(), this);
     const auto update = [this] {
         updateRows();
         Q_EMIT changed();

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "shell/FilteredProjectsModel.h"
+#include "app/ProjectCardsModel.h"
+#include "panel/PageStatusSource.h"
 #include "shell/PanelState.h"
 
 #include <QObject>
@@ -38,8 +39,10 @@ class PageStatusTabState : public QObject
     QML_ELEMENT
     Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY attached)
     Q_PROPERTY(PanelState *panel READ panel WRITE setPanel NOTIFY attached)
+    /// What the rows read of Page Status.
+    Q_PROPERTY(PageStatusSource *source READ source NOTIFY attached)
     /// The rows, one per project the search keeps.
-    Q_PROPERTY(FilteredProjectsModel *rows READ rows CONSTANT)
+    Q_PROPERTY(ProjectCardsModel *rows READ rows CONSTANT)
     /// "loading", "loadError" or "rows".
     Q_PROPERTY(QString content READ contentName NOTIFY changed)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY changed)
@@ -66,7 +69,8 @@ public:
     void setModel(AppModel *model);
     [[nodiscard]] PanelState *panel() const { return m_panel; }
     void setPanel(PanelState *panel);
-    [[nodiscard]] FilteredProjectsModel *rows() { return &m_rows; }
+    [[nodiscard]] ProjectCardsModel *rows() { return &m_rows; }
+    [[nodiscard]] PageStatusSource *source() const { return m_source; }
 
     [[nodiscard]] PageStatusTabRules::Content content() const;
     [[nodiscard]] QString contentName() const;
@@ -98,5 +102,6 @@ private:
 
     QPointer<AppModel> m_model;
     QPointer<PanelState> m_panel;
-    FilteredProjectsModel m_rows;
+    ProjectCardsModel m_rows;
+    PageStatusSource *m_source = nullptr;
 };

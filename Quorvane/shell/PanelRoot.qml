@@ -174,7 +174,11 @@ Window {
             z: window.panel.overlayLayer(PanelState.Overlay.intro, window.activityRaised)
             shown: window.model.showingIntro
             source: "qrc:/Quorvane/Onboarding/IntroWizard.qml"
-            properties: ({ model: window.model })
+            properties: ({ model: introContext })
+            AppIntroContext {
+                id: introContext
+                model: window.model
+            }
             Connections {
                 target: introLayer.item
                 function onClose() { window.model.showingIntro = false; }

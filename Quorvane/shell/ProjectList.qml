@@ -1,35 +1,46 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-pragma ComponentBehavior: Bound
 import QtQuick
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
 import Quorvane.Panel
 
-// The Connections tab's list: the how-to card while there is no project, the no-match line, the
-// project cards, the sites with publishing access but no project and the unmanaged registry
-// entries; the reading row instead while Claude's registry is being read.
-Column {
+// The Connections tab's scrolling list: what the tab puts above it, the how-to card while there is
+// no project, the no-match line, the project cards, the section of sites with publishing access
+// but no project, the unmanaged registry entries, and what the tab puts below. Its rows show only
+// once Claude's registry has been read without an error. Items 14 points in from the sides, rows 8
+// apart, the tab's own parts 10 apart, `topMargin` above and 14 below; it bounces only when there
+// is more to see.
+ListView {
     id: list
 
-    required property AppModel model
+    required property AppModel appModel
     required property PanelState panel
+    // What the tab shows above the list and below it, made once with the list.
+    property Component above: null
+    property Component below: null
     // What the list shows, for the panel and for tests.
     readonly property alias rows: rows
-    // The part of the list a scroll shows, from the list's top: cards away from it are not drawn.
-    // A list that does not scroll draws every card.
-    property real viewportTop: 0
-    property real viewportHeight: Infinity
-    // About a card beyond either edge: a card comes up a little before it scrolls in, and a change
-    // still pays only for the cards on screen and their neighbours.
-    readonly property real viewportMargin: 120
+    // The rows show: the registry has been read, and without an error.
+    readonly property bool showsRows: !list.appModel.isLoading && list.appModel.loadError === ""
+    // Where the last item ends, from the view's top as it is scrolled now.
+    readonly property real contentBottom: originY + contentHeight - contentY
 
+    clip: true
+    bottomMargin: 14
     spacing: 8
+    // About two cards beyond either edge are made before they scroll in.
+    cacheBuffer: 240
+    // No row is current until one asks to be kept, so the view never moves to one by itself.
+    currentIndex: -1
+    boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
+                                                                      : Flickable.StopAtBounds
+    model: showsRows ? rows.listed : null
 
     ProjectListState {
         id: rows
-        model: list.model
+        model: list.appModel
         searchText: list.panel.searchText
     }
 
@@ -37,116 +48,140 @@ Column {
         id: systemDesktop
     }
 
-    Column {
-        id: cards
-        width: list.width
-        spacing: list.spacing
-        visible: !list.model.isLoading
+    header: Item {
+        x: 14
+        width: list.width - 28
+        // The rows start 8 under the list's own items and 10 under the tab's.
+        height: head.height + (head.height > 0 && list.count > 0 ? (intro.height > 0 ? 8 : 10) : 0)
 
-        // Made from its file only while there is no project to list, once the list shows: the
-        // registry read may yet bring projects.
-        Loader {
+        Column {
+            id: head
             width: parent.width
-            active: rows.showsHowTo && cards.visible
-            // A Loader let go keeps its last height: unseen, it takes no space.
-            visible: active
-            Component.onCompleted: setSource("HowToCard.qml", {model: list.model, list: rows})
-        }
+            spacing: 10
 
-        // Made from its file only while a search finds nothing.
-        Loader {
-            width: parent.width
-            active: rows.showsNoMatches
-            // A Loader let go keeps its last height: unseen, it takes no space.
-            visible: active
-            Component.onCompleted: setSource("NoMatchesText.qml", {
-                objectName: "noMatches",
-                text: Qt.binding(() => rows.noMatchesText)
-            })
-        }
+            Loader {
+                width: parent.width
+                sourceComponent: list.above
+            }
 
-        Repeater {
-            model: rows.projects
+            Column {
+                id: intro
+                width: parent.width
+                spacing: 8
+                visible: list.showsRows
 
-            // The card's place in the column, kept at its size while the card is not drawn.
-            Item {
-                id: slot
-
-                required property string projectId
-
-                width: list.width
-                height: card.height
-
-                InViewRule {
-                    id: inView
-                    viewportTop: list.viewportTop - cards.y
-                    viewportHeight: list.viewportHeight
-                    margin: list.viewportMargin
-                    top: slot.y
-                    height: slot.height
-                    held: card.engaged
+                // Made from its file only while there is no project to list, once the list shows:
+                // the registry read may yet bring projects.
+                Loader {
+                    width: parent.width
+                    active: rows.showsHowTo && intro.visible
+                    // A Loader let go keeps its last height: unseen, it takes no space.
+                    visible: active
+                    Component.onCompleted: setSource("HowToCard.qml", {model: list.appModel, list: rows})
                 }
 
-                ProjectCard {
-                    id: card
-                    width: slot.width
-                    visible: inView.shown
-                    projectId: slot.projectId
-                    appModel: list.model
-                    actions: list.model.projectActions
-                    desktop: systemDesktop
-                    onSchedule: id => list.panel.openScheduling(id)
+                // Made from its file only while a search finds nothing.
+                Loader {
+                    width: parent.width
+                    active: rows.showsNoMatches
+                    // A Loader let go keeps its last height: unseen, it takes no space.
+                    visible: active
+                    Component.onCompleted: setSource("NoMatchesText.qml", {
+                        objectName: "noMatches",
+                        text: Qt.binding(() => rows.noMatchesText)
+                    })
                 }
             }
         }
+    }
 
-        // Made from its file only while there are such sites: most lists never show it.
+    footer: Column {
+        x: 14
+        width: list.width - 28
+        // The tab's part below comes 10 under whatever is above it.
+        topPadding: tail.height > 0 && (list.count > 0 || list.headerItem && list.headerItem.height > 0) ? 10 : 0
+
         Loader {
+            id: tail
             width: parent.width
-            active: rows.showsOrphans
-            // A Loader let go keeps its last height: unseen, it takes no space.
-            visible: active
-            Component.onCompleted: setSource("OrphanPublishingSection.qml", {objectName: "orphanSection", list: rows})
+            sourceComponent: list.below
+        }
+    }
+
+    // One kind of row each: a project's card, the section of sites without a project, an
+    // unmanaged entry. Every row has every role; those of another kind read empty.
+    delegate: Loader {
+        id: row
+
+        required property int index
+        required property string kind
+        required property projectCardData card
+        required property string key
+        required property string name
+        required property string url
+        required property string transport
+        required property string reason
+        required property string folder
+        required property bool busy
+
+        x: 14
+        width: ListView.view.width - 28
+        sourceComponent: kind === "project" ? projectCard : kind === "orphans" ? orphanSection : entryCard
+
+        Component {
+            id: projectCard
+
+            ProjectCard {
+                card: row.card
+                actions: list.appModel.projectActions
+                desktop: systemDesktop
+                // A card the user is in the middle of something on (a rename, its open menu)
+                // is the list's current row, which the list keeps made wherever it scrolls.
+                onEngagedChanged: if (engaged) list.currentIndex = row.index
+                onSchedule: id => list.panel.openScheduling(id)
+            }
         }
 
-        Repeater {
-            model: rows.unrecognized
+        Component {
+            id: orphanSection
 
-            // The entries come after every project, so they are most often the ones out of view:
-            // drawn, each would cost every frame of the panel, and a project added above them
-            // would move and redraw them all.
-            Item {
-                id: entrySlot
-
-                required property var model
-                required property string key
-                required property bool busy
-
-                width: list.width
-                height: entry.height
-
-                InViewRule {
-                    id: entryInView
-                    viewportTop: list.viewportTop - cards.y
-                    viewportHeight: list.viewportHeight
-                    margin: list.viewportMargin
-                    top: entrySlot.y
-                    height: entrySlot.height
-                }
-
-                UnrecognizedCard {
-                    id: entry
-                    width: entrySlot.width
-                    visible: entryInView.shown
-                    name: entrySlot.model.name
-                    reason: entrySlot.model.reason
-                    url: entrySlot.model.url
-                    transport: entrySlot.model.transport
-                    folder: entrySlot.model.folder
-                    isBusy: entrySlot.busy
-                    onRequestRemove: rows.confirmRemoval(entrySlot.key)
-                }
+            OrphanPublishingSection {
+                objectName: "orphanSection"
+                list: rows
             }
+        }
+
+        Component {
+            id: entryCard
+
+            UnrecognizedCard {
+                name: row.name
+                reason: row.reason
+                url: row.url
+                transport: row.transport
+                folder: row.folder
+                isBusy: row.busy
+                onRequestRemove: rows.confirmRemoval(row.key)
+            }
+        }
+    }
+
+    // Only a list with more to see has a thumb at all.
+    ThinScrollBar {
+        view: list
+    }
+
+    // The content fades under the top edge instead of being cut there.
+    Rectangle {
+        parent: list
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 10
+        visible: list.contentY > list.originY - list.topMargin
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.06) }
+            GradientStop { position: 1; color: "transparent" }
         }
     }
 }

@@ -3,7 +3,7 @@
 #include "shell/ProjectListRules.h"
 
 #include "foundation/DisplayText.h"
-#include "panel/ProjectBinding.h"
+#include "panel/ProjectCardData.h"
 
 namespace ProjectListRules {
 
@@ -66,7 +66,7 @@ QList<OrphanRow> orphanRows(const QStringList &siteIds, const std::function<QStr
 
 std::optional<QString> siteKey(const Project &project, const QList<SiteRecord> &sites)
 {
-    if (const std::optional<SiteRecord> record = ProjectBinding::siteRecordFor(project, sites))
+    if (const std::optional<SiteRecord> record = ProjectCardData::siteRecordFor(project, sites))
         return record->id;
     return project.siteId;
 }

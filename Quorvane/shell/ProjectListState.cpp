@@ -4,7 +4,6 @@
 
 #include "app/AppModel.h"
 #include "shell/PanelFilter.h"
-#include "panel/ProjectBinding.h"
 
 #include <QUuid>
 
@@ -17,6 +16,22 @@ const QString kProjectStoreArea = QStringLiteral("project-store");
 ProjectListState::ProjectListState(QObject *parent)
     : QObject(parent)
 {
+    const QString empty;
+    m_listed.append(&m_projects, QStringLiteral("project"),
+                    {{QStringLiteral("projectId"), empty},
+                     {QStringLiteral("title"), empty},
+                     {QStringLiteral("mcpName"), empty},
+                     {QStringLiteral("siteId"), empty},
+                     {QStringLiteral("card"), QVariant::fromValue(ProjectCardData())}});
+    m_listed.append(&m_orphanSection, QStringLiteral("orphans"));
+    m_listed.append(&m_unrecognized, QStringLiteral("entry"),
+                    {{QStringLiteral("key"), empty},
+                     {QStringLiteral("name"), empty},
+                     {QStringLiteral("url"), empty},
+                     {QStringLiteral("transport"), empty},
+                     {QStringLiteral("reason"), empty},
+                     {QStringLiteral("folder"), empty},
+                     {QStringLiteral("busy"), false}});
 }
 
 void ProjectListState::setModel(AppModel *model)
@@ -24,6 +39,7 @@ void ProjectListState::setModel(AppModel *model)
     if (m_model == model)
         return;
     m_model = model;
+    m_projects.setSource(model);
     follow();
     update();
     emit modelChanged();
@@ -89,6 +105,7 @@ void ProjectListState::update()
         m_orphans.update({});
         if (m_sections != ProjectListRules::Sections{}) {
             m_sections = {};
+            showOrphanSection();
             emit sectionsChanged();
         }
         return;
@@ -97,7 +114,7 @@ void ProjectListState::update()
     const QList<SiteRecord> &sites = model.siteDirectory().sites();
     const QList<Project> &stored = model.projectStore().projects();
     const QList<Project> projects = PanelFilter::filteredProjects(
-        stored, m_searchText, [&sites](const Project &project) { return ProjectBinding::siteRecordFor(project, sites); });
+        stored, m_searchText, [&sites](const Project &project) { return ProjectCardData::siteRecordFor(project, sites); });
     const QList<UnrecognizedServer> entries = PanelFilter::filteredUnrecognized(model.unrecognized(), m_searchText);
     const QStringList orphanSites = model.knownSiteIDs();
     const bool localSaving = model.projectStore().persistenceWritable()
@@ -117,7 +134,16 @@ void ProjectListState::update()
     if (sections == m_sections)
         return;
     m_sections = sections;
+    showOrphanSection();
     emit sectionsChanged();
+}
+
+void ProjectListState::showOrphanSection()
+{
+    if (m_sections.orphans && m_orphanSection.rowCount() == 0)
+        m_orphanSection.appendRow(new QStandardItem);
+    else if (!m_sections.orphans && m_orphanSection.rowCount() > 0)
+        m_orphanSection.removeRow(0);
 }
 
 void ProjectListState::confirmRemoval(const QString &key)

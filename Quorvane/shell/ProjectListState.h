@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "shell/FilteredProjectsModel.h"
+#include "app/ProjectCardsModel.h"
 #include "shell/ProjectListRows.h"
+#include "shell/StackedRows.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QStandardItemModel>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -26,12 +28,15 @@ class ProjectListState : public QObject
     Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     /// The search field's text as typed.
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-    /// One row per project card: "projectId", "title", "mcpName", "siteId".
-    Q_PROPERTY(FilteredProjectsModel *projects READ projectsObject CONSTANT)
+    /// One row per project card: "projectId", "title", "mcpName", "siteId" and the card's "card".
+    Q_PROPERTY(ProjectCardsModel *projects READ projectsObject CONSTANT)
     /// One row per unmanaged entry: "key", "name", "url", "transport", "reason", "folder", "busy".
     Q_PROPERTY(UnrecognizedCardRows *unrecognized READ unrecognizedObject CONSTANT)
     /// One row per site with publishing access but no project: "siteId", "name", "pending", "assignable".
     Q_PROPERTY(OrphanSiteRows *orphans READ orphansObject CONSTANT)
+    /// The list's rows in order, each with its "kind": "project" (the roles of `projects`), one
+    /// "orphans" while `showsOrphans`, then "entry" (the roles of `unrecognized`).
+    Q_PROPERTY(StackedRows *listed READ listedObject CONSTANT)
     Q_PROPERTY(bool showsHowTo READ showsHowTo NOTIFY sectionsChanged)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY sectionsChanged)
     Q_PROPERTY(QString noMatchesText READ noMatchesText NOTIFY sectionsChanged)
@@ -45,9 +50,10 @@ public:
     [[nodiscard]] const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
 
-    [[nodiscard]] FilteredProjectsModel &projects() { return m_projects; }
+    [[nodiscard]] ProjectCardsModel &projects() { return m_projects; }
     [[nodiscard]] UnrecognizedCardRows &unrecognized() { return m_unrecognized; }
     [[nodiscard]] OrphanSiteRows &orphans() { return m_orphans; }
+    [[nodiscard]] StackedRows &listed() { return m_listed; }
     [[nodiscard]] bool showsHowTo() const { return m_sections.howTo; }
     [[nodiscard]] bool showsNoMatches() const { return m_sections.noMatches; }
     [[nodiscard]] bool showsOrphans() const { return m_sections.orphans; }
@@ -72,17 +78,23 @@ signals:
     void sectionsChanged();
 
 private:
-    [[nodiscard]] FilteredProjectsModel *projectsObject() { return &m_projects; }
+    [[nodiscard]] ProjectCardsModel *projectsObject() { return &m_projects; }
     [[nodiscard]] UnrecognizedCardRows *unrecognizedObject() { return &m_unrecognized; }
     [[nodiscard]] OrphanSiteRows *orphansObject() { return &m_orphans; }
+    [[nodiscard]] StackedRows *listedObject() { return &m_listed; }
     void follow();
     void update();
+    /// Gives the section of sites without a project its row while it shows.
+    void showOrphanSection();
 
     QPointer<AppModel> m_model;
     QString m_searchText;
-    FilteredProjectsModel m_projects;
+    ProjectCardsModel m_projects;
     UnrecognizedCardRows m_unrecognized;
     OrphanSiteRows m_orphans;
+    /// One row while the section of sites without a project shows.
+    QStandardItemModel m_orphanSection;
+    StackedRows m_listed;
     ProjectListRules::Sections m_sections;
     /// The projects as they were when an Assign menu was last built.
     QHash<QString, Project> m_menuProjects;

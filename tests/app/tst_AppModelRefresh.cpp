@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
+#include "app/ProjectCardsModel.h"
 #include "app/RegistryRefresh.h"
 #include "onboarding/ReleaseNotes.h"
 #include "panel/ProjectCardController.h"
@@ -660,15 +661,15 @@ private slots:
         QVERIFY(!after.registryIntent);
     }
 
-    // The cards read the model's state by property name: each name they bind is a property of the
-    // real model, and a flag announces its changes.
-    void theNamesTheCardsBindArePropertiesOfTheModel()
+    // The views read typed data: the model hands them no raw store, and its flags announce
+    // their changes.
+    void theModelHandsViewsNoRawStore()
     {
         const auto model = makeModel();
         const QMetaObject *meta = model->metaObject();
         for (const char *name : {"projectStore", "connectionStore", "siteDirectory", "scheduleStore", "publishAccess",
-                                 "connections", "projectActions"}) {
-            QVERIFY2(meta->indexOfProperty(name) >= 0, name);
+                                 "pageStatus"}) {
+            QVERIFY2(meta->indexOfProperty(name) < 0, name);
         }
         for (const char *name : {"isLoading", "busy", "statusChecksInFlight"}) {
             const int index = meta->indexOfProperty(name);
@@ -687,12 +688,16 @@ private slots:
         QVERIFY(refreshed(*model));
         const std::optional<Project> project = model->projectStore().projectForMCPName(QStringLiteral("webflow-acme"));
         QVERIFY(project);
+        ProjectCardsModel rows;
+        rows.setSource(model.get());
+        rows.update({*project});
         ProjectCardController card;
-        card.classBegin();
-        card.setAppModel(model.get());
-        card.setProjectId(project->id.toString());
         card.setActions(&model->projectActions());
-        card.componentComplete();
+        const auto follow = [&rows, &card] {
+            card.setCard(rows.data(rows.index(0), ProjectCardsModel::CardRole).value<ProjectCardData>());
+        };
+        follow();
+        connect(&rows, &QAbstractItemModel::dataChanged, &card, follow);
         QCOMPARE(card.mcpPill().label, QStringLiteral("MCP Live"));
         QVERIFY(!card.mcpPill().dots);
 

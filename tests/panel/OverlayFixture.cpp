@@ -175,3 +175,9 @@ SiteDirectory *OverlayFixture::siteDirectory()
         m_directory = new SiteDirectory(m_stores->folder(), m_stores->environment(), this);
     return m_directory;
 }
+
+PageStatusSource *OverlayFixture::pageStatusSource(PageStatusStore *store)
+{
+    // A parent keeps it out of the JavaScript engine's hands.
+    return new PageStatusSource(store, siteDirectory(), this);
+}

@@ -8,6 +8,7 @@
 #include "model/ErrorLog.h"
 #include "model/PageStatusStore.h"
 #include "model/SiteDirectory.h"
+#include "panel/PageStatusSource.h"
 #include "support/FakeBackend.h"
 #include "support/ManualClock.h"
 #include "support/MemorySessionStorage.h"
@@ -72,6 +73,8 @@ public:
     Q_INVOKABLE PageStatusStore *newPageStatus(const QVariantList &rows, bool isChecking = false, bool hasLoadedOnce = true);
     /// The fixture's empty site directory.
     Q_INVOKABLE SiteDirectory *siteDirectory();
+    /// What a Page Status row reads: `store` and the fixture's site directory.
+    Q_INVOKABLE PageStatusSource *pageStatusSource(PageStatusStore *store);
 
 signals:
     void eventsChanged();

@@ -34,6 +34,11 @@ void FakeActions::record(const QString &area, const QString &message)
     note(QStringLiteral("record(%1, %2)").arg(area, message));
 }
 
+LocalStore::SaveResult FakeActions::setTitle(const Project &project, const QString &title)
+{
+    return projects ? projects->setTitle(project.id, title) : LocalStore::SaveResult();
+}
+
 void FakeActions::connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce)
 {
     note(QStringLiteral("connectProject(%1, %2, %3)")
@@ -118,7 +123,13 @@ PanelFixture::PanelFixture(QObject *parent)
     m_projects = std::make_unique<ProjectStore>(m_stores->folder(), m_stores->environment());
     m_connectionStore = std::make_unique<ConnectionStore>(m_stores->folder(), m_stores->environment());
     m_sites = std::make_unique<SiteDirectory>(m_stores->folder(), m_stores->environment());
-    m_connections.setItemRoleNames({{Qt::UserRole + 1, "name"}, {Qt::UserRole + 2, "status"}});
+    m_actions.projects = m_projects.get();
+    const auto note = [this] {
+        ++m_revision;
+        emit changed();
+    };
+    connect(m_projects.get(), &ProjectStore::projectsChanged, this, note);
+    connect(m_sites.get(), &SiteDirectory::sitesChanged, this, note);
 }
 
 PanelFixture::~PanelFixture() = default;
@@ -153,16 +164,30 @@ void PanelFixture::forgetProject(const QString &id)
 
 void PanelFixture::setConnection(const QString &name, const QString &status)
 {
-    for (int row = 0; row < m_connections.rowCount(); ++row) {
-        if (m_connections.item(row)->data(Qt::UserRole + 1).toString() == name) {
-            m_connections.item(row)->setData(status, Qt::UserRole + 2);
-            return;
-        }
+    // An unreadable status is no status the card can act on: it waits, as for an unknown one.
+    m_statuses.insert(name, connectionStatusFromRawText(status).value_or(ConnectionStatus::unknown));
+    ++m_revision;
+    emit changed();
+}
+
+ProjectCardData PanelFixture::card(const QString &projectId) const
+{
+    for (const Project &project : m_projects->projects()) {
+        if (project.id != QUuid(projectId))
+            continue;
+        ProjectCardData::Inputs inputs;
+        if (const auto status = m_statuses.constFind(project.mcpName); status != m_statuses.cend())
+            inputs.status = *status;
+        inputs.loading = m_loading;
+        inputs.checking = m_checking.contains(project.mcpName);
+        inputs.busy = m_busy.contains(project.mcpName);
+        inputs.sites = &m_sites->sites();
+        inputs.localStoresWritable = m_projects->persistenceWritable() && m_connectionStore->persistenceWritable()
+            && m_sites->persistenceWritable();
+        m_lastCards.insert(projectId, ProjectCardData::of(project, inputs));
+        break;
     }
-    auto *item = new QStandardItem;
-    item->setData(name, Qt::UserRole + 1);
-    item->setData(status, Qt::UserRole + 2);
-    m_connections.appendRow(item);
+    return m_lastCards.value(projectId);
 }
 
 void PanelFixture::addSite(const QString &id, const QString &name, const QString &shortName,

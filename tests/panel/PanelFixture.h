@@ -8,9 +8,10 @@
 #include "model/SiteDirectory.h"
 #include "panel/Desktop.h"
 #include "panel/ProjectActions.h"
+#include "panel/ProjectCardData.h"
 #include "support/StoreTesting.h"
 
-#include <QStandardItemModel>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -37,6 +38,8 @@ public:
     /// Runs the action of the last confirmation, as the overlay's confirming button does.
     Q_INVOKABLE void confirmLast();
 
+    /// Where `setTitle` stores; none: nothing is stored.
+    ProjectStore *projects = nullptr;
     bool refuseRevocation = false;
     QString removal = QStringLiteral("Removes the card.");
 
@@ -44,6 +47,7 @@ public:
     void record(const QString &area, const QString &message) override;
     void connectProject(const Project &project, bool askWhenLive, bool authorizeAtOnce) override;
     void verifyScope(const QString &mcpName) override;
+    LocalStore::SaveResult setTitle(const Project &project, const QString &title) override;
     void moveProject(const Project &project) override;
     void reviewRegistry(const Project &project) override;
     void renameMCP(const Project &project, const QString &typed) override;
@@ -92,20 +96,19 @@ private:
 };
 
 /**
- * @brief A stand-in for the application model with the property names the cards read: real
- * project, connection and site stores in a temporary home, a connections list the test fills,
- * and the model's flags; with fake actions and desktop beside it.
+ * @brief What the cards stand on in a test: real project, connection and site stores in a
+ * temporary home, the connections' statuses and the model's flags the test sets, and each
+ * project's card data read from them as the projects' list model reads it; with fake actions and
+ * desktop beside it.
  */
 class PanelFixture : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(ProjectStore *projectStore READ projectStore CONSTANT)
-    Q_PROPERTY(ConnectionStore *connectionStore READ connectionStore CONSTANT)
-    Q_PROPERTY(SiteDirectory *siteDirectory READ siteDirectory CONSTANT)
-    Q_PROPERTY(QAbstractItemModel *connections READ connections CONSTANT)
-    Q_PROPERTY(bool isLoading MEMBER m_loading NOTIFY flagsChanged)
-    Q_PROPERTY(QStringList busy MEMBER m_busy NOTIFY flagsChanged)
-    Q_PROPERTY(QStringList statusChecksInFlight MEMBER m_checking NOTIFY flagsChanged)
+    Q_PROPERTY(bool isLoading MEMBER m_loading NOTIFY changed)
+    Q_PROPERTY(QStringList busy MEMBER m_busy NOTIFY changed)
+    Q_PROPERTY(QStringList statusChecksInFlight MEMBER m_checking NOTIFY changed)
+    /// Counts every change, for a binding that reads a card's data again.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(FakeActions *actions READ actions CONSTANT)
     Q_PROPERTY(FakeDesktop *desktop READ desktop CONSTANT)
 
@@ -116,7 +119,7 @@ public:
     [[nodiscard]] ProjectStore *projectStore() { return m_projects.get(); }
     [[nodiscard]] ConnectionStore *connectionStore() { return m_connectionStore.get(); }
     [[nodiscard]] SiteDirectory *siteDirectory() { return m_sites.get(); }
-    [[nodiscard]] QAbstractItemModel *connections() { return &m_connections; }
+    [[nodiscard]] int revision() const { return m_revision; }
     [[nodiscard]] FakeActions *actions() { return &m_actions; }
     [[nodiscard]] FakeDesktop *desktop() { return &m_desktop; }
     [[nodiscard]] StoreFixture &stores() { return *m_stores; }
@@ -127,6 +130,15 @@ public:
     Q_INVOKABLE void forgetProject(const QString &id);
     /// Lists a connection with the status's raw text, or changes the listed one's status.
     Q_INVOKABLE void setConnection(const QString &name, const QString &status);
+    /// The project's card as its list row shows it; the last one seen once the project is gone.
+    Q_INVOKABLE ProjectCardData card(const QString &projectId) const;
+    /// Hands `target` the project's card now and after every change, as a list row does.
+    template <typename Target>
+    void follow(Target &target, const QString &projectId)
+    {
+        target.setCard(card(projectId));
+        connect(this, &PanelFixture::changed, &target, [this, &target, projectId] { target.setCard(card(projectId)); });
+    }
     Q_INVOKABLE void addSite(const QString &id, const QString &name, const QString &shortName,
                              const QStringList &connections);
 
@@ -135,8 +147,10 @@ private:
     std::unique_ptr<ProjectStore> m_projects;
     std::unique_ptr<ConnectionStore> m_connectionStore;
     std::unique_ptr<SiteDirectory> m_sites;
-    QStandardItemModel m_connections;
+    QHash<QString, ConnectionStatus> m_statuses;
     QList<Connection> m_verified;
+    mutable QHash<QString, ProjectCardData> m_lastCards;
+    int m_revision = 0;
     bool m_loading = false;
     QStringList m_busy;
     QStringList m_checking;
@@ -144,5 +158,5 @@ private:
     FakeDesktop m_desktop;
 
 signals:
-    void flagsChanged();
+    void changed();
 };

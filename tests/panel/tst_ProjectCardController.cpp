@@ -5,7 +5,6 @@
 
 #include <QMetaProperty>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QTest>
 
 #include <memory>
@@ -19,16 +18,13 @@ Q_DECLARE_METATYPE(LocalStore::SaveResult)
 
 namespace {
 
-/// A card controller over the fixture, complete as QML would leave it.
+/// A card controller over the fixture's data for the project, as its list row hands it.
 std::unique_ptr<ProjectCardController> cardFor(PanelFixture &fixture, const QString &projectId)
 {
     auto card = std::make_unique<ProjectCardController>();
-    card->classBegin();
-    card->setAppModel(&fixture);
-    card->setProjectId(projectId);
     card->setActions(fixture.actions());
     card->setDesktop(fixture.desktop());
-    card->componentComplete();
+    fixture.follow(*card, projectId);
     return card;
 }
 
@@ -272,45 +268,6 @@ private slots:
         QCOMPARE(fixture.desktop()->copies(), QStringList());
     }
 
-    // A card keeps following its own connection's row while other rows come, go and move.
-    void followsItsRowWhereverItMoves()
-    {
-        PanelFixture fixture;
-        auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
-        fixture.setConnection("webflow-beta", "connected");
-        fixture.setConnection("webflow-acme", "connected");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
-        auto &rows = static_cast<QStandardItemModel &>(*fixture.connections());
-        const auto row = [](const QString &name, const QString &status) {
-            auto *item = new QStandardItem;
-            item->setData(name, Qt::UserRole + 1);
-            item->setData(status, Qt::UserRole + 2);
-            return item;
-        };
-
-        rows.insertRow(0, row(u"webflow-gamma"_s, u"connected"_s));
-        fixture.setConnection("webflow-acme", "needsAuth");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::needsAuth);
-        QCOMPARE(card->mcpPill(), McpPill::of({ConnectionStatus::needsAuth}));
-
-        rows.removeRows(0, 2);
-        fixture.setConnection("webflow-acme", "connected");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
-
-        rows.insertRow(1, row(u"webflow-delta"_s, u"connected"_s));
-        rows.moveRow(QModelIndex(), 0, QModelIndex(), 2);
-        fixture.setConnection("webflow-delta", "needsAuth");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
-        fixture.setConnection("webflow-acme", "needsAuth");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::needsAuth);
-
-        rows.clear();
-        rows.setItemRoleNames({{Qt::UserRole + 1, "name"}, {Qt::UserRole + 2, "status"}});
-        QCOMPARE(card->connectionStatus(), std::nullopt);
-        fixture.setConnection("webflow-acme", "connected");
-        QCOMPARE(card->connectionStatus(), ConnectionStatus::connected);
-    }
-
     // Every store change and every connection's status reaches every card; a card's view is told
     // only of what changes its own face, so a list of many cards redraws the one that changed.
     void toldOnlyOfItsOwnChanges_data()
@@ -333,44 +290,10 @@ private slots:
         (void)fixture.addProject("Beta", "webflow-beta");
         fixture.setConnection("webflow-acme", "connected");
         fixture.setConnection("webflow-beta", "connected");
-        QSignalSpy told(card.get(), &ProjectBinding::changed);
+        QSignalSpy told(card.get(), &ProjectBinding::cardChanged);
 
         ::change(fixture, *card, change, server);
         QTEST(!told.isEmpty(), "told");
-    }
-
-    // A card out of view is told nothing while it is away, and once it shows again it reads at
-    // once everything that changed meanwhile, showing what a card that never left shows.
-    void anInactiveCardCatchesUpWhenItShows_data()
-    {
-        QTest::addColumn<QString>("change");
-        for (const char *change : {"issue", "status", "busy", "checking"})
-            QTest::newRow(change) << QString::fromLatin1(change);
-        QTest::newRow("rename") << u"rename"_s;
-        QTest::newRow("nothing") << QString();
-    }
-
-    void anInactiveCardCatchesUpWhenItShows()
-    {
-        QFETCH(QString, change);
-        PanelFixture fixture;
-        const QString id = fixture.addProject("Acme", "webflow-acme");
-        fixture.setConnection("webflow-acme", "connected");
-        auto card = cardFor(fixture, id);
-        card->setActive(false);
-        QSignalSpy told(card.get(), &ProjectBinding::changed);
-
-        if (change == u"rename")
-            QVERIFY(!fixture.projectStore()->setTitle(QUuid(id), u"Acme Studio"_s));
-        else if (!change.isEmpty())
-            ::change(fixture, *card, change, u"webflow-acme"_s);
-        QVERIFY(told.isEmpty());
-
-        card->setActive(true);
-        QCOMPARE(told.size(), change.isEmpty() ? 0 : 1);
-        const auto stayed = cardFor(fixture, id);
-        for (const QString &name : shownProperties)
-            QCOMPARE(card->property(name.toLatin1().constData()), stayed->property(name.toLatin1().constData()));
     }
 
     // A card's own change makes its view read again only the properties whose value changed: a

@@ -9,6 +9,7 @@
 #include "support/ScreenshotWindow.h"
 
 #include <QDir>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,7 @@ void addManyProjects(ModelRig &rig)
     rig.model->setConnections(connections);
 }
 
-/// The cards under @p root that have the property @p marker (a project card's "engaged", an
+/// The cards made under @p root that have the property @p marker (a project card's "engaged", an
 /// unmanaged entry's "isBusy"), top first.
 QList<QQuickItem *> cardsWith(QQuickItem *root, const char *marker)
 {
@@ -76,8 +77,10 @@ QList<QQuickItem *> cardsWith(QQuickItem *root, const char *marker)
 /// Scrolls the Connections tab so that @p fraction of what it can scroll lies above the view.
 void scrollTo(QQuickItem *scroll, qreal fraction)
 {
-    const qreal range = scroll->property("contentHeight").toReal() - scroll->height();
-    scroll->setProperty("contentY", fraction * range);
+    const auto real = [scroll](const char *name) { return scroll->property(name).toReal(); };
+    const qreal top = real("originY") - real("topMargin");
+    const qreal range = real("contentHeight") + real("topMargin") + real("bottomMargin") - scroll->height();
+    scroll->setProperty("contentY", top + fraction * range);
 }
 
 // The states the gallery draws.
@@ -234,10 +237,11 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
-    // A long list draws only the cards in or near the view, each keeping its place, so the list
-    // scrolls as far as before; a card scrolled into view shows at once what changed while it was
-    // away, and a card being renamed stays drawn, with what was typed, wherever it scrolls.
-    void aLongListDrawsWhatIsInView()
+    // A long list makes only the cards in or near the view, and the others as they scroll in, so
+    // the list scrolls as far as all of them take; a card scrolled into view shows what changed
+    // while it was away, and a card being renamed stays made, with what was typed, wherever it
+    // scrolls.
+    void aLongListMakesWhatIsInView()
     {
         ModelRig rig;
         rig.build();
@@ -248,36 +252,40 @@ private slots:
         QQuickItem *scroll = view.find("connectionsScroll");
         QVERIFY(scroll);
         QList<QQuickItem *> cards;
-        QTRY_COMPARE((cards = cardsWith(view.tab, "engaged")).size(), 30);
-        QQuickItem *first = cards.first();
-        QQuickItem *last = cards.last();
+        QTRY_VERIFY(!(cards = cardsWith(view.tab, "engaged")).isEmpty());
+        QVERIFY(cards.size() < 30);
+        QPointer<QQuickItem> first = cards.first();
         QVERIFY(first->isVisible());
-        QVERIFY(!last->isVisible());
         for (const QQuickItem *card : std::as_const(cards)) {
             QVERIFY(card->height() > 0);
             QCOMPARE(card->height(), first->height());
-            QCOMPARE(card->parentItem()->height(), card->height());
         }
         const qreal length = scroll->property("contentHeight").toReal();
         QVERIFY(length > 30 * first->height());
 
-        // The last project's connection needs signing in again while its card is out of view.
+        // The last project's connection needs signing in again while its card is not made.
         QList<Connection> connections = rig.model->connections();
-        const QString lastName = last->property("controller").value<QObject *>()->property("mcpName").toString();
-        for (Connection &connection : connections) {
-            if (connection.name == lastName)
-                connection.status = ConnectionStatus::needsAuth;
-        }
+        const QString lastName = connections.constLast().name;
+        connections.last().status = ConnectionStatus::needsAuth;
         rig.model->setConnections(connections);
         scrollTo(scroll, 1);
+        const auto cardOf = [&view](const QString &name) -> QQuickItem * {
+            for (QQuickItem *card : cardsWith(view.tab, "engaged")) {
+                if (card->property("controller").value<QObject *>()->property("mcpName").toString() == name)
+                    return card;
+            }
+            return nullptr;
+        };
+        QQuickItem *last = nullptr;
+        QTRY_VERIFY((last = cardOf(lastName)));
         QVERIFY(last->isVisible());
-        QVERIFY(!first->isVisible());
         QCOMPARE(last->findChild<QQuickItem *>(QStringLiteral("tagLabel"))->property("text").toString(),
                  McpPill::of({ConnectionStatus::needsAuth}).label);
         QCOMPARE(scroll->property("contentHeight").toReal(), length);
 
         // The first card's title being renamed stays as it is while the list scrolls away and back.
         scrollTo(scroll, 0);
+        QTRY_VERIFY((first = cardsWith(view.tab, "engaged").constFirst()));
         QObject *controller = first->property("controller").value<QObject *>();
         QVERIFY(QMetaObject::invokeMethod(controller, "choose", Q_ARG(int, int(CardMenu::Action::renameProject))));
         QQuickItem *field = first->findChild<QQuickItem *>(QStringLiteral("titleField"));
@@ -286,16 +294,17 @@ private slots:
         QVERIFY(!draft.isEmpty());
         typeInto(view.window, QStringLiteral(" next"));
         scrollTo(scroll, 1);
-        QVERIFY(first->isVisible());
+        QVERIFY(first);
         scrollTo(scroll, 0);
+        QVERIFY(first);
         QVERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), draft + QStringLiteral(" next"));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
     // The registry entries the application does not manage come after every project: out of
-    // view they are not drawn either, each keeping its place, and they show once scrolled to.
-    void entriesBeyondTheViewAreNotDrawn()
+    // view they are not made either, and they are made and shown once scrolled to.
+    void entriesBeyondTheViewAreMadeWhenScrolledTo()
     {
         ModelRig rig;
         rig.build();
@@ -313,21 +322,18 @@ private slots:
         rig.model->setUnrecognized(servers);
         TabWindow view(rig);
         QVERIFY(view.showActive());
-        QList<QQuickItem *> entries;
-        QTRY_COMPARE((entries = cardsWith(view.tab, "isBusy")).size(), 4);
+        QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
+        QCOMPARE(cardsWith(view.tab, "isBusy").size(), 0);
         QQuickItem *scroll = view.find("connectionsScroll");
         QVERIFY(scroll);
-        const qreal length = scroll->property("contentHeight").toReal();
-        for (const QQuickItem *entry : std::as_const(entries)) {
-            QVERIFY(!entry->isVisible());
-            QVERIFY(entry->height() > 0);
-            QCOMPARE(entry->parentItem()->height(), entry->height());
-        }
 
         scrollTo(scroll, 1);
-        for (const QQuickItem *entry : std::as_const(entries))
+        QList<QQuickItem *> entries;
+        QTRY_COMPARE((entries = cardsWith(view.tab, "isBusy")).size(), 4);
+        for (const QQuickItem *entry : std::as_const(entries)) {
             QVERIFY(entry->isVisible());
-        QCOMPARE(scroll->property("contentHeight").toReal(), length);
+            QVERIFY(entry->height() > 0);
+        }
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

@@ -35,11 +35,11 @@ private:
         return std::get<Project>(created).id;
     }
 
-    [[nodiscard]] static QStringList titles(const FilteredProjectsModel &rows)
+    [[nodiscard]] static QStringList titles(const ProjectCardsModel &rows)
     {
         QStringList shown;
-        for (const FilteredProjectsModel::Row &row : rows.rows())
-            shown.append(row.project.title);
+        for (const ProjectCardsModel::Row &row : rows.rows())
+            shown.append(row.card.project.title);
         return shown;
     }
 
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(addProject(QStringLiteral("beta")) != QUuid());
         // By title, case-insensitively.
         QCOMPARE(titles(*tab.rows()), (QStringList{QStringLiteral("Acme"), QStringLiteral("beta"), QStringLiteral("zeta Studio")}));
-        QCOMPARE(tab.rows()->data(tab.rows()->index(0), FilteredProjectsModel::ProjectIdRole).toString(),
+        QCOMPARE(tab.rows()->data(tab.rows()->index(0), ProjectCardsModel::ProjectIdRole).toString(),
                  acme.toString(QUuid::WithoutBraces).toUpper());
 
         m_panel->setSearchText(QStringLiteral(" ACME "));

@@ -57,11 +57,9 @@ Grid {
                 claudeAuthEmail: cell.modelData.claudeAuthEmail !== undefined ? cell.modelData.claudeAuthEmail : ""
                 connectionCount: cell.modelData.connectionCount !== undefined ? cell.modelData.connectionCount : 1
                 busy: cell.modelData.running ? [claudeSignInKey] : []
-                Component.onCompleted: {
-                    account.hasProfile = cell.modelData.hasProfile === true;
-                    account.profileEmail = "ada@example.com";
-                    account.cloudSessionState = cell.modelData.session !== undefined ? cell.modelData.session : 2;
-                }
+                hasProfile: cell.modelData.hasProfile === true
+                profileEmail: "ada@example.com"
+                cloudSessionState: cell.modelData.session !== undefined ? cell.modelData.session : 2
             }
 
             IntroWizard {

@@ -165,9 +165,9 @@ Item {
 
         function test_accountRows(data) {
             const { fake, wizard } = open();
-            fake.account.hasProfile = data.hasProfile;
-            fake.account.profileEmail = "ada@example.com";
-            fake.account.cloudSessionState = data.session;
+            fake.hasProfile = data.hasProfile;
+            fake.profileEmail = "ada@example.com";
+            fake.cloudSessionState = data.session;
             goTo(wizard, "Your account");
             compare(findChild(wizard, "statusRow").visible, data.row);
             if (data.row)
@@ -208,8 +208,8 @@ Item {
             compare(text(wizard, "explanation"), "Add your first project.");
             mouseClick(findChild(wizard, "pageButton"));
             compare(fake.calls, ["close", "openAddField"]);
-            verify(fake.adding.showingAdd);
-            compare(fake.adding.addError, "");
+            verify(fake.showingAdd);
+            compare(fake.addError, "");
         }
 
         function test_theChatExampleNamesAServer() {
@@ -224,10 +224,10 @@ Item {
         function test_raisesTheClaudeSignInSheet() {
             const { fake, wizard } = open({ claudeAuthState: "signedOut" });
             verify(!wizard.raisesActivity);
-            fake.activity.sheet = { subject: fake.claudeSignInKey };
-            fake.activity.hasSheet = true;
+            fake.activitySubject = fake.claudeSignInKey;
+            fake.hasActivitySheet = true;
             verify(wizard.raisesActivity);
-            fake.activity.sheet = { subject: "webflow-acme" };
+            fake.activitySubject = "webflow-acme";
             verify(!wizard.raisesActivity);
         }
     }

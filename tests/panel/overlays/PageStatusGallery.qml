@@ -9,8 +9,7 @@ import PanelTest
 Item {
     id: gallery
 
-    readonly property var model: QtObject {
-        readonly property var pageStatus: PanelTest.newPageStatus([
+    readonly property PageStatusSource source: PanelTest.pageStatusSource(PanelTest.newPageStatus([
             { siteId: "active", phase: "active", queued: 3, staged: 1, minutesAgo: 5 },
             { siteId: "observing", phase: "observing", queued: 0, staged: 0 },
             { siteId: "paused", phase: "paused", queued: 1234567, staged: 12 },
@@ -19,13 +18,8 @@ Item {
             { siteId: "revoked", phase: "attention", code: "credential_revoked" },
             { siteId: "revoked-off", phase: "attention", desired: false, code: "credential_revoked" },
             { siteId: "attention", phase: "attention", code: "marker_drift" },
-        ])
-        readonly property var siteDirectory: PanelTest.siteDirectory()
-    }
-    readonly property var loadingModel: QtObject {
-        readonly property var pageStatus: PanelTest.newPageStatus([], true, false)
-        readonly property var siteDirectory: PanelTest.siteDirectory()
-    }
+        ]))
+    readonly property PageStatusSource loadingSource: PanelTest.pageStatusSource(PanelTest.newPageStatus([], true, false))
 
     width: 2 * 400 + 3 * 16
     height: 1080
@@ -56,14 +50,14 @@ Item {
             PageStatusProjectCard {
                 required property var modelData
                 width: 400
-                model: gallery.model
+                source: gallery.source
                 title: modelData.title
                 siteId: modelData.siteId
             }
         }
         PageStatusProjectCard {
             width: 400
-            model: gallery.loadingModel
+            source: gallery.loadingSource
             title: "Checking before the first load"
         }
     }

@@ -40,14 +40,14 @@ Item {
             harness.backs = 0;
         }
 
-        function model(rows, checking, loaded) {
-            return { pageStatus: PanelTest.newPageStatus(rows, checking, loaded), siteDirectory: PanelTest.siteDirectory() };
+        function source(rows, checking, loaded) {
+            return PanelTest.pageStatusSource(PanelTest.newPageStatus(rows, checking, loaded));
         }
 
         // Flipping the switch or pressing Reconnect changes nothing the row shows.
         function test_controlsAreInert() {
             const row = createTemporaryObject(rowComponent, harness, {
-                model: model([{ siteId: "s", phase: "attention", code: "credential_revoked" }], false, true),
+                source: source([{ siteId: "s", phase: "attention", code: "credential_revoked" }], false, true),
                 title: "Acme", siteId: "s" });
             const toggle = findChild(row, "pageStatusSwitch");
             verify(toggle.checked);
@@ -63,7 +63,7 @@ Item {
         // A site without a state: header only, switch off; while the store first loads the
         // spinner shows and the switch is disabled.
         function test_withoutAState() {
-            const row = createTemporaryObject(rowComponent, harness, { model: model([], true, false), title: "<b>x</b>" });
+            const row = createTemporaryObject(rowComponent, harness, { source: source([], true, false), title: "<b>x</b>" });
             verify(findChild(row, "progress").visible);
             verify(!findChild(row, "pageStatusSwitch").checked);
             verify(!findChild(row, "pageStatusSwitch").enabled);
@@ -74,7 +74,7 @@ Item {
         // The title's tooltip, made at the first hover, shows the title as typed, after the
         // tooltips' delay, centred above it.
         function test_titleTip() {
-            const row = createTemporaryObject(rowComponent, harness, { model: model([], false, true), title: "<b>x</b>", y: 200 });
+            const row = createTemporaryObject(rowComponent, harness, { source: source([], false, true), title: "<b>x</b>", y: 200 });
             const title = findChild(row, "title");
             const host = findChild(row, "titleTip");
             mouseMove(title, 5, title.height / 2);
@@ -93,7 +93,7 @@ Item {
 
         function test_counts() {
             const row = createTemporaryObject(rowComponent, harness, {
-                model: model([{ siteId: "s", phase: "active", queued: 0, staged: 7 }], false, true), title: "Acme", siteId: "s" });
+                source: source([{ siteId: "s", phase: "active", queued: 0, staged: 7 }], false, true), title: "Acme", siteId: "s" });
             verify(findChild(row, "counts").visible);
             compare(findChild(row, "queuedPill").text, "0 queued");
             compare(findChild(row, "stagedPill").text, "7 staged");

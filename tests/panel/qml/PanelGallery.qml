@@ -31,8 +31,8 @@ Item {
             ProjectCard {
                 required property string modelData
                 width: parent.width
-                appModel: gallery.fixture
-                projectId: modelData
+                // Read again on every change of the fixture, as a list row is.
+                card: gallery.fixture.revision >= 0 ? gallery.fixture.card(modelData) : gallery.fixture.card(modelData)
                 actions: gallery.fixture.actions
                 desktop: gallery.fixture.desktop
             }

@@ -25,8 +25,10 @@ Item {
             const id = fixture.addProject(title, "webflow-acme")
             if (status !== "")
                 fixture.setConnection("webflow-acme", status)
+            // Read again on every change of the fixture, as a list row is.
             const card = createTemporaryObject(cardType, root, {
-                appModel: fixture, projectId: id, actions: fixture.actions, desktop: fixture.desktop, x: 10, y: 10
+                card: Qt.binding(() => fixture.revision >= 0 ? fixture.card(id) : fixture.card(id)),
+                actions: fixture.actions, desktop: fixture.desktop, x: 10, y: 10
             })
             verify(card)
             return { fixture: fixture, card: card }

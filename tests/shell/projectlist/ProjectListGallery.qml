@@ -42,8 +42,11 @@ Item {
                 }
                 ProjectList {
                     objectName: "list-" + column.modelData.title
-                    width: column.width
-                    model: column.modelData.model
+                    // The list keeps its rows 14 in from its sides.
+                    x: -14
+                    width: column.width + 28
+                    height: 600
+                    appModel: column.modelData.model
                     panel: column.modelData.panel
                 }
             }
