@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quorvane.Kit
 
@@ -24,21 +25,19 @@ T.AbstractButton {
     Accessible.onToggleAction: toggle()
     Accessible.onPressAction: toggle()
 
-    contentItem: Item {
-        // The box's baseline guide sits 3 points above its lower edge, and the row aligns it with
-        // the first baseline of the text: whichever of the two reaches higher starts at the top.
-        readonly property real boxBaseline: box.height - 3
-
-        implicitWidth: box.width + 8 + label.implicitWidth
-        implicitHeight: Math.max(box.y + box.height, label.y + label.implicitHeight)
+    // The box's baseline guide sits 3 points above its lower edge, and the row aligns it with
+    // the first baseline of the text.
+    contentItem: RowLayout {
+        spacing: 8
 
         Rectangle {
             id: box
             objectName: "box"
-            width: 14
-            height: 14
-            radius: 4
-            y: Math.max(0, label.baselineOffset - parent.boxBaseline)
+            Layout.alignment: Qt.AlignBaseline
+            implicitWidth: 14
+            implicitHeight: 14
+            baselineOffset: height - 3
+            radius: KitMetrics.highlightRadius
             color: DialogStyle.checkboxFill(control.checked, control.hoverActive, KitEnvironment.scheme)
             border.width: 1
             border.color: DialogStyle.checkboxBorder(control.checked, control.hoverActive, KitEnvironment.scheme)
@@ -51,16 +50,15 @@ T.AbstractButton {
                 visible: control.checked
                 symbol: "checkmark"
                 size: 9
-                color: "white"
+                color: KitPalette.onAccent
             }
         }
 
         KitText {
             id: label
             objectName: "label"
-            x: box.width + 8
-            y: Math.max(0, parent.boxBaseline - baselineOffset)
-            width: parent.width - x
+            Layout.alignment: Qt.AlignBaseline
+            Layout.fillWidth: true
             text: control.text
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)

@@ -219,7 +219,7 @@ Window {
         BandedCard {
             z: 101
             anchors.fill: parent
-            radius: 16
+            radius: KitMetrics.panelRadius
             borderColor: PanelLook.border(KitEnvironment.scheme)
         }
 
