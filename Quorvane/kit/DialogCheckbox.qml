@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import Quorvane.Kit
 
@@ -25,19 +24,21 @@ T.AbstractButton {
     Accessible.onToggleAction: toggle()
     Accessible.onPressAction: toggle()
 
-    // The box's baseline guide sits 3 points above its lower edge, and the row aligns it with
-    // the first baseline of the text.
-    contentItem: RowLayout {
-        spacing: 8
+    contentItem: Item {
+        // The box's baseline guide sits 3 points above its lower edge, and the row aligns it with
+        // the first baseline of the text: whichever of the two reaches higher starts at the top.
+        readonly property real boxBaseline: box.height - 3
+
+        implicitWidth: box.width + 8 + label.implicitWidth
+        implicitHeight: Math.max(box.y + box.height, label.y + label.implicitHeight)
 
         Rectangle {
             id: box
             objectName: "box"
-            Layout.alignment: Qt.AlignBaseline
-            implicitWidth: 14
-            implicitHeight: 14
-            baselineOffset: height - 3
+            width: 14
+            height: 14
             radius: KitMetrics.highlightRadius
+            y: Math.max(0, label.baselineOffset - parent.boxBaseline)
             color: DialogStyle.checkboxFill(control.checked, control.hoverActive, KitEnvironment.scheme)
             border.width: 1
             border.color: DialogStyle.checkboxBorder(control.checked, control.hoverActive, KitEnvironment.scheme)
@@ -57,8 +58,9 @@ T.AbstractButton {
         KitText {
             id: label
             objectName: "label"
-            Layout.alignment: Qt.AlignBaseline
-            Layout.fillWidth: true
+            x: box.width + 8
+            y: Math.max(0, parent.boxBaseline - baselineOffset)
+            width: parent.width - x
             text: control.text
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)

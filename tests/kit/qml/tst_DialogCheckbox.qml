@@ -35,8 +35,6 @@ Item {
 
         function test_boxSitsOnTheBaseline(data) {
             const checkbox = createTemporaryObject(checkboxComponent, harness, { text: data.text });
-            // The row is a layout: it settles at the polish before the frame.
-            waitForRendering(checkbox);
             const box = findChild(checkbox, "box");
             const label = findChild(checkbox, "label");
             const boxBottom = box.mapToItem(checkbox, 0, box.height).y;
