@@ -29,9 +29,9 @@ Item {
         anchors.fill: parent
         anchors.margins: 6
         radius: height / 2
-        color: Qt.rgba(0, 0, 0, 0.82)
+        color: KitPalette.hudFill
         border.width: 1
-        border.color: pill.connected ? Qt.rgba(pill.green.r, pill.green.g, pill.green.b, 0.42) : Qt.rgba(1, 1, 1, 0.16)
+        border.color: pill.connected ? Qt.rgba(pill.green.r, pill.green.g, pill.green.b, 0.42) : KitPalette.hudEdge
 
         Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
 
@@ -58,7 +58,7 @@ Item {
             Spinner {
                 anchors.centerIn: parent
                 size: 13
-                color: "white"
+                color: KitPalette.hudText
                 opacity: pill.connected ? 0 : 1
                 scale: pill.connected ? 0.55 : 1
 
@@ -79,7 +79,7 @@ Item {
                     anchors.centerIn: parent
                     symbol: "checkmark"
                     size: 10
-                    color: "black"
+                    color: KitPalette.hudTick
                 }
             }
         }
@@ -91,7 +91,7 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.weight: Font.Medium
-            color: "white"
+            color: KitPalette.hudText
             maximumLineCount: 1
         }
 
@@ -101,7 +101,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             symbol: "xmark.circle.fill"
             size: 12
-            color: Qt.rgba(1, 1, 1, 0.7)
+            color: KitPalette.hudSecondaryText
             opacity: pill.hovering ? 1 : 0
             Accessible.role: Accessible.Button
             Accessible.name: "Close"

@@ -34,12 +34,13 @@ Window {
     width: content.item ? content.item.implicitWidth : 0
     height: content.item ? content.item.implicitHeight : 0
 
-    Loader {
+    LazyLoader {
         id: content
         objectName: "content"
         active: window.presented
         // Loaded from its file at the first connect, not at start.
-        Component.onCompleted: setSource("ConnectingPillContent.qml", {
+        file: Qt.resolvedUrl("ConnectingPillContent.qml")
+        properties: ({
             title: Qt.binding(() => window.title),
             connected: Qt.binding(() => window.connected)
         })

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Layouts
 import Quorvane.Kit
 
 // A dialog's button: a pill that, in a dialog button row, takes its share of the row's width.
@@ -10,9 +11,9 @@ PressablePill {
 
     property int variant: DialogStyle.Primary
     property bool busy: false
-    // A dialog button row shares its width among the buttons that say so.
-    readonly property bool sharesRow: true
-
+    // In a dialog button row, the dialog buttons share what the others leave, whatever their labels.
+    Layout.fillWidth: true
+    Layout.preferredWidth: 0
     enabled: !busy
 
     contentItem: PillLabel {

@@ -37,7 +37,7 @@ T.AbstractButton {
             objectName: "box"
             width: 14
             height: 14
-            radius: 4
+            radius: KitMetrics.highlightRadius
             y: Math.max(0, label.baselineOffset - parent.boxBaseline)
             color: DialogStyle.checkboxFill(control.checked, control.hoverActive, KitEnvironment.scheme)
             border.width: 1
@@ -51,7 +51,7 @@ T.AbstractButton {
                 visible: control.checked
                 symbol: "checkmark"
                 size: 9
-                color: "white"
+                color: KitPalette.onAccent
             }
         }
 

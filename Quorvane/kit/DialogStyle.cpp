@@ -4,7 +4,6 @@
 
 #include "kit/TextRules.h"
 
-#include <cmath>
 #include <limits>
 
 qreal DialogStyle::maximumContentWidth(Width width)
@@ -27,31 +26,6 @@ qreal DialogStyle::crestSpacerHeight(qreal crestSize)
     // Two thirds of the crest lie inside the card; the card's 14-point top padding already
     // covers part of that, and the content keeps an 8-point gap below the crest.
     return qMax(0.0, crestSize * 2 / 3 - 14 + 8);
-}
-
-QList<qreal> DialogStyle::buttonRowSpans(qreal rowWidth, qreal spacing, const QList<qreal> &widths)
-{
-    qreal fixedWidth = 0;
-    int sharing = 0;
-    for (qreal width : widths) {
-        if (width < 0)
-            ++sharing;
-        else
-            fixedWidth += std::ceil(width);
-    }
-    const qreal share =
-        sharing > 0 ? qMax(0.0, (rowWidth - fixedWidth - spacing * qMax(qsizetype(0), widths.size() - 1)) / sharing) : 0;
-    // Half a point rounds up; the tolerance keeps a sum of fractions that should land on it there.
-    const auto whole = [](qreal at) { return std::floor(at + 0.5 + 1e-6); };
-    QList<qreal> spans;
-    qreal start = 0;
-    for (qreal width : widths) {
-        const qreal x = whole(start);
-        const qreal taken = width < 0 ? share : std::ceil(width);
-        spans << x << (width < 0 ? whole(start + taken) - x : taken);
-        start += taken + spacing;
-    }
-    return spans;
 }
 
 qreal DialogStyle::scrimOpacity(bool blocking)

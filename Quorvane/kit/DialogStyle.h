@@ -38,11 +38,6 @@ public:
     /// Height of the gap above the content that leaves room for a crest of that size; never
     /// negative, so a small crest simply gets no gap.
     Q_INVOKABLE static qreal crestSpacerHeight(qreal crestSize);
-    /// Where the shown buttons of a dialog button row `rowWidth` wide lie, `spacing` apart, as
-    /// each one's x and width in turn: a button of a given width keeps it, rounded up, and the
-    /// dialog buttons (a negative width) share what the others leave equally; their edges fall on
-    /// whole points, as a row layout's do.
-    Q_INVOKABLE static QList<qreal> buttonRowSpans(qreal rowWidth, qreal spacing, const QList<qreal> &widths);
     /// Opacity of the black scrim behind a dialog.
     Q_INVOKABLE static qreal scrimOpacity(bool blocking);
     /// The pill look of a dialog button.

@@ -5,6 +5,6 @@ import Quorvane.Kit
 
 // The glass behind the whole panel, with its 16-point corners, lightly darkened.
 Rectangle {
-    radius: 16
+    radius: KitMetrics.panelRadius
     color: KitPalette.panelGlass(KitEnvironment.scheme)
 }

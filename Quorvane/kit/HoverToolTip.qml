@@ -6,7 +6,7 @@ import QtQuick
 // (HoverTip) is made from its file the first time it is asked for and then kept: most items of a
 // panel are never hovered, a tooltip made with each of them would cost every card that carries
 // one, and a panel never hovered loads no popup template. It is made while the delay runs.
-Loader {
+LazyLoader {
     id: host
 
     property bool shown
@@ -17,5 +17,6 @@ Loader {
     active: false
     asynchronous: true
     onShownChanged: if (shown) active = true
-    Component.onCompleted: setSource("HoverTip.qml", {host: host})
+    file: Qt.resolvedUrl("HoverTip.qml")
+    properties: ({host: host})
 }

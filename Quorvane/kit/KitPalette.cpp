@@ -90,3 +90,18 @@ QColor KitPalette::panelGlass(Scheme scheme)
 {
     return over(grey(0, 0.06), panelBase(scheme));
 }
+
+QColor KitPalette::toastEdge(Scheme scheme)
+{
+    return scheme == Scheme::Dark ? grey(1, 0.12) : grey(1, 0.5);
+}
+
+QColor KitPalette::brandWash(Scheme scheme)
+{
+    return faded(brand(scheme), scheme == Scheme::Dark ? 0.14 : 0.08);
+}
+
+QColor KitPalette::brandEdge(Scheme scheme)
+{
+    return faded(brand(scheme), scheme == Scheme::Dark ? 0.45 : 0.35);
+}

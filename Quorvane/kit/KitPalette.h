@@ -18,6 +18,22 @@ class KitPalette : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
+    /// The fill of a glass card under its rim: black at 0.08.
+    Q_PROPERTY(QColor cardFill READ cardFill CONSTANT)
+    /// Text and marks on the accent: a highlighted menu row, a chosen day, a ticked box, a switch's knob.
+    Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
+    /// The well a log is set in: black at 0.12.
+    Q_PROPERTY(QColor wellFill READ wellFill CONSTANT)
+    /// The shade at the top of a scrolled list: black at 0.06.
+    Q_PROPERTY(QColor scrollShade READ scrollShade CONSTANT)
+    /// The connecting pill, dark in both schemes: its capsule, edge, text and dimmer close glyph.
+    Q_PROPERTY(QColor hudFill READ hudFill CONSTANT)
+    Q_PROPERTY(QColor hudEdge READ hudEdge CONSTANT)
+    Q_PROPERTY(QColor hudText READ hudText CONSTANT)
+    Q_PROPERTY(QColor hudSecondaryText READ hudSecondaryText CONSTANT)
+    /// The tick on the connecting pill's green disc.
+    Q_PROPERTY(QColor hudTick READ hudTick CONSTANT)
+
 public:
     /// The colour scheme a view draws in.
     enum class Scheme { Light, Dark };
@@ -45,8 +61,23 @@ public:
     /// The panel's body under its glass's light darkening (black at 0.06), as one colour, so the
     /// glass costs the software renderer one layer instead of two on every whole-window frame.
     Q_INVOKABLE static QColor panelGlass(KitPalette::Scheme scheme);
+    /// The edge of the toast over the panel.
+    Q_INVOKABLE static QColor toastEdge(KitPalette::Scheme scheme);
+    /// A box tinted with the accent, and its edge.
+    Q_INVOKABLE static QColor brandWash(KitPalette::Scheme scheme);
+    Q_INVOKABLE static QColor brandEdge(KitPalette::Scheme scheme);
     /// The colour with its own opacity multiplied by the factor.
     Q_INVOKABLE static QColor faded(const QColor &color, qreal factor);
+
+    [[nodiscard]] static QColor cardFill() { return grey(0, 0.08); }
+    [[nodiscard]] static QColor onAccent() { return grey(1, 1); }
+    [[nodiscard]] static QColor wellFill() { return grey(0, 0.12); }
+    [[nodiscard]] static QColor scrollShade() { return grey(0, 0.06); }
+    [[nodiscard]] static QColor hudFill() { return grey(0, 0.82); }
+    [[nodiscard]] static QColor hudEdge() { return grey(1, 0.16); }
+    [[nodiscard]] static QColor hudText() { return grey(1, 1); }
+    [[nodiscard]] static QColor hudSecondaryText() { return grey(1, 0.7); }
+    [[nodiscard]] static QColor hudTick() { return grey(0, 1); }
 
     /// A grey level with an alpha, both 0…1.
     [[nodiscard]] static QColor grey(qreal white, qreal alpha);

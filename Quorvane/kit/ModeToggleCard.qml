@@ -31,7 +31,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         color: SmallCardStyle.toggleBackground(card.isOn, card.scheme)
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
@@ -116,8 +116,7 @@ Item {
             width: 26
             height: 15
             radius: height / 2
-            color: toggle.checked ? KitPalette.brand(KitPalette.Dark)
-                                  : (card.isOn || card.scheme === KitPalette.Dark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.14))
+            color: SmallCardStyle.switchTrack(toggle.checked, card.isOn, card.scheme)
 
             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
@@ -127,7 +126,7 @@ Item {
                 width: 11
                 height: 11
                 radius: width / 2
-                color: "white"
+                color: KitPalette.onAccent
 
                 Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
             }

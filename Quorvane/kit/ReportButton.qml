@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Layouts
 import Quorvane.Kit
 
 // The panel's "Report to Developer" button: a prominent pill whose label shows the progress of
@@ -13,6 +14,10 @@ PressablePill {
     property string symbol
     // A spinner before the text.
     property bool busy: false
+
+    // In a dialog button row it keeps its whole width, rounded up, however narrow the row.
+    Layout.preferredWidth: Math.ceil(implicitWidth)
+    Layout.minimumWidth: Layout.preferredWidth
 
     contentItem: PillLabel {
         variant: Pill.Prominent

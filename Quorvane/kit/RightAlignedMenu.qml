@@ -69,7 +69,7 @@ Item {
         focus: true
 
         background: Rectangle {
-            radius: 8
+            radius: KitMetrics.menuRadius
             color: KitPalette.panelBase(KitEnvironment.scheme)
             border.width: 1
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)
@@ -129,7 +129,7 @@ Item {
             Accessible.name: text
 
             background: Rectangle {
-                radius: 4
+                radius: KitMetrics.highlightRadius
                 color: row.hovered && row.enabled ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
             }
             contentItem: Item {
@@ -142,7 +142,7 @@ Item {
                     text: row.text
                     size: 13
                     elide: Text.ElideMiddle
-                    color: row.hovered && row.enabled ? "white" : KitPalette.ink(KitEnvironment.scheme)
+                    color: row.hovered && row.enabled ? KitPalette.onAccent : KitPalette.ink(KitEnvironment.scheme)
                     opacity: row.enabled ? 1 : 0.4
                 }
             }

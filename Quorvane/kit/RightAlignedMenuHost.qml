@@ -40,11 +40,12 @@ Item {
             popup.item.close()
     }
 
-    Loader {
+    LazyLoader {
         id: popup
         anchors.fill: parent
         active: false
-        Component.onCompleted: setSource("RightAlignedMenu.qml", {host: host})
+        file: Qt.resolvedUrl("RightAlignedMenu.qml")
+        properties: ({host: host})
     }
     Connections {
         target: popup.item ? popup.item.menu : null

@@ -62,7 +62,7 @@ Item {
         focus: true
 
         background: Rectangle {
-            radius: 10
+            radius: KitMetrics.popoverRadius
             color: KitPalette.panelBase(KitEnvironment.scheme)
             border.width: 1
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)

@@ -43,19 +43,19 @@ Item {
     // A tint for brand and warning cards; the glass-card chrome for neutral ones.
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         visible: card.tone !== SmallCardStyle.Neutral
         color: SmallCardStyle.tintFill(card.tone, KitEnvironment.scheme)
     }
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         visible: card.tone === SmallCardStyle.Neutral
-        color: Qt.rgba(0, 0, 0, 0.08)
+        color: KitPalette.cardFill
     }
     GlassRim {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         visible: card.tone === SmallCardStyle.Neutral
         intensity: 0.5
         scheme: KitEnvironment.scheme
@@ -146,7 +146,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         color: SmallCardStyle.hoverWash(KitEnvironment.scheme)
         opacity: card.hovering && card.enabled ? 1 : 0
 

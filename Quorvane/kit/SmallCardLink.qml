@@ -30,7 +30,7 @@ T.AbstractButton {
     }
 
     background: Rectangle {
-        radius: 9
+        radius: KitMetrics.controlRadius
         color: SmallCardStyle.linkFill(control.tone, control.hovered, KitEnvironment.scheme)
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }

@@ -111,3 +111,10 @@ QColor SmallCardStyle::toggleNoteColor(bool isOn, Scheme scheme)
 {
     return KitPalette::faded(isOn ? QColor(Qt::white) : KitPalette::ink(scheme), 0.5);
 }
+
+QColor SmallCardStyle::switchTrack(bool checked, bool isOn, Scheme scheme)
+{
+    if (checked)
+        return KitPalette::brand(Scheme::Dark);
+    return isOn || scheme == Scheme::Dark ? KitPalette::grey(1, 0.2) : KitPalette::grey(0, 0.14);
+}

@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE static QColor toggleDetailColor(bool isOn, KitPalette::Scheme scheme);
     /// The note that explains why the mode cannot be switched.
     Q_INVOKABLE static QColor toggleNoteColor(bool isOn, KitPalette::Scheme scheme);
+    /// The track of a mode toggle card's switch: the dark scheme's accent while checked.
+    Q_INVOKABLE static QColor switchTrack(bool checked, bool isOn, KitPalette::Scheme scheme);
 
 private:
     static QColor toneBase(Tone tone, KitPalette::Scheme scheme);

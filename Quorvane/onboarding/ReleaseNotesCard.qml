@@ -34,7 +34,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         color: ReleaseNotesCardStyle.background(KitEnvironment.scheme)
     }
 
@@ -150,7 +150,7 @@ Item {
     // The feature style's wash, stars and rim lie over the content and let clicks through.
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         visible: card.major
         gradient: Gradient {
             GradientStop { position: card.wash[0].position; color: card.wash[0].color }
@@ -169,14 +169,14 @@ Item {
         objectName: "turningRim"
         anchors.fill: parent
         visible: card.major
-        radius: 12
+        radius: KitMetrics.cardRadius
         scheme: KitEnvironment.scheme
         reduceMotion: KitEnvironment.reduceMotion
     }
     GlassRim {
         anchors.fill: parent
         visible: !card.major
-        radius: 12
+        radius: KitMetrics.cardRadius
         intensity: 0.5
         scheme: KitEnvironment.scheme
     }

@@ -149,8 +149,8 @@ DialogShell {
             y: 18
             width: parent.width
             height: logArea.height
-            radius: 9
-            color: Qt.rgba(0, 0, 0, 0.12)
+            radius: KitMetrics.controlRadius
+            color: KitPalette.wellFill
         }
 
         Flickable {

@@ -37,7 +37,7 @@ T.TextField {
     }
 
     background: Rectangle {
-        radius: 9
+        radius: KitMetrics.controlRadius
         color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.5 * 0.12)
     }
 }

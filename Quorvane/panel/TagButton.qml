@@ -14,7 +14,10 @@ PlainButton {
     // flips re-reads only what differs.
     required property TagFace face
     readonly property bool hovering: hovered
-    readonly property TagStyle style: TagStyle {
+    readonly property alias style: tagStyle
+
+    TagStyle {
+        id: tagStyle
         warning: tag.face.warning
         prominentBrand: tag.face.prominentBrand
         hovering: tag.hovering
@@ -31,7 +34,11 @@ PlainButton {
     Accessible.name: face.accessibleName
     Accessible.onPressAction: clicked()
 
-    background: Rectangle {
+    // The style and the capsule are children, made with the button: as an object-valued
+    // property and the button's deferred background, the capsule faded in from no colour.
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         radius: height / 2
         color: tag.style.background
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -30,19 +31,17 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         color: Qt.alpha(card.accent, 0.1)
     }
     GlassRim {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         intensity: 0.5
         scheme: KitEnvironment.scheme
     }
 
-    // Rows placed by hand, as a layout placed them, but without loading the layout module at start:
-    // sizes round up to whole pixels and centred items sit on whole pixels.
-    Column {
+    ColumnLayout {
         id: rows
         x: 12
         y: 12
@@ -50,24 +49,14 @@ Item {
         spacing: 7
 
         // The name and the badge, on one baseline.
-        Item {
-            id: nameRow
-            readonly property real ascent: Math.max(displayName.baselineOffset, badge.baselineOffset)
-            readonly property real descent: Math.max(displayName.height - displayName.baselineOffset,
-                                                     badge.height - badge.baselineOffset)
-
-            // A row that rounds to a whole pixel more than it needs centres its content in it.
-            readonly property real inset: Math.max(0, Math.round(ascent + descent) - ascent - descent) / 2
-
-            width: parent.width
-            height: Math.ceil(ascent + descent)
+        RowLayout {
+            spacing: 8
 
             KitText {
                 id: displayName
                 objectName: "displayName"
-                y: nameRow.inset + nameRow.ascent - baselineOffset
-                width: badge.x - 8
-                height: Math.ceil(implicitHeight)
+                Layout.alignment: Qt.AlignBaseline
+                Layout.fillWidth: true
                 text: card.face.displayName
                 family: "monospace"
                 size: 12.5
@@ -76,10 +65,8 @@ Item {
             Rectangle {
                 id: badge
                 objectName: "badge"
-                x: Math.round(nameRow.width - width)
-                y: nameRow.inset + nameRow.ascent - baselineOffset
-                width: Math.ceil(implicitWidth)
-                height: Math.ceil(implicitHeight)
+                Layout.alignment: Qt.AlignBaseline
+                Layout.minimumWidth: implicitWidth
                 baselineOffset: badgeRow.y + badgeText.baselineOffset
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 7
@@ -110,8 +97,7 @@ Item {
 
         KitText {
             objectName: "endpoint"
-            width: Math.round(parent.width)
-            height: Math.ceil(implicitHeight)
+            Layout.fillWidth: true
             text: card.face.endpoint
             family: "monospace"
             size: 10.5
@@ -123,25 +109,20 @@ Item {
 
         KitText {
             objectName: "reasonText"
-            width: Math.round(parent.width)
-            height: Math.ceil(implicitHeight)
+            Layout.fillWidth: true
             text: card.face.reasonText
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)
             wrapMode: Text.Wrap
         }
 
-        Item {
-            id: footRow
-            width: parent.width
-            height: Math.max(27, footnote.height, trash.visible ? trash.height : 0)
+        RowLayout {
+            Layout.minimumHeight: 27
+            spacing: 6
 
             KitText {
-                id: footnote
                 objectName: "footnote"
-                y: Math.round((footRow.height - height) / 2)
-                width: trash.visible ? trash.x - 6 : Math.round(footRow.width)
-                height: Math.ceil(implicitHeight)
+                Layout.fillWidth: true
                 text: card.face.footnote
                 size: 10.5
                 color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
@@ -150,8 +131,6 @@ Item {
             CircleIconButton {
                 id: trash
                 objectName: "trash"
-                x: Math.round(footRow.width - width)
-                y: Math.round((footRow.height - height) / 2)
                 visible: card.face.showsTrash
                 enabled: !card.isBusy
                 symbol: "trash"

@@ -94,7 +94,7 @@ Column {
                 text: parent.model.day
                 font.pixelSize: 11
                 opacity: parent.model.month === grid.month && !parent.beforeMinimum ? 1 : 0.35
-                color: parent.chosen ? "white" : KitPalette.primaryLabel(KitEnvironment.scheme)
+                color: parent.chosen ? KitPalette.onAccent : KitPalette.primaryLabel(KitEnvironment.scheme)
             }
         }
     }

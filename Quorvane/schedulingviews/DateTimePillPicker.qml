@@ -58,7 +58,7 @@ PillButton {
         onOpened: calendar.showMonthOf(pickerState.draftYear, pickerState.draftMonth)
 
         background: Rectangle {
-            radius: 10
+            radius: KitMetrics.popoverRadius
             color: KitPalette.panelBase(KitEnvironment.scheme)
             border.width: 1
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.12)

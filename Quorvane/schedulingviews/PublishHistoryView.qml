@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Controls
 import Quorvane.Kit
 import Quorvane.Scheduling
 
@@ -17,7 +16,7 @@ Column {
     spacing: 10
     Component.onCompleted: presenter.load()
 
-    AbstractButton {
+    PlainButton {
         objectName: "backButton"
         topPadding: 10
         implicitWidth: backRow.implicitWidth

@@ -119,12 +119,11 @@ GlassCard {
             }
         }
 
-        AbstractButton {
+        PlainButton {
             objectName: "missingAccessWarning"
             visible: card.needsPublishing
             width: parent.width
             implicitHeight: warningRow.implicitHeight
-            hoverEnabled: true
             Accessible.name: warningText.text
             onClicked: card.connectRequested()
             HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -20,13 +20,12 @@ GlassCard {
         spacing: 10
 
         Rectangle {
-            readonly property bool dark: KitEnvironment.dark
             width: parent.width
             height: title.implicitHeight + 20
-            radius: 8
-            color: dark ? Qt.rgba(0.59, 0.48, 0.94, 0.14) : Qt.rgba(0.41, 0.26, 0.84, 0.08)
+            radius: KitMetrics.menuRadius
+            color: KitPalette.brandWash(KitEnvironment.scheme)
             border.width: 1
-            border.color: dark ? Qt.rgba(0.59, 0.48, 0.94, 0.45) : Qt.rgba(0.41, 0.26, 0.84, 0.35)
+            border.color: KitPalette.brandEdge(KitEnvironment.scheme)
 
             Text {
                 id: title

@@ -10,8 +10,7 @@ import Quorvane.Onboarding
 // signed out, the claude command line, changes that may not be saved, a Webflow reset), then the
 // Add New card. A notice shows while its condition holds and takes no space otherwise; it is made
 // only then, and from its file, so a start with nothing to warn about neither loads nor makes any
-// of them. A Loader let go keeps its last height, so each is seen only while active, which also
-// keeps the column's spacing right.
+// of them.
 Column {
     id: column
 
@@ -39,18 +38,18 @@ Column {
         function onDismiss() { column.model.dismissWhatsNew(); }
     }
 
-    Loader {
+    LazyLoader {
         width: column.width
         active: column.tabState.showsClaudeSignedOut
-        visible: active
-        Component.onCompleted: setSource("ClaudeSignedOutNotice.qml", {tabState: column.tabState})
+        file: Qt.resolvedUrl("ClaudeSignedOutNotice.qml")
+        properties: ({tabState: column.tabState})
     }
 
-    Loader {
+    LazyLoader {
         width: column.width
         active: column.tabState.showsCLINotice
-        visible: active
-        Component.onCompleted: setSource("qrc:/Quorvane/Kit/SmallCard.qml", {
+        file: "qrc:/Quorvane/Kit/SmallCard.qml"
+        properties: ({
             objectName: "claudeCLINotice",
             tone: SmallCardStyle.Warning,
             symbol: "exclamationmark.triangle.fill",
@@ -59,11 +58,11 @@ Column {
         })
     }
 
-    Loader {
+    LazyLoader {
         width: column.width
         active: column.tabState.showsPersistenceIssue
-        visible: active
-        Component.onCompleted: setSource("qrc:/Quorvane/Kit/SmallCard.qml", {
+        file: "qrc:/Quorvane/Kit/SmallCard.qml"
+        properties: ({
             objectName: "persistenceNotice",
             tone: SmallCardStyle.Warning,
             symbol: "externaldrive.badge.exclamationmark",
@@ -72,11 +71,11 @@ Column {
         })
     }
 
-    Loader {
+    LazyLoader {
         width: column.width
         active: column.tabState.showsWebflowReset
-        visible: active
-        Component.onCompleted: setSource("WebflowResetNotice.qml", {model: column.model})
+        file: Qt.resolvedUrl("WebflowResetNotice.qml")
+        properties: ({model: column.model})
     }
 
     FadeThenCollapse {

@@ -54,22 +54,19 @@ Item {
                 tabState: decisions
             }
 
-            // Made from its file only while the registry is being read.
-            Loader {
+            // Made only while the registry is being read.
+            LazyLoader {
                 width: parent.width
                 active: tab.model.isLoading
-                // A Loader let go keeps its last height: unseen, it takes no space.
-                visible: active
-                Component.onCompleted: setSource("ReadingConnectionsRow.qml")
+                file: Qt.resolvedUrl("ReadingConnectionsRow.qml")
             }
 
-            // Made from its file only while the registry cannot be read.
-            Loader {
+            // Made only while the registry cannot be read.
+            LazyLoader {
                 width: parent.width
                 active: !tab.model.isLoading && tab.model.loadError !== ""
-                // A Loader let go keeps its last height: unseen, it takes no space.
-                visible: active
-                Component.onCompleted: setSource("LoadErrorNotice.qml", {model: tab.model, panel: tab.panel})
+                file: Qt.resolvedUrl("LoadErrorNotice.qml")
+                properties: ({model: tab.model, panel: tab.panel})
             }
         }
 

@@ -34,7 +34,7 @@ Item {
     }
 
     // Made from its file only while the overlay shows or fades: most panels have something to list.
-    Loader {
+    LazyLoader {
         anchors.left: parent.left
         anchors.right: parent.right
         // The empty state's padding above its icon, which may lie over the content.
@@ -44,7 +44,8 @@ Item {
         y: Math.max(0, overlay.contentBottom + 10 - iconInset, (overlay.height - 56 - height) / 2)
         onLoaded: iconInset = item.contentTop
         active: overlay.visible
-        Component.onCompleted: setSource("qrc:/Quorvane/Kit/EmptyState.qml", {
+        file: "qrc:/Quorvane/Kit/EmptyState.qml"
+        properties: ({
             objectName: "emptyState",
             icon: Qt.binding(() => overlay.iconName),
             message: Qt.binding(() => overlay.message)

@@ -79,15 +79,16 @@ Item {
 
         // Made from its file when the first run first shows it, and kept then, so that it can fade
         // out and in again; a panel that starts with a project never loads it.
-        Loader {
+        LazyLoader {
             id: card
 
             property bool made: false
 
             width: parent.width
             active: bar.firstRun || made
+            file: Qt.resolvedUrl("FirstRunCard.qml")
             // Made at the panel's first frame, it shows at once; made later, it fades in.
-            Component.onCompleted: setSource("FirstRunCard.qml", {tab: tab, shown: bar.firstRun})
+            properties: ({tab: tab, shown: bar.firstRun})
             onLoaded: {
                 made = true
                 item.shown = Qt.binding(() => bar.firstRun)
@@ -127,7 +128,7 @@ Item {
                 objectName: "searchPill"
                 width: 180
                 height: 27
-                readonly property color textColor: KitEnvironment.dark ? Qt.rgba(1, 1, 1, 0.88) : Qt.rgba(0, 0, 0, 0.75)
+                readonly property color textColor: KitPalette.ink(KitEnvironment.scheme)
 
                 GlassPillBackdrop {
                     anchors.fill: parent

@@ -56,9 +56,10 @@ Item {
 
     // The menu is made from its file at the first press, and kept then: most showings of the
     // panel never open it.
-    Loader {
+    LazyLoader {
         id: popup
         active: false
-        Component.onCompleted: setSource("MoreMenuPopup.qml", {commands: commands, button: button})
+        file: Qt.resolvedUrl("MoreMenuPopup.qml")
+        properties: ({commands: commands, button: button})
     }
 }

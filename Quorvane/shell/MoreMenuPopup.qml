@@ -70,7 +70,7 @@ Item {
         onClosed: focusReturn.restore()
 
         background: Rectangle {
-            radius: 8
+            radius: KitMetrics.menuRadius
             color: KitPalette.panelBase(KitEnvironment.scheme)
             border.width: 1
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)
@@ -116,7 +116,7 @@ Item {
             property var entry: ({})
             readonly property bool choosable: enabled && !entry.label
             readonly property bool highlighted: hovered && choosable
-            readonly property color ink: highlighted ? "white" : KitPalette.ink(KitEnvironment.scheme)
+            readonly property color ink: highlighted ? KitPalette.onAccent : KitPalette.ink(KitEnvironment.scheme)
 
             objectName: "moreMenuEntry"
             enabled: entry.enabled !== false
@@ -130,7 +130,7 @@ Item {
             Accessible.checked: entry.checked === true
 
             background: Rectangle {
-                radius: 4
+                radius: KitMetrics.highlightRadius
                 color: row.highlighted ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
             }
             contentItem: Item {
@@ -179,7 +179,7 @@ Item {
                         visible: (row.entry.shortcut || "") !== ""
                         text: row.entry.shortcut || ""
                         size: 11
-                        color: row.highlighted ? "white" : KitPalette.secondaryLabel(KitEnvironment.scheme)
+                        color: row.highlighted ? KitPalette.onAccent : KitPalette.secondaryLabel(KitEnvironment.scheme)
                     }
                 }
             }

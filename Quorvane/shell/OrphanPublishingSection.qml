@@ -19,12 +19,12 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 12
-        color: Qt.rgba(0, 0, 0, 0.08)
+        radius: KitMetrics.cardRadius
+        color: KitPalette.cardFill
     }
     GlassRim {
         anchors.fill: parent
-        radius: 12
+        radius: KitMetrics.cardRadius
         intensity: 0.5
     }
 

@@ -56,14 +56,15 @@ FocusScope {
         interval: layer.duration + 20
     }
 
-    Loader {
+    LazyLoader {
         id: loader
 
         property bool made: false
 
         anchors.fill: parent
         active: layer.present || (layer.kept && made)
-        Component.onCompleted: setSource(layer.source, layer.properties)
+        file: layer.source
+        properties: layer.properties
         opacity: layer.shown ? 1 : 0
         scale: layer.shown ? 1 : 0.97
         Behavior on opacity { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }

@@ -222,7 +222,7 @@ Window {
         ContentCard {
             z: 101
             anchors.fill: parent
-            radius: 16
+            radius: KitMetrics.panelRadius
             borderColor: PanelLook.border(KitEnvironment.scheme)
         }
 

@@ -33,10 +33,10 @@ Item {
         anchors.bottomMargin: 18 + (toast.showing ? 0 : -6)
         width: label.width + 28
         height: label.height + 16
-        radius: 12
+        radius: KitMetrics.cardRadius
         color: KitPalette.panelBase(KitEnvironment.scheme)
         border.width: 1
-        border.color: Qt.rgba(1, 1, 1, KitEnvironment.dark ? 0.12 : 0.5)
+        border.color: KitPalette.toastEdge(KitEnvironment.scheme)
         opacity: toast.showing ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }

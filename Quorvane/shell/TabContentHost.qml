@@ -16,7 +16,7 @@ Item {
 
     ContentCard {
         anchors.fill: parent
-        radius: 9
+        radius: KitMetrics.controlRadius
         color: PanelLook.cardFill(KitEnvironment.scheme)
         shadowColor: PanelLook.cardShadow(KitEnvironment.scheme)
     }
@@ -40,7 +40,7 @@ Item {
                 panel: host.panel
             }
         }
-        Loader {
+        LazyLoader {
             objectName: "schedulingTab"
             anchors.fill: parent
             readonly property bool current: host.panel.showsScheduledPublishing
@@ -49,9 +49,10 @@ Item {
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
             // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.
-            Component.onCompleted: setSource("SchedulingTab.qml", {model: host.model, panel: host.panel})
+            file: Qt.resolvedUrl("SchedulingTab.qml")
+            properties: ({model: host.model, panel: host.panel})
         }
-        Loader {
+        LazyLoader {
             objectName: "pageStatusTab"
             anchors.fill: parent
             readonly property bool current: host.panel.showsPageStatus
@@ -60,7 +61,8 @@ Item {
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
             // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.
-            Component.onCompleted: setSource("PageStatusTab.qml", {model: host.model, panel: host.panel})
+            file: Qt.resolvedUrl("PageStatusTab.qml")
+            properties: ({model: host.model, panel: host.panel})
         }
     }
 

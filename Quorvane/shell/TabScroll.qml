@@ -41,7 +41,7 @@ Flickable {
         height: 10
         visible: scroll.contentY > 0
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.06) }
+            GradientStop { position: 0; color: KitPalette.scrollShade }
             GradientStop { position: 1; color: "transparent" }
         }
     }

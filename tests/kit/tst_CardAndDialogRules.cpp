@@ -143,15 +143,17 @@ private slots:
         QTest::addColumn<QColor>("heading");
         QTest::addColumn<QColor>("detail");
         QTest::addColumn<QColor>("note");
+        // The switch's track while unchecked; checked, it is always the dark scheme's accent.
+        QTest::addColumn<QColor>("track");
         const auto grey = &KitPalette::grey;
         QTest::newRow("off light") << false << Scheme::Light << grey(0, 0.08) << grey(0, 0.5625) << grey(0, 0.75)
-                                   << grey(0, 0.525) << grey(0, 0.375);
+                                   << grey(0, 0.525) << grey(0, 0.375) << grey(0, 0.14);
         QTest::newRow("off dark") << false << Scheme::Dark << grey(0, 0.08) << grey(1, 0.66) << grey(1, 0.88)
-                                  << grey(1, 0.616) << grey(1, 0.44);
+                                  << grey(1, 0.616) << grey(1, 0.44) << grey(1, 0.2);
         QTest::newRow("on light") << true << Scheme::Light << grey(0, 0.88) << grey(1, 0.85) << grey(1, 0.92)
-                                  << grey(1, 0.7) << grey(1, 0.5);
+                                  << grey(1, 0.7) << grey(1, 0.5) << grey(1, 0.2);
         QTest::newRow("on dark") << true << Scheme::Dark << grey(0, 0.6) << grey(1, 0.85) << grey(1, 0.92)
-                                 << grey(1, 0.7) << grey(1, 0.5);
+                                 << grey(1, 0.7) << grey(1, 0.5) << grey(1, 0.2);
     }
 
     void modeToggle()
@@ -163,6 +165,8 @@ private slots:
         COMPARE_COLORS(SmallCardStyle::toggleHeadingColor(isOn, scheme), fetched<QColor>("heading"));
         COMPARE_COLORS(SmallCardStyle::toggleDetailColor(isOn, scheme), fetched<QColor>("detail"));
         COMPARE_COLORS(SmallCardStyle::toggleNoteColor(isOn, scheme), fetched<QColor>("note"));
+        COMPARE_COLORS(SmallCardStyle::switchTrack(false, isOn, scheme), fetched<QColor>("track"));
+        COMPARE_COLORS(SmallCardStyle::switchTrack(true, isOn, scheme), KitPalette::brand(Scheme::Dark));
     }
 
     void dialogWidths()
@@ -192,33 +196,6 @@ private slots:
     {
         QFETCH(qreal, crestSize);
         QCOMPARE(DialogStyle::crestSpacerHeight(crestSize), fetched<qreal>("height"));
-    }
-
-    void buttonRowSpans_data()
-    {
-        QTest::addColumn<qreal>("rowWidth");
-        QTest::addColumn<QList<qreal>>("widths");
-        QTest::addColumn<QList<qreal>>("spans");
-        QTest::newRow("two halve a compact row") << 260.0 << QList<qreal>{-1, -1} << QList<qreal>{0, 126, 134, 126};
-        QTest::newRow("one takes it all") << 260.0 << QList<qreal>{-1} << QList<qreal>{0, 260};
-        QTest::newRow("an odd row gives the first the half point")
-            << 271.0 << QList<qreal>{-1, -1} << QList<qreal>{0, 132, 140, 131};
-        QTest::newRow("a report button keeps its width, rounded up")
-            << 271.0 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 31, 39, 31, 78, 31, 117, 154};
-        QTest::newRow("fractions that land on a half point")
-            << 352.5 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 58, 66, 58, 132, 59, 199, 154};
-        QTest::newRow("only other buttons") << 312.0 << QList<qreal>{120.5} << QList<qreal>{0, 121};
-        QTest::newRow("too narrow: dialog buttons shrink to nothing")
-            << 101.0 << QList<qreal>{-1, -1, -1, 153.06} << QList<qreal>{0, 0, 8, 0, 16, 0, 24, 154};
-        QTest::newRow("no buttons") << 260.0 << QList<qreal>{} << QList<qreal>{};
-    }
-
-    // Dialog buttons split what the row's other buttons and the 8-point gaps leave, on whole points.
-    void buttonRowSpans()
-    {
-        QFETCH(qreal, rowWidth);
-        QFETCH(QList<qreal>, widths);
-        QCOMPARE(DialogStyle::buttonRowSpans(rowWidth, 8, widths), fetched<QList<qreal>>("spans"));
     }
 
     void checkbox_data()

@@ -79,9 +79,8 @@ private slots:
         QTest::newRow("a returning user's cards") << true;
     }
 
-    // The panel's first showing loads no Quick Controls style and not even the controls'
-    // templates: neither library nor plugin is mapped into the application, which spares the
-    // panel their memory and the start their loading and type registration.
+    // The panel's first showing loads no Quick Controls style: its controls stand on the bare
+    // templates, and no style's library or plugin is mapped into the application.
     void firstShowingLoadsNoControlsStyle()
     {
         QFETCH(bool, withConnections);
@@ -103,7 +102,6 @@ private slots:
         QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        QVERIFY2(!mapped.contains("QuickTemplates2"), mapped.constData());
         QVERIFY2(!mapped.toLower().contains("quickcontrols2"), mapped.constData());
     }
 

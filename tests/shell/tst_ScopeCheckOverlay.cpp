@@ -23,9 +23,9 @@ const QString server = u"webflow-acme"_s;
 } // namespace
 
 // A connection's scope check brings up the activity overlay over the shown panel, with its log in
-// a scrolling box. That first overlay of the panel's life loads no Quick Controls style and not
-// even the controls' templates: none of their libraries or plugins is mapped into the process, so
-// the first check of a connection is spared their memory and their loading. The whole panel runs in this process alone,
+// a scrolling box. That first overlay of the panel's life loads no Quick Controls style: no
+// style's library or plugin is mapped into the process, so the first check of a connection is
+// spared their memory and their loading. The whole panel runs in this process alone,
 // since a library another test had loaded would stay mapped.
 class tst_ScopeCheckOverlay : public QObject
 {
@@ -58,8 +58,6 @@ private slots:
         QTRY_VERIFY(log && log->isVisible() && !log->property("text").toString().isEmpty());
         QTRY_VERIFY(model.busy().isEmpty());
 
-        const QStringList templates = MappedFiles::matching(u"QuickTemplates2"_s);
-        QVERIFY2(templates.isEmpty(), qPrintable(templates.join(u'\n')));
         const QStringList controls = MappedFiles::matching(u"QuickControls2"_s);
         QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
         window.reset();

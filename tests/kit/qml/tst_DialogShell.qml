@@ -146,37 +146,39 @@ Item {
             compare(differing, 0);
         }
 
+        // The row is a layout: it places its buttons at the next polish, before the next frame.
         function test_buttonsShareTheRow() {
             const shell = createTemporaryObject(shellComponent, harness);
             const card = findChild(shell, "card");
             compare(card.width, 260 + 28);
             const first = findChild(shell, "cancel");
             const second = findChild(shell, "remove");
-            compare(first.width, second.width);
+            tryCompare(first, "width", second.width);
             compare(second.x - first.x - first.width, 8);
             // A hidden button leaves its share to the others.
             first.visible = false;
-            compare(second.x, 0);
+            tryCompare(second, "x", 0);
             compare(second.width, 260);
             first.visible = true;
-            compare(second.x - first.x - first.width, 8);
+            tryVerify(() => second.x - first.x - first.width === 8);
             compare(first.width, second.width);
         }
 
         // A dialog kept made and hidden between showings (the activity sheet, with one button)
-        // places its buttons again when it shows: hidden, the row had no shown button and no height.
+        // shows its buttons where they were: hidden, the row has no shown button.
         function test_buttonsPlacedWhenShownAgain() {
             const shell = createTemporaryObject(shellComponent, harness);
             const cancel = findChild(shell, "cancel");
             const remove = findChild(shell, "remove");
             const row = remove.parent;
             cancel.visible = false;
+            tryCompare(remove, "x", 0);
             const placed = remove.y;
             compare(placed, Math.floor((row.height - remove.implicitHeight) / 2 + 0.5));
             shell.visible = false;
-            compare(row.height, 0);
+            waitForRendering(harness);
             shell.visible = true;
-            compare(remove.y, placed);
+            tryCompare(remove, "y", placed);
         }
     }
 }

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 Velliscor Studio
+// SPDX-License-Identifier: LicenseRef-Proprietary
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+/**
+ * @brief The corner radii the kit's views share, so that every card, menu and field of a kind
+ * rounds alike.
+ */
+class KitMetrics : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    /// The panel's window.
+    Q_PROPERTY(qreal panelRadius READ panelRadius CONSTANT)
+    /// Cards, the release notes and the toast.
+    Q_PROPERTY(qreal cardRadius READ cardRadius CONSTANT)
+    /// Popovers and the date picker's sheet.
+    Q_PROPERTY(qreal popoverRadius READ popoverRadius CONSTANT)
+    /// Fields, card links, the log's well and the tabs' content card.
+    Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
+    /// Menus and the boxes set into a form.
+    Q_PROPERTY(qreal menuRadius READ menuRadius CONSTANT)
+    /// A menu's highlighted row and a checkbox's box.
+    Q_PROPERTY(qreal highlightRadius READ highlightRadius CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static constexpr qreal panelRadius() { return 16; }
+    static constexpr qreal cardRadius() { return 12; }
+    static constexpr qreal popoverRadius() { return 10; }
+    static constexpr qreal controlRadius() { return 9; }
+    static constexpr qreal menuRadius() { return 8; }
+    static constexpr qreal highlightRadius() { return 4; }
+};
