@@ -3,16 +3,15 @@
 //
 // What the application costs the machine while its panel is up or put away and nothing happens,
 // each against a bare Qt Quick window of the same Qt (bare_quick_window, built beside it) started
-// in the same run: the time from start to the panel's first frame and from a toggle to the next,
-// the CPU ticks and wakeups over a window of idle time with the panel shown (from when it has
-// come to rest) and hidden, and the resident memory then, whole and by what it is mapped from
-// (the main heap, other anonymous memory, the executable, other files). The real binary runs in
-// a temporary home with the fake claude and a registry of six Webflow servers, each connected,
-// offscreen ("on_x:0") or on a private Xvfb ("on_x:1"). The start is timed twice: as a user's very first
-// start, whose first frame shows the introduction ("returning:0"), and as a returning user's, in
-// a home that one start has already been through ("returning:1").
-//
-// The idle window is 30 s unless `--window_seconds=N` says otherwise.
+// in the same run: the time from start to the panel's first frame ("returning:0" a user's very
+// first start, showing the introduction; "returning:1" a start in a home one start has been
+// through) and from a toggle to the next, the CPU ticks and wakeups over an idle window with the
+// panel shown (from when it has come to rest) and hidden, and the resident memory then, whole and
+// by what it is mapped from. Also the Controls files the first showing maps and how long a second
+// start takes to hand over to the running copy. The real binary runs in a temporary home with the
+// fake claude, offscreen ("on_x:0") or on a private Xvfb ("on_x:1"). The idle window is 30 s
+// unless `--window_seconds=N` says otherwise.
+#include "MappedFiles.h"
 #include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
 
@@ -293,6 +292,15 @@ void againstBare(benchmark::State &state, double panel, double bare)
     state.counters["ratio"] = panel / bare;
 }
 
+/// How many Qt Quick Controls files the panel has mapped: its first showing loads no Controls
+/// style, which would cost the start their loading and the panel their memory.
+void controlsMapped(benchmark::State &state, qint64 pid)
+{
+    const MappedFiles::QuickControls mapped = MappedFiles::quickControls(pid);
+    state.counters["templates_libs"] = double(mapped.templates);
+    state.counters["controls_libs"] = double(mapped.controls);
+}
+
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -367,8 +375,9 @@ bool cameOnce(benchmark::State &state, const Stage &stage)
     return true;
 }
 
-// From the start of the process to the first frame of the panel, and of the bare window; and
-// the CPU time each process had by then (`cpu_ratio`), which a loaded machine stretches far less.
+// From the start of the process to the first frame of the panel, and of the bare window; the
+// CPU time each process had by then (`cpu_ratio`), which a loaded machine stretches far less; and
+// the Controls files the panel mapped by the end of its first showing.
 void BM_StartToFirstFrame(benchmark::State &state)
 {
     const bool returning = state.range(1) != 0;
@@ -392,6 +401,10 @@ void BM_StartToFirstFrame(benchmark::State &state)
                 return;
             panel = milliseconds(clock);
             panelCpu = cpuMilliseconds(app.processId());
+            // The cards are made once the registry is read, after the first frame.
+            if (!reached(state, [&app] { return app.log().contains("refresh finished"); }, "the first refresh never finished"))
+                return;
+            controlsMapped(state, app.processId());
         }
         stage.forgetCompiledShaders();
         clock.start();
@@ -428,6 +441,26 @@ void BM_ToggleToFrame(benchmark::State &state)
         if (!reached(state, [&] { return bare.frames() == 2; }, "the bare window never drew again"))
             return;
         againstBare(state, panel, milliseconds(clock));
+    }
+}
+
+// A second start while a copy runs, as the login item or the desktop's menu makes one: from its
+// start to its end, once it has asked the running copy to open its panel.
+void BM_SecondStart(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Stage stage(state.range(0) != 0);
+        if (!setUp(state, stage))
+            return;
+        const RunningApp first(stage.environment());
+        if (!reached(state, [&first] { return first.log().contains("running"); }, "the first copy never ran"))
+            return;
+        QElapsedTimer clock;
+        clock.start();
+        const RunningApp second(stage.environment());
+        if (!reached(state, [&second] { return second.hasEnded(); }, "the second start never ended"))
+            return;
+        state.counters["second_start_ms"] = milliseconds(clock);
     }
 }
 
@@ -516,6 +549,7 @@ int main(int argc, char **argv)
                          ->ArgNames({"on_x", "returning"})
                          ->Args({onX, returning}));
         repeated(benchmark::RegisterBenchmark("BM_ToggleToFrame", BM_ToggleToFrame)->ArgName("on_x")->Arg(onX));
+        repeated(benchmark::RegisterBenchmark("BM_SecondStart", BM_SecondStart)->ArgName("on_x")->Arg(onX));
         for (const int shown : {1, 0})
             repeated(benchmark::RegisterBenchmark("BM_AtRest", BM_AtRest)
                          ->ArgNames({"on_x", "shown", "window_s"})

@@ -2,22 +2,13 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 //
 // What the panel on screen costs the GUI thread while the application changes its lists: adding a
-// project, checking a connection's scope, unregistering it, a refresh, and a refresh of fifty
-// connections, each driven through the real application model over the fake claude and a
-// realistic 20 MB ~/.claude.json in a temporary home. Every flow runs twice, once without a view
-// and once with the real panel window loaded and shown, so that the ratio between the two is the
-// panel's own cost. A 1 ms timer ticks on the GUI thread meanwhile: "gap_ms" is the longest
-// interval between two of its ticks during the flow, "gap_busy_ms" how much of that gap the thread
-// itself worked, and "busy_ms" the most the thread worked between two ticks (what a loaded machine
-// cannot lengthen); each as the minimum, median and maximum over the runs.
-//
-// "BM_WholeFrame" shows the panel as the flows find it and, once it rests, makes its whole window
-// repaint again and again (a faint veil over it changes, as an overlay's fade or a tab's slide
-// would): "frame_busy_ms" is the most the GUI thread worked at once for one such frame, the
-// minimum, median and maximum over the frames.
-//
-// It runs offscreen unless QT_QPA_PLATFORM says otherwise; `--on-x` runs it again, whole, in a
-// child on a private X server.
+// project, a scope check, unregistering, a refresh and a refresh of fifty connections, through the
+// real application model over the fake claude and a 20 MB ~/.claude.json. Each flow runs without a
+// view and with the panel window shown; their ratio is the panel's cost. A 1 ms GUI-thread timer
+// gives the longest gap between ticks ("gap_ms"), the thread's work within it ("gap_busy_ms") and
+// the most work between two ticks ("busy_ms"), each as minimum, median and maximum over the runs.
+// "BM_WholeFrame" repaints the resting panel's whole window ("frame_busy_ms"). Offscreen unless
+// QT_QPA_PLATFORM says otherwise; `--on-x` runs it again in a child on a private X server.
 #include "GapMeter.h"
 #include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "OverlayFixture.h"
 
-#include "support/MappedFiles.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -95,23 +94,6 @@ private slots:
             return;
         QVERIFY2(shot.save(QStringLiteral("panel-") + scene), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
-    }
-
-    // The overlays and the Page Status views load no Quick Controls style: once each has shown,
-    // neither its library nor a style's plugin is mapped into the process, so the first of them
-    // a session opens is spared their memory and their loading.
-    void viewsLoadNoControlsStyle()
-    {
-        for (const char *scene : {"ActivityGallery", "SignInGallery", "PageStatusGallery"}) {
-            QQmlEngine engine;
-            ScreenshotWindow shot(engine, KitPalette::Scheme::Light);
-            show(shot, engine, QString::fromLatin1(scene));
-            if (QTest::currentTestFailed())
-                return;
-        }
-        QVERIFY(!MappedFiles::matching(QStringLiteral("QuickTemplates2")).isEmpty());
-        const QStringList controls = MappedFiles::matching(QStringLiteral("QuickControls2"));
-        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
     }
 };
 

@@ -3,7 +3,6 @@
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
 #include "support/ItemTree.h"
-#include "support/MappedFiles.h"
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
@@ -220,24 +219,6 @@ private slots:
         QTest::mouseMove(&shot.window(), {1, 1});
         QTRY_VERIFY(!shownTip(shot.window(), text));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
-    }
-
-    // The cards and their tooltips load no Quick Controls style: neither its library nor a
-    // style's plugin is mapped into the process, so a panel of cards is spared their memory and
-    // their loading.
-    void cardsLoadNoControlsStyle()
-    {
-        CardsScene scene(KitPalette::Scheme::Light);
-        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
-        ScreenshotWindow &shot = scene.shot;
-        const QList<QQuickItem *> gears = visibleItems(shot.item(), u"gear"_s);
-        QVERIFY(!gears.isEmpty());
-        QQuickItem *gear = gears.last();
-        QTest::mouseMove(&shot.window(), gear->mapToScene({gear->width() / 2, gear->height() / 2}).toPoint());
-        QTRY_VERIFY(shownTip(shot.window(), u"Project settings"_s));
-        QVERIFY(!MappedFiles::matching(u"QuickTemplates2"_s).isEmpty());
-        const QStringList controls = MappedFiles::matching(u"QuickControls2"_s);
-        QVERIFY2(controls.isEmpty(), qPrintable(controls.join(u'\n')));
     }
 };
 

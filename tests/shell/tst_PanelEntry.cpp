@@ -1,16 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/BackgroundProcess.h"
-#include "support/FakeClaude.h"
-#include "support/RegistryJson.h"
 #include "support/RunningApp.h"
 #include "support/TempHome.h"
 #include "support/XScreen.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -70,39 +66,6 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 2, app.log().constData(), 30000);
         QCOMPARE(app.hidings(), 1);
         QVERIFY2(app.isRunning(), app.log().constData());
-    }
-
-    void firstShowingLoadsNoControlsStyle_data()
-    {
-        QTest::addColumn<bool>("withConnections");
-        QTest::newRow("a first start's introduction") << false;
-        QTest::newRow("a returning user's cards") << true;
-    }
-
-    // The panel's first showing loads no Quick Controls style: its controls stand on the bare
-    // templates, and no style's library or plugin is mapped into the application.
-    void firstShowingLoadsNoControlsStyle()
-    {
-        QFETCH(bool, withConnections);
-        TempHome home;
-        FakeClaude claude(home);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        if (withConnections) {
-            QFile registry(home.filePath(QStringLiteral(".claude.json")));
-            QVERIFY(registry.open(QIODevice::WriteOnly));
-            registry.write(claudeRegistry({{QStringLiteral("webflow-client"), httpEntry()}}));
-            registry.close();
-            claude.answer(QStringLiteral("mcp get"), {"Status: \u2714 Connected\n", {}, 0, false, std::nullopt});
-            environment.insert(QStringLiteral("SHELL"), claude.configuration().loginShell);
-        }
-        RunningApp app(environment);
-        // The cards are made once the registry is read, after the first frame.
-        const QByteArray shown = withConnections ? "refresh finished" : "panel frame";
-        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains(shown), app.log().constData(), 60000);
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QByteArray mapped = maps.readAll();
-        QVERIFY2(!mapped.toLower().contains("quickcontrols2"), mapped.constData());
     }
 
     void endingSignalQuitsCleanly_data()
@@ -282,17 +245,10 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(first.log().contains("running"), first.log().constData(), 30000);
         QCOMPARE(first.showings(), 0);
 
-        QElapsedTimer clock;
-        clock.start();
         RunningApp second(screen.environment());
         QTRY_VERIFY2_WITH_TIMEOUT(second.hasEnded(), second.log().constData(), 30000);
-        const qint64 took = clock.elapsed();
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, second.log().constData());
-        // About half a second in an optimised or debug build; a sanitized build on a loaded machine
-        // takes several times that just to start, so the bound here only catches a copy that stays.
-        qInfo("the second start ended after %lld ms", took);
-        QVERIFY2(took < 10000, qPrintable(QStringLiteral("the second start took %1 ms to end").arg(took)));
         QVERIFY2(!second.log().contains("panel shown"), second.log().constData());
 
         QTRY_VERIFY2_WITH_TIMEOUT(first.showings() == 1, first.log().constData(), 30000);

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
-#include "support/MappedFiles.h"
+#include "MappedFiles.h"
 
 #include <QFile>
 
-QStringList MappedFiles::matching(const QString &part)
+QStringList MappedFiles::matching(const QString &part, qint64 pid)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile maps(pid ? QStringLiteral("/proc/%1/maps").arg(pid) : QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(no /proc/self/maps)")};
+        return {QStringLiteral("(no maps of process %1)").arg(pid)};
     QStringList found;
     for (const QByteArray &line : maps.readAll().split('\n')) {
         const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
@@ -16,4 +16,9 @@ QStringList MappedFiles::matching(const QString &part)
             found.append(path);
     }
     return found;
+}
+
+MappedFiles::QuickControls MappedFiles::quickControls(qint64 pid)
+{
+    return {matching(QStringLiteral("QuickTemplates2"), pid).size(), matching(QStringLiteral("QuickControls2"), pid).size()};
 }
