@@ -33,7 +33,11 @@ GlassCard {
         onScheduleRequested: id => root.schedule(id)
     }
 
-    HoverHandler { id: hover }
+    HoverHandler {
+        id: hover
+        // The whole card, its paddings too: declared here, it would otherwise stand in the content.
+        parent: root
+    }
 
     // Placed by hand rather than by a layout, so that a start loads no layout module: sizes are
     // rounded up to whole pixels and centred items set on whole pixels, which keeps every edge sharp.

@@ -32,8 +32,10 @@ ListView {
     spacing: 8
     // About two cards beyond either edge are made before they scroll in.
     cacheBuffer: 240
-    // No row is current until one asks to be kept, so the view never moves to one by itself.
+    // No row is current until one asks to be kept, and the view never scrolls after the current
+    // one: a card renamed into another place leaves the list where the user had it.
     currentIndex: -1
+    highlightFollowsCurrentItem: false
     boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
                                                                       : Flickable.StopAtBounds
     model: showsRows ? rows.listed : null

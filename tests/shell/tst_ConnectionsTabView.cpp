@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelState.h"
+#include "support/AnimationClock.h"
 #include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
@@ -299,6 +300,51 @@ private slots:
         QVERIFY(first);
         QVERIFY(field->hasActiveFocus());
         QCOMPARE(field->property("text").toString(), draft + QStringLiteral(" next"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // A card renamed to a title that sorts it elsewhere goes there, and the list stays where the
+    // user left it, as it does for any other change of order.
+    void aRenamedCardLeavesTheListWhereItWas()
+    {
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        // A list a little longer than the view, so that the card's new place is near.
+        QList<Connection> connections;
+        for (const char *title : {"Acme", "Blue", "Cedar", "Delta", "Echo", "Fox", "Golf", "Hotel"}) {
+            const Project project = rig.addProject(QString::fromLatin1(title));
+            connections.append(Connection{project.mcpName, ModelRig::endpoint, ConnectionStatus::connected, std::nullopt});
+        }
+        rig.model->setConnections(connections);
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
+        scrollTo(scroll, 0.2);
+        // The first card wholly in view.
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = ItemTree::first(scroll, [scroll](const QQuickItem *item) {
+            return item->metaObject()->indexOfProperty("engaged") >= 0 && item->mapToItem(scroll, QPointF()).y() >= 0;
+        })));
+        const qreal top = scroll->property("contentY").toReal();
+
+        QObject *controller = first->property("controller").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(controller, "choose", Q_ARG(int, int(CardMenu::Action::renameProject))));
+        QQuickItem *field = first->findChild<QQuickItem *>(QStringLiteral("titleField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(&view.window, Qt::Key_A, Qt::ControlModifier);
+        typeInto(view.window, QStringLiteral("Zz last"));
+        // What the list does after, it has done within two seconds of its animations.
+        AnimationClock clock;
+        QTest::keyClick(&view.window, Qt::Key_Return);
+        // The card has left the top of the list for its place at the end.
+        QTRY_VERIFY(first->mapToItem(scroll, QPointF()).y() > scroll->height());
+        clock.run(2s);
+        // Within the point a layout rounds to.
+        QVERIFY2(qAbs(scroll->property("contentY").toReal() - top) < 1,
+                 qPrintable(QStringLiteral("moved from %1 to %2").arg(top).arg(scroll->property("contentY").toReal())));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

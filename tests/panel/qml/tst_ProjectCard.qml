@@ -169,6 +169,28 @@ Item {
             verify(gear.contentItem.visible)
         }
 
+        // The pointer anywhere on the card shows its gear, on the card's edges as inside them.
+        function test_gearShowsOverTheWholeCard_data() {
+            return [
+                { tag: "inside", x: 20, y: 20 },
+                { tag: "top left corner", x: 4, y: 4 },
+                { tag: "right edge", x: -4, y: 0.5 },
+                { tag: "bottom edge", x: 0.5, y: -4 }
+            ]
+        }
+
+        function test_gearShowsOverTheWholeCard(data) {
+            const made = makeCard("Acme", "connected")
+            const gear = findChild(made.card, "gear")
+            mouseMove(root, root.width - 1, root.height - 1)
+            tryCompare(gear, "opacity", 0)
+            // Negative points count from the far edge, fractions are of the card's size.
+            const along = (value, size) => value < 0 ? size + value : value < 1 ? value * size : value
+            mouseMove(made.card, along(data.x, made.card.width), along(data.y, made.card.height))
+            tryCompare(made.card, "hovering", true)
+            tryCompare(gear, "opacity", 1)
+        }
+
         // The gear's tooltip gives way to the menu it opened: opening upward near the panel's
         // bottom, the menu's last entry sits where the tooltip would.
         function test_gearTipGivesWayToItsMenu() {
