@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -39,28 +40,20 @@ GlassCard {
         parent: root
     }
 
-    // Placed by hand rather than by a layout, so that a start loads no layout module: sizes are
-    // rounded up to whole pixels and centred items set on whole pixels, which keeps every edge sharp.
-    Column {
+    ColumnLayout {
         width: root.availableWidth
         spacing: 8
 
-        Item {
-            id: titleRow
-            // The title's or the rename field's room: the row but the gear and the space before it.
-            readonly property real room: gear.x - 8
-
-            width: parent.width
-            height: Math.max(title.visible ? title.height : 0, editor.visible ? editor.height : 0, gear.height)
+        RowLayout {
+            spacing: 8
 
             KitText {
-                id: title
                 objectName: "title"
-                x: 2.5
-                // One pixel above the centre.
-                y: Math.round((titleRow.height - height) / 2) - 1
-                width: titleRow.room - x
-                height: Math.ceil(implicitHeight)
+                Layout.fillWidth: true
+                // In from the left by 2.5, and one pixel above the row's centre.
+                Layout.leftMargin: 2.5
+                Layout.topMargin: -1
+                Layout.bottomMargin: 1
                 visible: controller.editing === ProjectCardController.None
                 text: controller.title
                 size: 17
@@ -76,12 +69,9 @@ GlassCard {
             // never renamed, a text field is one of the dearest parts of a card to make when a
             // project is added, and a panel where none is renamed loads no text field template.
             Loader {
-                id: editor
                 readonly property int editing: controller.editing
-                x: editing === ProjectCardController.Title ? 2.5 : 0
-                y: Math.round((titleRow.height - height) / 2)
-                width: titleRow.room - x
-                height: Math.ceil(implicitHeight)
+                Layout.fillWidth: true
+                Layout.leftMargin: editing === ProjectCardController.Title ? 2.5 : 0
                 visible: active
                 active: false
                 onEditingChanged: {
@@ -103,8 +93,7 @@ GlassCard {
                 readonly property real symbolSize: 13.75
                 readonly property bool quiet: true
                 objectName: "gear"
-                x: Math.round(titleRow.width - width)
-                y: Math.round((titleRow.height - height) / 2)
+                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
@@ -161,36 +150,34 @@ GlassCard {
 
         // Made while the project has an issue only: most cards never show one.
         Loader {
-            width: parent.width
-            height: Math.ceil(implicitHeight)
+            Layout.fillWidth: true
+            // A layout places its rows on whole pixels but keeps their sizes: a whole height for
+            // the lines of text keeps the card's bottom edge, and the cards under it, sharp.
+            Layout.preferredHeight: Math.ceil(implicitHeight)
             visible: active
             active: controller.hasIssue
             sourceComponent: PlainButton {
                 objectName: "issueRow"
                 enabled: controller.canRecover
-                implicitHeight: issueRow.implicitHeight
+                implicitHeight: implicitContentHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: controller.issue
                 Accessible.description: controller.issueHint
                 Accessible.onPressAction: controller.pressIssue()
-                contentItem: Item {
-                    id: issueRow
-                    implicitHeight: Math.max(issueIcon.height, Math.ceil(issueText.implicitHeight))
+                contentItem: RowLayout {
+                    spacing: 6
+                    // Drawn to fill a whole square: the layout keeps an item's own size.
                     MicroIcon {
-                        id: issueIcon
-                        width: Math.ceil(implicitWidth)
-                        height: Math.ceil(implicitHeight)
+                        Layout.alignment: Qt.AlignTop
+                        Layout.preferredWidth: Math.ceil(implicitWidth)
+                        Layout.preferredHeight: Math.ceil(implicitHeight)
                         symbol: "exclamationmark.triangle.fill"
                         size: 13.125
                         color: KitPalette.systemOrange(KitEnvironment.scheme)
                     }
                     KitText {
-                        id: issueText
                         objectName: "issueText"
-                        x: issueIcon.width + 6
-                        y: Math.round((issueRow.height - height) / 2)
-                        width: Math.round(issueRow.width) - x
-                        height: Math.ceil(implicitHeight)
+                        Layout.fillWidth: true
                         text: controller.issue
                         size: 10.5
                         color: KitPalette.secondaryLabel(KitEnvironment.scheme)
@@ -201,49 +188,40 @@ GlassCard {
             }
         }
 
-        Item {
-            width: parent.width
-            // The spinner is shorter than the pills.
-            height: pills.height
+        RowLayout {
+            spacing: 6
 
-            Row {
-                id: pills
-                spacing: 6
-
-                TagButton {
-                    id: statusPill
-                    objectName: "statusPill"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.ceil(implicitWidth)
-                    face: controller.statusFace
-                    HoverToolTip {
-                        shown: statusPill.hovered && statusPill.face.help !== ""
-                        text: statusPill.face.help
-                    }
-                    onClicked: controller.pressStatusPill()
+            // Widths rounded up, so that each capsule ends on a whole pixel too.
+            TagButton {
+                id: statusPill
+                objectName: "statusPill"
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                face: controller.statusFace
+                HoverToolTip {
+                    shown: statusPill.hovered && statusPill.face.help !== ""
+                    text: statusPill.face.help
                 }
-                TagButton {
-                    objectName: "schedulePill"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.ceil(implicitWidth)
-                    face: controller.scheduleFace
-                    Accessible.description: "Opens Scheduled Publishing"
-                    onClicked: controller.pressSchedulePill()
-                }
-                WebflowProjectButton {
-                    anchors.verticalCenter: parent.verticalCenter
-                    card: root.card
-                    actions: root.actions
-                    desktop: root.desktop
-                }
+                onClicked: controller.pressStatusPill()
+            }
+            TagButton {
+                objectName: "schedulePill"
+                Layout.preferredWidth: Math.ceil(implicitWidth)
+                face: controller.scheduleFace
+                Accessible.description: "Opens Scheduled Publishing"
+                onClicked: controller.pressSchedulePill()
+            }
+            WebflowProjectButton {
+                card: root.card
+                actions: root.actions
+                desktop: root.desktop
+            }
+            Item {
+                Layout.fillWidth: true
             }
             // Made with the card, though most cards rest: one painted item costs less here than
             // making it would cost the flow that first makes the project busy.
             Spinner {
-                id: busySpinner
                 objectName: "busySpinner"
-                x: Math.round(parent.width - width)
-                y: Math.round((parent.height - height) / 2)
                 visible: controller.busy
                 size: 10
             }

@@ -50,11 +50,13 @@ ListView {
         id: systemDesktop
     }
 
-    header: Item {
+    header: Column {
         x: 14
         width: list.width - 28
-        // The rows start 8 under the list's own items and 10 under the tab's.
-        height: head.height + (head.height > 0 && list.count > 0 ? (intro.height > 0 ? 8 : 10) : 0)
+        // The rows start 8 under the list's own items and 10 under the tab's. A padding, not a
+        // bound height: setting the header's height moves the view, which then lays out the rows
+        // it was holding back and announces their count from within that very setting.
+        bottomPadding: head.height > 0 && list.count > 0 ? (intro.height > 0 ? 8 : 10) : 0
 
         Column {
             id: head

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -496,6 +497,50 @@ private slots:
         QVERIFY(model.adding().showingAdd());
         QTRY_VERIFY(view.shows("nameField"));
         QTRY_VERIFY(view.find("nameField")->hasActiveFocus());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // The rows start 10 under the tab's own parts at the list's head wherever those and the
+    // list's own (the how-to card, the no-match line) come and go, and without a binding loop on
+    // the way: projects added from none, the how-to card going with the first, a search that
+    // finds nothing and back.
+    void theRowsStartUnderTheHeadWithoutALoop()
+    {
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        // A notice at the head: a site's change could not be saved.
+        rig.refuseWrites(QStringLiteral("sites.json"));
+        (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-1"), QStringLiteral("Site"));
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QTRY_VERIFY(view.shows("howToCard"));
+        QTRY_VERIFY(view.shows("persistenceNotice"));
+        // From the notice's bottom edge to the first card's top; none without a card.
+        const auto gap = [&view]() -> std::optional<qreal> {
+            const QList<QQuickItem *> cards = cardsWith(view.tab, "engaged");
+            if (cards.isEmpty())
+                return std::nullopt;
+            const QQuickItem *notice = view.find("persistenceNotice");
+            return cards.first()->mapToScene(QPointF()).y() - notice->mapToScene(QPointF(0, notice->height())).y();
+        };
+
+        for (const char *title : {"Tovalin Studio", "Acme Bakery"})
+            rig.addProject(QString::fromLatin1(title));
+        QTRY_COMPARE(cardsWith(view.tab, "engaged").size(), 2);
+        QVERIFY(!view.shows("howToCard"));
+        QTRY_COMPARE(gap(), 10.0);
+
+        view.panel.setSearchText(QStringLiteral("zzz"));
+        QTRY_VERIFY(view.shows("noMatches"));
+        QTRY_COMPARE(gap(), std::nullopt);
+        view.panel.setSearchText(QStringLiteral("bakery"));
+        QTRY_COMPARE(cardsWith(view.tab, "engaged").size(), 1);
+        QVERIFY(!view.shows("noMatches"));
+        QTRY_COMPARE(gap(), 10.0);
+        view.panel.setSearchText(QString());
+        QTRY_COMPARE(cardsWith(view.tab, "engaged").size(), 2);
+        QTRY_COMPARE(gap(), 10.0);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

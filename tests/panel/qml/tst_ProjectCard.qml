@@ -20,9 +20,9 @@ Item {
         name: "ProjectCard"
         when: windowShown
 
-        function makeCard(title, status) {
+        function makeCard(title, status, issue) {
             const fixture = createTemporaryObject(fixtureType, root)
-            const id = fixture.addProject(title, "webflow-acme")
+            const id = fixture.addProject(title, "webflow-acme", issue === undefined ? "" : issue)
             if (status !== "")
                 fixture.setConnection("webflow-acme", status)
             // Read again on every change of the fixture, as a list row is.
@@ -67,11 +67,23 @@ Item {
             verify(glyphs.implicitWidth > 3 * bare.implicitWidth)
         }
 
-        // The inline rename fields show their draft and what is typed, each on its own line.
+        // The box of an item in the card's coordinates.
+        function boxOf(card, item) {
+            const corner = item.mapToItem(card, 0, 0)
+            return { x: corner.x, y: corner.y, right: corner.x + item.width, bottom: corner.y + item.height,
+                     middle: corner.y + item.height / 2 }
+        }
+
+        function verifyWhole(what, value) {
+            verify(Number.isInteger(value), what + " at " + value + ", off the pixel grid")
+        }
+
+        // The inline rename fields show their draft and what is typed, each on its own line, in
+        // the title's room (the server name from the content's left edge), centred on the gear.
         function test_renameFieldsShowTheirText_data() {
             return [
-                { tag: "title", action: 1, field: "titleField", draft: "Acme" },
-                { tag: "server name", action: 2, field: "nameField", draft: "acme" }
+                { tag: "title", action: 1, field: "titleField", draft: "Acme", inset: 2.5 },
+                { tag: "server name", action: 2, field: "nameField", draft: "acme", inset: 0 }
             ]
         }
 
@@ -85,6 +97,14 @@ Item {
             tryVerify(() => field.visible && field.activeFocus)
             compare(field.text, data.draft)
             verify(field.height >= field.font.pixelSize, "the field has " + field.height + " of height")
+            waitForRendering(made.card)
+            // The server name's field stands after its prefix, in the row the card made.
+            const editor = boxOf(made.card, data.field === "nameField" ? field.parent : field)
+            const gear = boxOf(made.card, findChild(made.card, "gear"))
+            compare(editor.x, made.card.padding + data.inset)
+            compare(editor.right, gear.x - 8)
+            verifyWhole("the field's top", editor.y)
+            fuzzyCompare(editor.middle, gear.middle, 0.5)
             keyClick(Qt.Key_X)
             compare(field.text, data.draft + "x")
             made.card.controller.cancelEdit()
@@ -271,6 +291,86 @@ Item {
             verify(!spinner.visible)
             made.fixture.busy = ["webflow-acme"]
             verify(spinner.visible)
+        }
+
+        // Where the card's parts sit, each edge on a whole pixel: the title 2.5 in from the left
+        // and a pixel above the centre of its row, cut short before the gear at the row's right
+        // end; the issue's text 6 after its icon; the pills 6 apart from the left edge, 8 under
+        // the row above; the busy spinner at the right end of their row, centred on them.
+        function test_placement_data() {
+            const longTitle = "A project with a title far too long to fit on its card"
+            const issue = "An issue without a suggested recovery wraps onto as many lines as it needs."
+            return [
+                { tag: "short title", title: "Acme", issue: "", busy: false },
+                { tag: "elided title", title: longTitle, issue: "", busy: false },
+                { tag: "an issue", title: "Acme", issue: issue, busy: false },
+                { tag: "busy", title: "Acme", issue: "", busy: true },
+                { tag: "elided title, an issue, busy", title: longTitle, issue: issue, busy: true }
+            ]
+        }
+
+        function test_placement(data) {
+            const made = makeCard(data.title, "connected", data.issue)
+            const card = made.card
+            made.fixture.busy = data.busy ? ["webflow-acme"] : []
+            waitForRendering(card)
+            const left = card.padding
+            const right = card.width - card.padding
+            verifyWhole("the card's height", card.height)
+
+            const title = findChild(card, "title")
+            const titleBox = boxOf(card, title)
+            const gear = boxOf(card, findChild(card, "gear"))
+            compare(gear.y, card.padding)
+            compare(gear.right, right)
+            verifyWhole("the gear's left edge", gear.x)
+            compare(titleBox.x, left + 2.5)
+            compare(titleBox.right, gear.x - 8)
+            verifyWhole("the title's top", titleBox.y)
+            fuzzyCompare(titleBox.middle, gear.middle - 1, 0.5)
+            compare(findChild(title, "glyphs").truncated, data.title.length > 30)
+            let above = gear.bottom
+
+            const issueText = findChild(card, "issueText")
+            compare(issueText !== null, data.issue !== "")
+            if (issueText) {
+                const row = boxOf(card, findChild(card, "issueRow"))
+                const text = boxOf(card, issueText)
+                compare(row.y, above + 8)
+                // After an icon 14 wide.
+                compare(text.x, left + 14 + 6)
+                compare(text.right, right)
+                verifyWhole("the issue's text's top", text.y)
+                verify(findChild(issueText, "glyphs").lineCount > 1)
+                verifyWhole("the issue row's bottom", row.bottom)
+                above = row.bottom
+            }
+
+            const statusPill = findChild(card, "statusPill")
+            const pills = boxOf(card, statusPill.parent)
+            const status = boxOf(card, statusPill)
+            const schedule = boxOf(card, findChild(card, "schedulePill"))
+            compare(pills.y, above + 8)
+            compare(status.x, left)
+            compare(schedule.x, status.right + 6)
+            for (const [what, value] of [["the status pill's top", status.y], ["its right edge", status.right],
+                                         ["the schedule pill's right edge", schedule.right]])
+                verifyWhole(what, value)
+            compare(status.middle, pills.middle)
+            compare(card.height, pills.bottom + card.padding)
+
+            const spinner = findChild(card, "busySpinner")
+            compare(spinner.visible, data.busy)
+            if (data.busy) {
+                // Measured on its place in the row, not its corners: the spinner turns.
+                const place = boxOf(card, spinner.parent)
+                const x = place.x + spinner.x
+                const y = place.y + spinner.y
+                compare(x + spinner.width, right)
+                verifyWhole("the spinner's left edge", x)
+                verifyWhole("the spinner's top", y)
+                fuzzyCompare(y + spinner.height / 2, status.middle, 0.5)
+            }
         }
 
         // A pending server waits with dots and cannot be pressed while its check runs.
