@@ -106,7 +106,7 @@ Column {
                         width: badgeText.implicitWidth + 16
                         height: badgeText.implicitHeight + 4
                         radius: height / 2
-                        color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
+                        color: KitPalette.withAlpha(tint, 0.14)
                         KitText {
                             id: badgeText
                             anchors.centerIn: parent
