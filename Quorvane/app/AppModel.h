@@ -132,8 +132,6 @@ class AppModel : public QObject, public ModelState
     Q_PROPERTY(UpdaterController *updater READ updater CONSTANT)
     /// What the project cards ask of the model.
     Q_PROPERTY(ProjectActions *projectActions READ projectActionsObject CONSTANT)
-    /// The user's remembered choices.
-    Q_PROPERTY(UserDefaults *defaults READ defaultsObject CONSTANT)
 
 public:
     /// What the model is built from; every part but the backend has the application's own default.
@@ -360,7 +358,6 @@ private:
     [[nodiscard]] ClaudeSignIn *claudeSignInObject() { return &m_claudeSignIn; }
     [[nodiscard]] ErrorLog *errorLogObject() { return &m_errorLog; }
     [[nodiscard]] ProjectActions *projectActionsObject() { return &m_projectActions; }
-    [[nodiscard]] UserDefaults *defaultsObject() { return &m_defaults; }
 
     /// The stores' shared environment: the model's clock, its error log and the given writer.
     [[nodiscard]] LocalStore::Environment storeEnvironment();

@@ -31,7 +31,7 @@ Item {
         radius: height / 2
         color: KitPalette.hudFill
         border.width: 1
-        border.color: pill.connected ? Qt.rgba(pill.green.r, pill.green.g, pill.green.b, 0.42) : KitPalette.hudEdge
+        border.color: pill.connected ? KitPalette.withAlpha(pill.green, 0.42) : KitPalette.hudEdge
 
         Behavior on border.color { ColorAnimation { duration: 200; easing.type: Easing.OutQuad } }
 

@@ -29,7 +29,7 @@ Item {
         id: scrim
         objectName: "scrim"
         anchors.fill: parent
-        color: "black"
+        color: KitPalette.scrim
         opacity: DialogStyle.scrimOpacity(shell.blocking)
 
         // Clicks outside the card never reach the views behind the dialog.
@@ -65,7 +65,7 @@ Item {
             anchors.bottomMargin: -8 - blur
             blur: 24
             radius: material.radius
-            color: Qt.rgba(0, 0, 0, 0.3)
+            color: KitPalette.dialogShadow
         }
 
         ContentCard {
@@ -114,7 +114,7 @@ Item {
                     anchors.topMargin: 3 - blur
                     anchors.bottomMargin: -3 - blur
                     blur: 6
-                    color: Qt.rgba(0, 0, 0, 0.25)
+                    color: KitPalette.crestShadow
                 }
 
                 Image {

@@ -31,6 +31,11 @@ QColor KitPalette::faded(const QColor &color, qreal factor)
     return result;
 }
 
+QColor KitPalette::withAlpha(const QColor &color, qreal alpha)
+{
+    return QColor::fromRgbF(color.redF(), color.greenF(), color.blueF(), float(alpha));
+}
+
 QColor KitPalette::ink(Scheme scheme)
 {
     return scheme == Scheme::Dark ? grey(1.0, 0.88) : grey(0.0, 0.75);

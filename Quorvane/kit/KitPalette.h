@@ -33,6 +33,12 @@ class KitPalette : public QObject
     Q_PROPERTY(QColor hudSecondaryText READ hudSecondaryText CONSTANT)
     /// The tick on the connecting pill's green disc.
     Q_PROPERTY(QColor hudTick READ hudTick CONSTANT)
+    /// The dimming behind a dialog, black; the dialog's style sets its opacity.
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    /// The shadow under a dialog's card: black at 0.3.
+    Q_PROPERTY(QColor dialogShadow READ dialogShadow CONSTANT)
+    /// The shadow under a dialog's crest: black at 0.25.
+    Q_PROPERTY(QColor crestShadow READ crestShadow CONSTANT)
 
 public:
     /// The colour scheme a view draws in.
@@ -68,6 +74,8 @@ public:
     Q_INVOKABLE static QColor brandEdge(KitPalette::Scheme scheme);
     /// The colour with its own opacity multiplied by the factor.
     Q_INVOKABLE static QColor faded(const QColor &color, qreal factor);
+    /// The colour's red, green and blue at this opacity, whatever its own: a tint of a colour.
+    Q_INVOKABLE static QColor withAlpha(const QColor &color, qreal alpha);
 
     [[nodiscard]] static QColor cardFill() { return grey(0, 0.08); }
     [[nodiscard]] static QColor onAccent() { return grey(1, 1); }
@@ -78,6 +86,9 @@ public:
     [[nodiscard]] static QColor hudText() { return grey(1, 1); }
     [[nodiscard]] static QColor hudSecondaryText() { return grey(1, 0.7); }
     [[nodiscard]] static QColor hudTick() { return grey(0, 1); }
+    [[nodiscard]] static QColor scrim() { return grey(0, 1); }
+    [[nodiscard]] static QColor dialogShadow() { return grey(0, 0.3); }
+    [[nodiscard]] static QColor crestShadow() { return grey(0, 0.25); }
 
     /// A grey level with an alpha, both 0…1.
     [[nodiscard]] static QColor grey(qreal white, qreal alpha);

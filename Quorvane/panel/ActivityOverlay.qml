@@ -10,8 +10,8 @@ import Quorvane.Panel
 DialogShell {
     id: overlay
 
-    // The activity sheet: `id`, `title`, `startedAt`, `note`, `log`, `outcome`.
-    required property var sheet
+    // The activity sheet on show.
+    required property activitySheet sheet
     // Which of the optional actions the presenter answers.
     property bool canCancel: false
     property bool canRetry: false

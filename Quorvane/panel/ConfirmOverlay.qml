@@ -4,33 +4,24 @@ import QtQuick
 import Quorvane.Kit
 import Quorvane.Panel
 
-// The one dialog every confirmation and notice passes through. It shows the queue's current
-// request and answers it through the queue, which runs the action in C++ after taking the request
-// off the screen; a request queued behind it then shows in its place.
+// The one dialog every confirmation and notice passes through. It shows the request it is handed
+// and asks its presenter to confirm or dismiss it; the presenter answers through the confirm queue,
+// which runs the action in C++ after taking the request off the screen.
 DialogShell {
     id: overlay
 
-    // The confirm queue: `confirm`, `hasConfirm`, `confirmCurrent()`, `dismissConfirm()`.
-    required property var confirms
-    // The request on screen. It keeps the last one once the queue is empty, so the dialog fades
-    // out with its words instead of as a blank card.
-    property var request
+    // The request on show. The presenter keeps handing the last one once the queue is empty, so
+    // the dialog fades out with its words instead of as a blank card.
+    required property confirmRequest request
 
-    Component.onCompleted: request = confirms.confirm
-
-    Connections {
-        target: overlay.confirms
-        function onConfirmChanged() {
-            if (overlay.confirms.hasConfirm)
-                overlay.request = overlay.confirms.confirm
-        }
-    }
+    // The confirm button, or Return in a notice. Cancel asks for `dismissRequested`, as Escape
+    // and a click beside the card do.
+    signal confirmRequested()
 
     dialogWidth: DialogStyle.Compact
     dismissible: true
     dismissOnEscape: true
     blocking: false
-    onDismissRequested: overlay.confirms.dismissConfirm()
 
     // Return confirms a notice only; in a confirmation no key says yes.
     Keys.onReturnPressed: (event) => overlay.pressReturn(event)
@@ -38,7 +29,7 @@ DialogShell {
 
     function pressReturn(event) {
         if (ConfirmOverlayRules.returnConfirms(request.isNotice))
-            confirms.confirmCurrent();
+            confirmRequested();
         else
             event.accepted = false;
     }
@@ -63,13 +54,13 @@ DialogShell {
             visible: ConfirmOverlayRules.showsCancel(overlay.request.isNotice)
             text: overlay.request.cancelLabel
             variant: DialogStyle.Secondary
-            onClicked: overlay.confirms.dismissConfirm()
+            onClicked: overlay.dismissRequested()
         }
         DialogButton {
             objectName: "confirmButton"
             text: overlay.request.confirmLabel
             variant: ConfirmOverlayRules.confirmVariant(overlay.request.isDestructive)
-            onClicked: overlay.confirms.confirmCurrent()
+            onClicked: overlay.confirmRequested()
         }
     }
 }

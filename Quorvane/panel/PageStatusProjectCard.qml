@@ -107,7 +107,7 @@ GlassCard {
                             width: 11
                             height: 11
                             radius: width / 2
-                            color: "white"
+                            color: KitPalette.onAccent
                         }
                     }
                 }

@@ -9,10 +9,10 @@ import Quorvane.Panel
 DialogShell {
     id: overlay
 
-    // The sign-in request: `reason`, `suggestedEmail`.
-    required property var request
+    // The sign-in request: why sign-in is needed and the address to prefill.
+    required property signInRequest request
     // The account model that signs in.
-    required property var account
+    required property AccountModel account
     readonly property alias flow: flow
 
     // Closes the overlay without signing in.

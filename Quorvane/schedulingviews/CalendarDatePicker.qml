@@ -7,6 +7,9 @@ import Quorvane.Kit
 // A month calendar: the month's name with buttons to the month before and after, the weekdays
 // and the days. Days before the minimum are dimmed and cannot be picked (the picker's state
 // refuses them); the chosen day is filled with the accent.
+// The file goes without `pragma ComponentBehavior: Bound`: Qt 6.4's MonthGrid and DayOfWeekRow
+// make their delegates in Controls' own files, where a bound delegate warns "Cannot set property
+// on internal context" for every cell.
 Column {
     id: calendar
 
@@ -78,23 +81,27 @@ Column {
         year: calendar.shownYear
         spacing: 0
         delegate: Rectangle {
-            required property var model
-            readonly property int key: model.year * 10000 + (model.month + 1) * 100 + model.day
+            id: cell
+            required property int year
+            required property int month
+            required property int day
+            readonly property int key: year * 10000 + (month + 1) * 100 + day
             readonly property bool chosen: key === calendar.chosenDayKey
             readonly property bool beforeMinimum: key < calendar.minimumDayKey
+            objectName: "day " + key
             implicitWidth: 26
             implicitHeight: 22
             radius: 11
             color: chosen ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
             TapHandler {
-                onTapped: calendar.picked(parent.model.year, parent.model.month, parent.model.day)
+                onTapped: calendar.picked(cell.year, cell.month, cell.day)
             }
             Text {
                 anchors.centerIn: parent
-                text: parent.model.day
+                text: cell.day
                 font.pixelSize: 11
-                opacity: parent.model.month === grid.month && !parent.beforeMinimum ? 1 : 0.35
-                color: parent.chosen ? KitPalette.onAccent : KitPalette.primaryLabel(KitEnvironment.scheme)
+                opacity: cell.month === grid.month && !cell.beforeMinimum ? 1 : 0.35
+                color: cell.chosen ? KitPalette.onAccent : KitPalette.primaryLabel(KitEnvironment.scheme)
             }
         }
     }

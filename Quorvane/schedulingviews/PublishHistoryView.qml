@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+pragma ComponentBehavior: Bound
 import QtQuick
 import Quorvane.Kit
 import Quorvane.Scheduling
@@ -105,7 +106,7 @@ Column {
                         width: badgeText.implicitWidth + 16
                         height: badgeText.implicitHeight + 4
                         radius: height / 2
-                        color: Qt.rgba(tint.r, tint.g, tint.b, 0.14)
+                        color: KitPalette.withAlpha(tint, 0.14)
                         KitText {
                             id: badgeText
                             anchors.centerIn: parent

@@ -57,7 +57,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: Qt.rgba(hint.textColor.r, hint.textColor.g, hint.textColor.b, 0.10)
+            color: KitPalette.withAlpha(hint.textColor, 0.10)
         }
         KitText {
             id: hintText

@@ -4,6 +4,7 @@ import QtQuick
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
+import Quorvane.Panel
 
 // The panel window: its glass, the column of header, tab list and tab content, the overlays
 // stacked above it in a fixed order, the toast, and the keyboard shortcuts.
@@ -13,8 +14,9 @@ Window {
     required property AppModel model
     required property PanelState panel
     // The last values each overlay showed, kept while it fades out.
-    property var lastSheet: model.activity.sheet
-    property var lastSignIn: model.cloud.signIn
+    property activitySheet lastSheet: model.activity.sheet
+    property confirmRequest lastConfirm: model.confirms.confirm
+    property signInRequest lastSignIn: model.cloud.signIn
     readonly property bool overlayShowing: model.activity.hasSheet || model.confirms.hasConfirm
         || model.cloud.hasSignIn || panel.showingAbout || model.showingIntro
     // A Claude sign-in started from the intro lifts its sheet above the intro, so its Cancel stays
@@ -40,6 +42,13 @@ Window {
         function onSheetChanged() {
             if (window.model.activity.hasSheet)
                 window.lastSheet = window.model.activity.sheet;
+        }
+    }
+    Connections {
+        target: window.model.confirms
+        function onConfirmChanged() {
+            if (window.model.confirms.hasConfirm)
+                window.lastConfirm = window.model.confirms.confirm;
         }
     }
     Connections {
@@ -186,13 +195,19 @@ Window {
             }
         }
         OverlayLayer {
+            id: confirmLayer
             objectName: "confirmLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.confirm, window.activityRaised)
             shown: window.model.confirms.hasConfirm
             source: "qrc:/Quorvane/Panel/ConfirmOverlay.qml"
-            // The queue itself: its confirm takes the question down before the action runs, so a
+            properties: ({ request: Qt.binding(() => window.lastConfirm) })
+            // The queue answers: its confirm takes the question down before the action runs, so a
             // question the action asks is shown, not cleared.
-            properties: ({ confirms: window.model.confirms })
+            Connections {
+                target: confirmLayer.item
+                function onConfirmRequested() { window.model.confirms.confirmCurrent(); }
+                function onDismissRequested() { window.model.confirms.dismissConfirm(); }
+            }
         }
         OverlayLayer {
             id: signInLayer

@@ -668,7 +668,7 @@ private slots:
         const auto model = makeModel();
         const QMetaObject *meta = model->metaObject();
         for (const char *name : {"projectStore", "connectionStore", "siteDirectory", "scheduleStore", "publishAccess",
-                                 "pageStatus"}) {
+                                 "pageStatus", "defaults"}) {
             QVERIFY2(meta->indexOfProperty(name) < 0, name);
         }
         for (const char *name : {"isLoading", "busy", "statusChecksInFlight"}) {

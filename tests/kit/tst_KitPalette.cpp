@@ -83,6 +83,30 @@ private slots:
         QVERIFY(distance(drawn({composed}), drawn({bottom, top})) <= 1);
     }
 
+    void withAlpha_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("alpha");
+        QTest::newRow("an opaque colour tinted") << KitPalette::systemGreen(Scheme::Dark) << 0.42;
+        QTest::newRow("a translucent colour takes the alpha, not a share of its own")
+            << KitPalette::ink(Scheme::Light) << 0.10;
+        QTest::newRow("a clear colour made visible") << KitPalette::grey(1, 0) << 0.14;
+        QTest::newRow("opaque") << KitPalette::rgb(0.41, 0.26, 0.84, 0.5) << 1.0;
+    }
+
+    // A tint keeps the colour's channels to the last bit and takes the alpha as it is.
+    void withAlpha()
+    {
+        QFETCH(QColor, color);
+        QFETCH(qreal, alpha);
+        const QRgba64 tint = KitPalette::withAlpha(color, alpha).rgba64();
+        const QRgba64 source = color.rgba64();
+        QCOMPARE(tint.red(), source.red());
+        QCOMPARE(tint.green(), source.green());
+        QCOMPARE(tint.blue(), source.blue());
+        QCOMPARE(tint.alpha(), quint16(qRound(alpha * 65535)));
+    }
+
     void panelGlass_data()
     {
         QTest::addColumn<Scheme>("scheme");

@@ -70,18 +70,28 @@ void OverlayFixture::note(const QString &event)
     emit eventsChanged();
 }
 
-QVariant OverlayFixture::activitySheet(const QString &title, int outcome, const QString &log) const
+QVariant OverlayFixture::activitySheet(const QVariantMap &fields) const
 {
     ActivitySheet sheet;
-    sheet.id = QUuid::createUuid();
+    sheet.id = QUuid::createUuidV5(QUuid(), fields.value("id").toString());
     sheet.kind = ActivitySheet::Kind::authorizing;
-    sheet.title = title;
+    sheet.title = fields.value("title").toString();
     sheet.subject = QStringLiteral("webflow-acme");
-    sheet.startedAt = m_clock.now();
-    sheet.note = QStringLiteral("Approve the connection in your browser.");
-    sheet.log = log;
-    sheet.outcome = ActivitySheet::Outcome(outcome);
+    sheet.startedAt = fields.contains("startedAt") ? fields.value("startedAt").toDateTime() : m_clock.now();
+    sheet.note = fields.value("note", QStringLiteral("Approve the connection in your browser.")).toString();
+    sheet.log = fields.value("log").toString();
+    sheet.outcome = ActivitySheet::Outcome(fields.value("outcome").toInt());
     return QVariant::fromValue(sheet);
+}
+
+QVariant OverlayFixture::signInRequest(const QVariantMap &fields) const
+{
+    SignInRequest request;
+    request.reason = fields.value("reason").toString();
+    if (fields.contains("suggestedEmail"))
+        request.suggestedEmail = fields.value("suggestedEmail").toString();
+    request.createdAt = m_clock.now();
+    return QVariant::fromValue(request);
 }
 
 ConfirmQueue *OverlayFixture::newConfirmQueue()

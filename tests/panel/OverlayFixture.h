@@ -7,6 +7,7 @@
 #include "model/ActivitySheet.h"
 #include "model/ErrorLog.h"
 #include "model/PageStatusStore.h"
+#include "model/SignInRequest.h"
 #include "model/SiteDirectory.h"
 #include "panel/PageStatusSource.h"
 #include "support/FakeBackend.h"
@@ -49,8 +50,12 @@ public:
     Q_INVOKABLE void advance(int milliseconds) { m_clock.advance(milliseconds); }
     Q_INVOKABLE void clearEvents();
 
-    /// An activity sheet as the application model holds it, started now by the fixture's clock.
-    Q_INVOKABLE [[nodiscard]] QVariant activitySheet(const QString &title, int outcome, const QString &log) const;
+    /// An activity sheet as the application model holds it, from `fields` (id, title, startedAt,
+    /// note, log, outcome): the same id text gives the same id, as one activity's sheets keep it.
+    /// It starts now by the fixture's clock unless `startedAt` says otherwise.
+    Q_INVOKABLE [[nodiscard]] QVariant activitySheet(const QVariantMap &fields) const;
+    /// A sign-in request from `fields` (reason, suggestedEmail).
+    Q_INVOKABLE [[nodiscard]] QVariant signInRequest(const QVariantMap &fields) const;
 
     /// A confirm queue that writes "shown <title>" (or "shown none") at each change.
     Q_INVOKABLE ConfirmQueue *newConfirmQueue();

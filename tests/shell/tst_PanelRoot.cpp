@@ -531,6 +531,30 @@ private slots:
                  second.title);
     }
 
+    // The answered question leaves with its words, not as a blank card: the panel keeps handing
+    // the overlay what it showed while the queue is empty.
+    void confirmLeavesWithItsWords()
+    {
+        QVERIFY(open());
+        ConfirmRequest question;
+        question.title = QStringLiteral("Remove Acme?");
+        question.message = QStringLiteral("Its schedules go too.");
+        question.confirmLabel = QStringLiteral("Remove");
+        question.action = [] {};
+        model().confirms().present(question);
+        QTRY_VERIFY(overlay(QStringLiteral("confirmLayer")));
+        QQuickItem *confirm = overlay(QStringLiteral("confirmLayer"))->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        QTRY_COMPARE(confirm->opacity(), 1.0);
+        click(confirm);
+        QVERIFY(!model().confirms().current());
+        QQuickItem *leaving = overlay(QStringLiteral("confirmLayer"));
+        QVERIFY(leaving);
+        QCOMPARE(leaving->findChild<QQuickItem *>(QStringLiteral("title"))->property("text").toString(), question.title);
+        QCOMPARE(leaving->findChild<QQuickItem *>(QStringLiteral("message"))->property("text").toString(), question.message);
+        QCOMPARE(confirm->property("text").toString(), question.confirmLabel);
+        QTRY_VERIFY(!overlay(QStringLiteral("confirmLayer")));
+    }
+
     void overlayStacking_data()
     {
         QTest::addColumn<bool>("about");

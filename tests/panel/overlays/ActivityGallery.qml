@@ -36,9 +36,9 @@ Item {
 
                 ActivityOverlay {
                     anchors.fill: parent
-                    sheet: ({ id: parent.modelData.id, title: parent.modelData.title, startedAt: gallery.started,
-                              note: "Approve the connection in your browser.", log: parent.modelData.log,
-                              outcome: parent.modelData.outcome })
+                    sheet: PanelTest.activitySheet({ id: parent.modelData.id, title: parent.modelData.title,
+                                                     startedAt: gallery.started, note: "Approve the connection in your browser.",
+                                                     log: parent.modelData.log, outcome: parent.modelData.outcome })
                     canCancel: parent.modelData.outcome === ActivityOverlayState.Running
                     canRetry: parent.modelData.outcome === ActivityOverlayState.Running
                     canReport: true

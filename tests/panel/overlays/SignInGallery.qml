@@ -3,6 +3,7 @@
 import QtQuick
 import Quorvane.Kit
 import Quorvane.Panel
+import PanelTest
 
 // Each step of the sign-in overlay, one account per step, for a person to look at.
 Item {
@@ -31,8 +32,8 @@ Item {
 
                 SignInOverlay {
                     anchors.fill: parent
-                    request: ({ reason: "Sign in to schedule publishes that fire from the cloud, even when this computer is off.",
-                                suggestedEmail: "ada@example.com" })
+                    request: PanelTest.signInRequest({ reason: "Sign in to schedule publishes that fire from the cloud, even when this computer is off.",
+                                                       suggestedEmail: "ada@example.com" })
                     account: cell.modelData
                     Component.onCompleted: if (cell.index === 1) flow.code = "4821"
                 }

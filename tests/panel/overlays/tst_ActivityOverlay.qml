@@ -35,8 +35,8 @@ Item {
         }
 
         function sheet(outcome, log) {
-            return { id: "sheet-1", title: "Authorizing webflow-acme", startedAt: PanelTest.now(),
-                     note: "Approve the connection in your browser.", log: log || "", outcome: outcome };
+            return PanelTest.activitySheet({ id: "sheet-1", title: "Authorizing webflow-acme", startedAt: PanelTest.now(),
+                                             note: "Approve the connection in your browser.", log: log || "", outcome: outcome });
         }
 
         function show(properties) {
@@ -120,15 +120,17 @@ Item {
             }
         }
 
-        // The application model's own sheet record drives the overlay as well.
+        // A sheet with the model's own note drives the overlay, and a later sheet of the same
+        // activity ends it.
         function test_modelSheet() {
-            const overlay = show({ sheet: PanelTest.activitySheet("Checking webflow-acme", ActivityOverlayState.Running, ""),
+            const overlay = show({ sheet: PanelTest.activitySheet({ title: "Checking webflow-acme", outcome: ActivityOverlayState.Running }),
                                    canCancel: true });
             compare(findChild(overlay, "title").text, "Checking webflow-acme");
             compare(findChild(overlay, "explanation").text, "Approve the connection in your browser.");
             pass(overlay, 4000);
             compare(findChild(overlay, "firstButton").text, "Cancel run");
-            overlay.sheet = PanelTest.activitySheet("Checking webflow-acme", ActivityOverlayState.Warning, "⚠ Two sites");
+            overlay.sheet = PanelTest.activitySheet({ title: "Checking webflow-acme", outcome: ActivityOverlayState.Warning,
+                                                      log: "⚠ Two sites" });
             compare(findChild(overlay, "firstButton").text, "Done");
             compare(findChild(overlay, "logText").text, "⚠ Two sites");
         }

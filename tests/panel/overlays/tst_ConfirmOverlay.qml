@@ -13,10 +13,23 @@ Item {
     width: 420
     height: 420
 
+    // The overlay answered through the queue and kept on the request it last showed, as the
+    // panel presents it.
     Component {
         id: overlayComponent
         ConfirmOverlay {
+            id: overlay
+            required property QtObject confirms
             anchors.fill: parent
+            onConfirmRequested: overlay.confirms.confirmCurrent()
+            onDismissRequested: overlay.confirms.dismissConfirm()
+            Connections {
+                target: overlay.confirms
+                function onConfirmChanged() {
+                    if (overlay.confirms.hasConfirm)
+                        overlay.request = overlay.confirms.confirm
+                }
+            }
         }
     }
 
@@ -29,7 +42,7 @@ Item {
             for (const f of fields)
                 PanelTest.present(queue, f);
             PanelTest.clearEvents();
-            const overlay = createTemporaryObject(overlayComponent, harness, { confirms: queue });
+            const overlay = createTemporaryObject(overlayComponent, harness, { confirms: queue, request: queue.confirm });
             verify(overlay);
             return overlay;
         }

@@ -19,7 +19,7 @@ Item {
         id: overlayComponent
         SignInOverlay {
             anchors.fill: parent
-            request: ({ reason: "Sign in to schedule publishes.", suggestedEmail: PanelTest.userEmail() })
+            request: PanelTest.signInRequest({ reason: "Sign in to schedule publishes.", suggestedEmail: PanelTest.userEmail() })
             onCancelRequested: harness.cancels += 1
             onSignedIn: harness.signIns += 1
         }

@@ -69,6 +69,22 @@ Item {
             compare(chosen.getDate(), 3);
         }
 
+        // A day's cell picks its own day, in the month shown or beside it; one before the
+        // minimum leaves the minimum's day.
+        function test_dayCells_data() {
+            return [{ tag: "a later day", cell: 20260610, draft: 20260610 },
+                    { tag: "a day of the next month", cell: 20260701, draft: 20260701 },
+                    { tag: "a day before the minimum", cell: 20260602, draft: 20260603 }];
+        }
+
+        function test_dayCells(data) {
+            const picker = openPicker();
+            const cell = findChild(picker.popup.contentItem, "day " + data.cell);
+            verify(cell);
+            mouseClick(cell);
+            compare(picker.state.draftDayKey, data.draft);
+        }
+
         // A typed time before the minimum comes back as the minimum; a letter changes nothing.
         function test_typedTimeKeepsTheMinimum() {
             const picker = openPicker();
