@@ -184,7 +184,7 @@ ListView {
         height: 10
         visible: list.contentY > list.originY - list.topMargin
         gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.06) }
+            GradientStop { position: 0; color: KitPalette.scrollShade }
             GradientStop { position: 1; color: "transparent" }
         }
     }
