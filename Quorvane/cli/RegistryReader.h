@@ -74,6 +74,14 @@ struct RegisteredNames
 /// or has no "mcpServers" object (a removal can then not be confirmed). Blocks on the file.
 [[nodiscard]] std::optional<RegisteredNames> registeredServerNames(const QString &path = registryPath());
 
+/// The servers and the unrecognized entries of a registry's top-level object (whole, or the parts
+/// the reader keeps of it).
+[[nodiscard]] RegistryRead classifyRegistry(const QJsonObject &registry);
+
+/// The names of both scopes of a registry's top-level object, or nothing when it has no
+/// "mcpServers" object.
+[[nodiscard]] std::optional<RegisteredNames> registeredNames(const QJsonObject &registry);
+
 /// How an entry declares its transport ("http", "stdio: npx -y pkg", "contradictory: …"), or
 /// nothing when it declares none.
 [[nodiscard]] std::optional<QString> transportDescription(const QJsonValue &entry);
