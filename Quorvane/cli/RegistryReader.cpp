@@ -145,12 +145,21 @@ RegistryRead readRegistry(const QString &path)
 
 QFuture<RegistryRead> readRegistry(ClaudeDriver &driver)
 {
-    return QtConcurrent::run(&driver.threads(), [path = driver.registryPath()] { return readRegistry(path); });
+    return QtConcurrent::run(&driver.threads(), [&cache = driver.registryCache(), path = driver.registryPath()] {
+        return classified(cache.read(path));
+    });
 }
 
 std::optional<RegisteredNames> registeredServerNames(const QString &path)
 {
     return namesIn(readRegistryFile(path));
+}
+
+QFuture<std::optional<RegisteredNames>> registeredServerNames(ClaudeDriver &driver)
+{
+    return QtConcurrent::run(&driver.threads(), [&cache = driver.registryCache(), path = driver.registryPath()] {
+        return namesIn(cache.read(path));
+    });
 }
 
 std::optional<RegisteredNames> registeredNames(const QJsonObject &registry)
