@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     });
     // Its end too, for the benchmark that measures the panel at rest: the status checks' waiting
     // dots pulse until then, whatever the panel's background does.
-    QObject::connect(&model, &AppModel::isRefreshingChanged, &model, [&model, &panelState] {
+    QObject::connect(&model, &AppModel::isRefreshingChanged, &panelState, [&model, &panelState] {
         if (!model.isRefreshing() && (panelState.rest().resting() || !panelState.panelVisible()))
             malloc_trim(0);
         qCInfo(lcPanel, "refresh %s", model.isRefreshing() ? "started" : "finished");
