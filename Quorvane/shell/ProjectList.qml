@@ -26,6 +26,8 @@ ListView {
     readonly property bool showsRows: !list.appModel.isLoading && list.appModel.loadError === ""
     // Where the last item ends, from the view's top as it is scrolled now.
     readonly property real contentBottom: originY + contentHeight - contentY
+    // The view's start when its origin last moved, to tell whether the view sat there.
+    property real lastStart: 0
 
     clip: true
     bottomMargin: 14
@@ -39,6 +41,15 @@ ListView {
     boundsBehavior: contentHeight + topMargin + bottomMargin > height ? Flickable.DragAndOvershootBounds
                                                                       : Flickable.StopAtBounds
     model: showsRows ? rows.listed : null
+    // A list at its start stays there when what sits above the rows grows or shrinks (the add
+    // field opening): the view keeps its rows in place and would open the field out of sight.
+    Component.onCompleted: lastStart = originY - topMargin
+    onOriginYChanged: {
+        const wasAtStart = Math.abs(contentY - lastStart) < 0.5
+        lastStart = originY - topMargin
+        if (wasAtStart && !moving)
+            contentY = lastStart
+    }
 
     ProjectListState {
         id: rows

@@ -349,6 +349,38 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // A list at its start stays there as the add field opens above the rows and closes again, so
+    // the field the user is about to type in is in view, not above it.
+    void theAddFieldOpensInViewAboveTheRows()
+    {
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        addManyProjects(rig);
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
+        AnimationClock clock;
+        // Open, closed, open again: the second opening grows what sits above rows already in view.
+        for (int round = 0; round < 2; ++round) {
+            view.click("addNewButton");
+            QTRY_VERIFY(rig.model->adding().showingAdd());
+            clock.run(2s);
+            QQuickItem *field = view.find("nameField");
+            QVERIFY(field);
+            QVERIFY2(field->mapToItem(scroll, QPointF()).y() >= 0,
+                     qPrintable(QStringLiteral("round %1: the field is %2 above the view")
+                                    .arg(round)
+                                    .arg(-field->mapToItem(scroll, QPointF()).y())));
+            view.click("addNewButton");
+            QTRY_VERIFY(!rig.model->adding().showingAdd());
+            clock.run(2s);
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     // The registry entries the application does not manage come after every project: out of
     // view they are not made either, and they are made and shown once scrolled to.
     void entriesBeyondTheViewAreMadeWhenScrolledTo()
