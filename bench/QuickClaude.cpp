@@ -4,7 +4,9 @@
 // A compiled stand-in for claude whose own start costs next to nothing, for the refresh benchmark:
 // the scripted claude of the tests starts a dozen programs on every call, and on a busy machine
 // four of those at once took longer than the status query they stand for. It answers the version
-// and "mcp get" (after 200 ms, connected), and keeps beside itself how many queries ran at once.
+// and "mcp get" (after 200 ms, or as many milliseconds as a file "delay_ms" beside it says;
+// connected, or needing authentication while a file "needs_auth" lies beside it), and keeps beside
+// itself how many queries ran at once.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -37,8 +39,12 @@ int main(int argc, char **argv)
     std::ofstream(mine).close();
     const auto atOnce = std::distance(fs::directory_iterator(running), fs::directory_iterator());
     std::ofstream(folder / "concurrency", std::ios::app) << atOnce << '\n';
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    std::fputs("Status: \u2714 Connected\n", stdout);
+    int delay = 200;
+    if (std::ifstream given(folder / "delay_ms"); given)
+        given >> delay;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    std::fputs(fs::exists(folder / "needs_auth") ? "Status: \u26a0 Needs authentication\n" : "Status: \u2714 Connected\n",
+               stdout);
     fs::remove(mine);
     return 0;
 }

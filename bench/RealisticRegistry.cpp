@@ -249,9 +249,10 @@ QByteArray registryWith(int projects, const QString &extraServer = {}, int manag
 
 int projectsFor(qsizetype targetSize)
 {
-    // Measured on a sample, then scaled to the target size.
+    // Measured on a sample once, then scaled to the target size.
     const int sample = 200;
-    return int(qMax<qint64>(1, sample * targetSize / registryWith(sample).size()));
+    static const qsizetype sampleSize = registryWith(sample).size();
+    return int(qMax<qint64>(1, sample * targetSize / sampleSize));
 }
 
 } // namespace

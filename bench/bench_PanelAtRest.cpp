@@ -10,7 +10,8 @@
 // by what it is mapped from. Also the Controls files the first showing maps and how long a second
 // start takes to hand over to the running copy. The real binary runs in a temporary home with the
 // fake claude, offscreen ("on_x:0") or on a private Xvfb ("on_x:1"). The idle window is 30 s
-// unless `--window_seconds=N` says otherwise.
+// unless `--window_seconds=N` says otherwise. Last, the resident memory at rest with a heavy
+// user's realistic ~/.claude.json of 20 MB against the usual small one.
 #include "MappedFiles.h"
 #include "QtBenchmarkMain.h"
 #include "RealisticRegistry.h"
@@ -222,16 +223,19 @@ void togglePanel()
     QDBusConnection::sessionBus().send(signal);
 }
 
+/// The size of the registry a run's home holds unless it says otherwise.
+constexpr qsizetype kSmallRegistry = 256 * 1024;
+
 /// One run's world: a temporary home with the fake claude and a registry, and the display.
 class Stage
 {
 public:
-    explicit Stage(bool onX)
+    explicit Stage(bool onX, qsizetype registrySize = kSmallRegistry)
         : m_claude(m_home)
     {
         QFile registry(m_home.filePath(QStringLiteral(".claude.json")));
         if (registry.open(QIODevice::WriteOnly))
-            registry.write(RealisticRegistry::generate(256 * 1024));
+            registry.write(RealisticRegistry::generate(registrySize));
         // A panel at rest has its statuses: a status that never comes keeps the pill's waiting
         // dots pulsing, which is the panel waiting, not at rest.
         m_claude.answer(QStringLiteral("mcp get"), {"Status: ✔ Connected\n", {}, 0, false, std::nullopt});
@@ -503,6 +507,48 @@ void BM_AtRest(benchmark::State &state)
     }
 }
 
+// The resident memory of the application once at rest, with a realistic registry of registry_MB
+// megabytes against the usual small one, each in a home of its own, one after the other: shown
+// and come to rest (shown:1), or put away after its first showing (shown:0). The read of a large
+// registry must leave nothing behind that stays resident.
+void BM_RegistryAtRest(benchmark::State &state)
+{
+    const bool shown = state.range(1) != 0;
+    const qsizetype large = qsizetype(state.range(2)) * 1024 * 1024;
+    for (auto _ : state) {
+        std::vector<std::pair<qint64, ResidentParts>> measured;
+        for (const qsizetype size : {kSmallRegistry, large}) {
+            const Stage stage(state.range(0) != 0, size);
+            if (!setUp(state, stage))
+                return;
+            const RunningApp app(stage.environment());
+            if (!reached(state, [&app] { return app.log().contains("panel frame"); }, "the panel never drew")
+                || !reached(state, [&app] { return app.log().contains("refresh finished"); },
+                            "the first refresh never finished"))
+                return;
+            idleFor(1s);
+            if (shown) {
+                if (!cameToRest(state, app))
+                    return;
+            } else {
+                togglePanel();
+                if (!reached(state, [&app] { return app.hidings() == 1; }, "the panel never hid"))
+                    return;
+            }
+            idleFor(2s);
+            measured.emplace_back(sample(app.processId()).residentKb, residentParts(app.processId()));
+        }
+        for (const auto &[who, at] : {std::pair{"small", 0}, std::pair{"large", 1}}) {
+            const QByteArray prefix(who);
+            const auto &[resident, parts] = measured.at(at);
+            state.counters[(prefix + "_rss_MB").toStdString()] = double(resident) / 1024;
+            state.counters[(prefix + "_heap_MB").toStdString()] = double(parts.heap) / 1024;
+            state.counters[(prefix + "_anon_MB").toStdString()] = double(parts.anonymous) / 1024;
+        }
+        state.counters["rss_ratio"] = double(measured.at(1).first) / double(std::max<qint64>(1, measured.at(0).first));
+    }
+}
+
 double smallest(const std::vector<double> &values)
 {
     return *std::min_element(values.begin(), values.end());
@@ -554,6 +600,10 @@ int main(int argc, char **argv)
             repeated(benchmark::RegisterBenchmark("BM_AtRest", BM_AtRest)
                          ->ArgNames({"on_x", "shown", "window_s"})
                          ->Args({onX, shown, window}));
+        for (const int shown : {1, 0})
+            repeated(benchmark::RegisterBenchmark("BM_RegistryAtRest", BM_RegistryAtRest)
+                         ->ArgNames({"on_x", "shown", "registry_MB"})
+                         ->Args({onX, shown, 20}));
     }
     return runBenchmarks(argc, argv);
 }

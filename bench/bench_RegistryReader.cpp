@@ -1,189 +1,187 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 //
-// Reading ~/.claude.json at every refresh: a registry grown to 20 MB by the project histories
-// Claude Code keeps, shaped like a real one. The reader (map the file, parse it) is printed next
-// to the bare parse of the same bytes already in memory, so its own cost shows; the full read
-// from disk, with the classification of the servers a refresh gets, is printed next to the bare
-// read and parse of the same file.
+// Reading ~/.claude.json at every refresh: registries grown to 1, 20 and 80 MB by the project
+// histories Claude Code keeps, shaped like real ones. A read of a changed registry (map, parse the
+// parts the reader uses, classify) is timed against QJsonDocument's parse of the same bytes already
+// in memory, with the peak memory each adds; a refresh's read of an unchanged registry is timed
+// against that of one changed before every read.
 #include "RealisticRegistry.h"
 
-#include "cli/RegistryFile.h"
+#include "cli/ClaudeDriver.h"
+#include "cli/RegistryCache.h"
 #include "cli/RegistryReader.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <initializer_list>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr qsizetype kTargetSize = 20 * 1024 * 1024;
+using Clock = std::chrono::steady_clock;
 
-// One generated registry in a temporary folder for the whole program.
+// One generated registry of each size in a temporary folder for the whole program.
 struct Registry
 {
     QTemporaryDir folder;
-    QByteArray bytes = RealisticRegistry::generate(kTargetSize);
+    QByteArray bytes;
     QString path = folder.filePath(QStringLiteral(".claude.json"));
 
-    Registry()
+    explicit Registry(int megabytes)
+        : bytes(RealisticRegistry::generate(qsizetype(megabytes) * 1024 * 1024))
     {
-        QFile file(path);
+        write(path);
+    }
+
+    void write(const QString &to) const
+    {
+        QFile file(to);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("could not write the generated registry");
     }
 };
 
-Registry &registry()
+Registry &registry(int megabytes)
 {
-    static Registry instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Registry>> registries;
+    std::unique_ptr<Registry> &made = registries[megabytes];
+    if (!made)
+        made = std::make_unique<Registry>(megabytes);
+    return *made;
 }
 
-void BM_ParseOnly(benchmark::State &state)
+/// A field of /proc/self/status in bytes.
+qint64 statusBytes(const QByteArray &field)
 {
-    const QByteArray &bytes = registry().bytes;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return 0;
 }
 
-void BM_RegistryFile(benchmark::State &state)
+/// How far the process's resident memory rose above where it stood while @p work ran: the heap
+/// handed back first, the peak reset (clear_refs 5), and read again after.
+qint64 peakGrowth(const std::function<void()> &work)
 {
-    const QString &path = registry().path;
-    // Each result goes within its iteration, as the parse's does: holding one over would double the
-    // memory the next parse has to find.
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClaudeCLI::readRegistryFile(path));
-    if (ClaudeCLI::readRegistryFile(path).state != ClaudeCLI::RegistryFile::State::Parsed)
-        state.SkipWithError("the generated registry did not parse");
-    state.SetBytesProcessed(state.iterations() * registry().bytes.size());
+    ::malloc_trim(0);
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return -1;
+    clearRefs.close();
+    const qint64 before = statusBytes("VmRSS");
+    work();
+    return statusBytes("VmHWM") - before;
 }
 
-void BM_ReadRegistry(benchmark::State &state)
+bool readAsExpected(const ClaudeCLI::RegistryRead &read)
 {
-    const qsizetype size = registry().bytes.size();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClaudeCLI::readRegistry(registry().path));
-    const ClaudeCLI::RegistryRead read = ClaudeCLI::readRegistry(registry().path);
-    if (read.error || read.servers.size() != RealisticRegistry::kManagedServers)
+    return !read.error && read.servers.size() == RealisticRegistry::kManagedServers;
+}
+
+// The reader and the parse alternate within each iteration, and which goes first alternates too,
+// so that a shared machine's changing load weighs on both alike; "ratio" is the reader's time over
+// the parse's, "peak_ratio" the memory the reader adds at its peak over the file's size.
+void BM_ReadAgainstDocument(benchmark::State &state)
+{
+    const Registry &file = registry(int(state.range(0)));
+    Clock::duration document{};
+    Clock::duration reader{};
+    bool documentFirst = true;
+    for (auto _ : state) {
+        for (const bool documentTurn : {documentFirst, !documentFirst}) {
+            const Clock::time_point start = Clock::now();
+            if (documentTurn) {
+                benchmark::DoNotOptimize(QJsonDocument::fromJson(file.bytes));
+                document += Clock::now() - start;
+            } else {
+                benchmark::DoNotOptimize(ClaudeCLI::readRegistry(file.path));
+                reader += Clock::now() - start;
+            }
+        }
+        documentFirst = !documentFirst;
+    }
+    if (!readAsExpected(ClaudeCLI::readRegistry(file.path)))
         state.SkipWithError("the generated registry did not read as expected");
-    state.SetBytesProcessed(state.iterations() * size);
-    state.counters["megabytes"] = double(size) / (1024 * 1024);
-}
-
-// The two alternate within each iteration, and which goes first alternates too, so that a shared
-// machine's changing load weighs on both alike; "ratio" is the reader's time over the parse's.
-void BM_ReaderAgainstBareParse(benchmark::State &state)
-{
-    using Clock = std::chrono::steady_clock;
-    const QByteArray &bytes = registry().bytes;
-    const QString &path = registry().path;
-    Clock::duration parse{};
-    Clock::duration reader{};
-    bool parseFirst = true;
-    for (auto _ : state) {
-        for (const bool parseTurn : {parseFirst, !parseFirst}) {
-            const Clock::time_point start = Clock::now();
-            if (parseTurn) {
-                benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
-                parse += Clock::now() - start;
-            } else {
-                benchmark::DoNotOptimize(ClaudeCLI::readRegistryFile(path));
-                reader += Clock::now() - start;
-            }
-        }
-        parseFirst = !parseFirst;
-    }
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parse).count() / iterations;
+    const double size = double(file.bytes.size());
+    state.counters["megabytes"] = size / (1024 * 1024);
+    state.counters["document_ms"] = std::chrono::duration<double, std::milli>(document).count() / iterations;
     state.counters["reader_ms"] = std::chrono::duration<double, std::milli>(reader).count() / iterations;
-    state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(parse);
+    state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(document);
+    const qint64 readerPeak = peakGrowth([&] { benchmark::DoNotOptimize(ClaudeCLI::readRegistry(file.path)); });
+    const qint64 documentPeak = peakGrowth([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(file.bytes)); });
+    state.counters["reader_peak_MB"] = double(readerPeak) / (1024 * 1024);
+    state.counters["document_peak_MB"] = double(documentPeak) / (1024 * 1024);
+    state.counters["peak_ratio"] = double(readerPeak) / size;
+    state.counters["document_peak_ratio"] = double(documentPeak) / size;
 }
 
-/// What a program that only wanted the registry's JSON would do: read the whole file, parse it.
-bool bareReadAndParse(const QString &path)
+/// Sets the file's modification time to now, which changes its stamp as any write would.
+void touch(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isObject();
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0) != 0)
+        qFatal("could not touch the registry");
 }
 
-// As above, the three taking turns (each goes first in turn): "ratio" is the full read's time
-// (map, parse, classify) over the bare read and parse of the file, "ratio_mapped" over the reader's
-// own mapped parse without the classification, whose cost "classify_ms" is; each result goes
-// within its own turn.
-void BM_ReadRegistryAgainstBareRead(benchmark::State &state)
+// A refresh reads the registry through the driver on the driver's threads. One driver reads a
+// registry that stays unchanged, another one that is touched before each of its reads; the two take
+// turns. "ratio" is the unchanged read's time over the changed one's.
+void BM_UnchangedAgainstChanged(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
-    const QString &path = registry().path;
-    Clock::duration bare{};
-    Clock::duration mapped{};
-    Clock::duration reader{};
-    int turn = 0;
+    const Registry &file = registry(int(state.range(0)));
+    QTemporaryDir changedFolder;
+    const QString changedPath = changedFolder.filePath(QStringLiteral(".claude.json"));
+    file.write(changedPath);
+    ClaudeCLI::DriverConfiguration unchangedConfiguration;
+    unchangedConfiguration.registryPath = file.path;
+    ClaudeCLI::ClaudeDriver unchangedDriver(unchangedConfiguration);
+    ClaudeCLI::DriverConfiguration changedConfiguration;
+    changedConfiguration.registryPath = changedPath;
+    ClaudeCLI::ClaudeDriver changedDriver(changedConfiguration);
+    // A file changed moments before its read is read again next time: the unchanged one settles
+    // first, then its first read is remembered.
+    std::this_thread::sleep_for(ClaudeCLI::RegistryCache::kSettledFor + std::chrono::milliseconds(200));
+    bool read = readAsExpected(ClaudeCLI::readRegistry(unchangedDriver).result());
+
+    Clock::duration unchanged{};
+    Clock::duration changed{};
     for (auto _ : state) {
-        bool read = true;
-        for (int step = 0; step < 3; ++step) {
-            const int which = (turn + step) % 3;
-            const Clock::time_point start = Clock::now();
-            if (which == 0) {
-                read = bareReadAndParse(path) && read;
-                bare += Clock::now() - start;
-            } else if (which == 1) {
-                read = ClaudeCLI::readRegistryFile(path).state == ClaudeCLI::RegistryFile::State::Parsed && read;
-                mapped += Clock::now() - start;
-            } else {
-                read = ClaudeCLI::readRegistry(path).servers.size() == RealisticRegistry::kManagedServers && read;
-                reader += Clock::now() - start;
-            }
-        }
-        turn = (turn + 1) % 3;
-        if (!read) {
-            state.SkipWithError("the generated registry did not read as expected");
-            break;
-        }
+        Clock::time_point start = Clock::now();
+        read = readAsExpected(ClaudeCLI::readRegistry(unchangedDriver).result()) && read;
+        unchanged += Clock::now() - start;
+        state.PauseTiming();
+        touch(changedPath);
+        state.ResumeTiming();
+        start = Clock::now();
+        read = readAsExpected(ClaudeCLI::readRegistry(changedDriver).result()) && read;
+        changed += Clock::now() - start;
     }
+    if (!read)
+        state.SkipWithError("the generated registry did not read as expected");
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const auto milli = [&](Clock::duration total) {
-        return std::chrono::duration<double, std::milli>(total).count() / iterations;
-    };
-    state.counters["bare_ms"] = milli(bare);
-    state.counters["mapped_ms"] = milli(mapped);
-    state.counters["reader_ms"] = milli(reader);
-    state.counters["classify_ms"] = milli(reader - mapped);
-    state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(bare);
-    state.counters["ratio_mapped"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(mapped);
-    state.counters["projects"] = double(QJsonDocument::fromJson(registry().bytes)
-                                            .object()
-                                            .value(QLatin1StringView("projects"))
-                                            .toObject()
-                                            .size());
-}
-
-// The walk over every project folder that classifying adds to the parse, alone, on a registry
-// parsed once.
-void BM_LocalScopeServers(benchmark::State &state)
-{
-    const QJsonObject parsed = QJsonDocument::fromJson(registry().bytes).object();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClaudeCLI::localScopeServers(parsed));
+    state.counters["megabytes"] = double(file.bytes.size()) / (1024 * 1024);
+    state.counters["unchanged_us"] = std::chrono::duration<double, std::micro>(unchanged).count() / iterations;
+    state.counters["changed_ms"] = std::chrono::duration<double, std::milli>(changed).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(unchanged) / std::chrono::duration<double>(changed);
 }
 
 } // namespace
 
-BENCHMARK(BM_LocalScopeServers)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadRegistryAgainstBareRead)->Unit(benchmark::kMillisecond)->MinTime(10);
-BENCHMARK(BM_ReaderAgainstBareParse)->Unit(benchmark::kMillisecond)->MinTime(10);
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_RegistryFile)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_ReadRegistry)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_ReadAgainstDocument)->Arg(1)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_UnchangedAgainstChanged)->Arg(1)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();

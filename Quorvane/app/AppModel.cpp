@@ -248,7 +248,27 @@ void AppModel::setConnections(QList<Connection> connections)
     if (connections == m_connections)
         return;
     m_connections = std::move(connections);
+    m_connectionAt.clear();
+    m_connectionAt.reserve(m_connections.size());
+    for (qsizetype i = m_connections.size() - 1; i >= 0; --i)
+        m_connectionAt.insert(m_connections.at(i).name, i);
     updateConnectionRows();
+}
+
+const Connection *AppModel::connection(const QString &name) const
+{
+    const auto found = m_connectionAt.constFind(name);
+    return found == m_connectionAt.cend() ? nullptr : &m_connections.at(*found);
+}
+
+void AppModel::setConnectionStatus(const QString &name, ConnectionStatus status)
+{
+    const auto found = m_connectionAt.constFind(name);
+    if (found == m_connectionAt.cend() || m_connections.at(*found).status == status)
+        return;
+    m_connections[*found].status = status;
+    // A live check's answer concerns its one row: the other rows and the projects stay as they are.
+    m_connectionRows.setStatus(name, status);
 }
 
 void AppModel::setUnrecognized(QList<UnrecognizedServer> servers)

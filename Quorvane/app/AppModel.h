@@ -253,12 +253,15 @@ public:
 
     /// The managed servers as of the last good registry read, in the reader's order.
     [[nodiscard]] const QList<Connection> &connections() const override { return m_connections; }
+    /// The first connection named `name`; null when none is.
+    [[nodiscard]] const Connection *connection(const QString &name) const;
     [[nodiscard]] const QList<UnrecognizedServer> &unrecognized() const override { return m_unrecognized; }
     [[nodiscard]] const ConnectionListModel &connectionRows() const { return m_connectionRows; }
     [[nodiscard]] const UnrecognizedListModel &unrecognizedRows() const { return m_unrecognizedRows; }
     // The one way each list changes, so the views' rows always follow; flows that learn of one
     // connection between refreshes change it through these too.
     void setConnections(QList<Connection> connections) override;
+    void setConnectionStatus(const QString &name, ConnectionStatus status) override;
     void setUnrecognized(QList<UnrecognizedServer> servers) override;
 
     /// The detected claude installation.
@@ -404,6 +407,8 @@ private:
     AppProjectActions m_projectActions;
 
     QList<Connection> m_connections;
+    /// Where the first connection of each name stands in m_connections.
+    QHash<QString, qsizetype> m_connectionAt;
     QList<UnrecognizedServer> m_unrecognized;
     ConnectionListModel m_connectionRows;
     UnrecognizedListModel m_unrecognizedRows;

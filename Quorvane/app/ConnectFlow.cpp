@@ -122,15 +122,7 @@ QCoro::Task<ConnectFlow::RegistrationCheck> ConnectFlow::inspectRegistration(QSt
     const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(m_services.driver);
     if (!alive)
         co_return RegistrationCheck{};
-    const auto setStatus = [this, &name](ConnectionStatus status) {
-        QList<Connection> connections = m_state.connections();
-        const auto found = std::find_if(connections.begin(), connections.end(),
-                                        [&name](const Connection &connection) { return connection.name == name; });
-        if (found == connections.end())
-            return;
-        found->status = status;
-        m_state.setConnections(std::move(connections));
-    };
+    const auto setStatus = [this, &name](ConnectionStatus status) { m_state.setConnectionStatus(name, status); };
     if (read.error) {
         setStatus(ConnectionStatus::unknown);
         notice(QStringLiteral("Couldn't check Claude's MCP registry"),

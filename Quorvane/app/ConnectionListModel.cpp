@@ -27,7 +27,37 @@ void ConnectionListModel::update(const QList<Connection> &connections, const QLi
         }
         next.append(row);
     }
-    replaceRows(m_rows, next);
+    replaceRows(m_rows, next, &ConnectionListModel::changedRoles);
+}
+
+void ConnectionListModel::setStatus(const QString &name, ConnectionStatus status)
+{
+    const int at = rowOf(name);
+    if (at < 0)
+        return;
+    Row row = m_rows.at(at);
+    row.status = status;
+    replaceRow(m_rows, row, &ConnectionListModel::changedRoles);
+}
+
+QList<int> ConnectionListModel::changedRoles(const Row &before, const Row &after)
+{
+    QList<int> roles;
+    if (before.url != after.url)
+        roles.append(UrlRole);
+    if (before.status != after.status)
+        roles.append(StatusRole);
+    if (before.busy != after.busy)
+        roles.append(BusyRole);
+    if (before.hasProject != after.hasProject)
+        roles.append(HasProjectRole);
+    if (before.projectId != after.projectId)
+        roles.append(ProjectIdRole);
+    if (before.projectTitle != after.projectTitle)
+        roles.append(ProjectTitleRole);
+    if (before.siteId != after.siteId)
+        roles.append(SiteIdRole);
+    return roles;
 }
 
 QVariant ConnectionListModel::data(const QModelIndex &index, int role) const

@@ -52,10 +52,15 @@ public:
 
     /// The connections in their order, each matched to the project whose server name it carries.
     void update(const QList<Connection> &connections, const QList<Project> &projects, const QSet<QString> &busy);
+    /// The live status of the connection listed under `name`, told as that row's status alone.
+    void setStatus(const QString &name, ConnectionStatus status);
 
     [[nodiscard]] const QList<Row> &rows() const { return m_rows; }
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    /// The roles whose values differ between two rows of the same connection.
+    [[nodiscard]] static QList<int> changedRoles(const Row &before, const Row &after);
 
 private:
     QList<Row> m_rows;

@@ -27,6 +27,8 @@ public:
     /// The managed servers as of the last good registry read, in the reader's order.
     [[nodiscard]] virtual const QList<Connection> &connections() const = 0;
     virtual void setConnections(QList<Connection> connections) = 0;
+    /// Sets the live status of the first connection named `name`; nothing when none is.
+    virtual void setConnectionStatus(const QString &name, ConnectionStatus status) = 0;
     [[nodiscard]] virtual const QList<UnrecognizedServer> &unrecognized() const = 0;
     virtual void setUnrecognized(QList<UnrecognizedServer> servers) = 0;
 

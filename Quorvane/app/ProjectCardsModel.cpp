@@ -23,14 +23,20 @@ void ProjectCardsModel::setSource(AppModel *model)
         };
         watch(model, &AppModel::isLoadingChanged);
         watch(model, &AppModel::busyChanged);
-        watch(model, &AppModel::statusChecksInFlightChanged);
+        // A live check's start and end, and its answer, concern only the cards of its connection:
+        // a refresh of many connections must not rebuild every card at each of them.
+        m_connections.append(
+            connect(model, &AppModel::statusChecksInFlightChanged, this, &ProjectCardsModel::refreshChecking));
         // The connections change only through their rows.
         const ConnectionListModel *connections = &model->connectionRows();
         watch(connections, &QAbstractItemModel::rowsInserted);
         watch(connections, &QAbstractItemModel::rowsRemoved);
-        watch(connections, &QAbstractItemModel::rowsMoved);
-        watch(connections, &QAbstractItemModel::dataChanged);
         watch(connections, &QAbstractItemModel::modelReset);
+        m_connections.append(connect(connections, &QAbstractItemModel::dataChanged, this,
+                                     [this, connections](const QModelIndex &top, const QModelIndex &bottom) {
+                                         for (int row = top.row(); row <= bottom.row(); ++row)
+                                             refreshServer(connections->rows().at(row).name);
+                                     }));
         watch(&model->siteDirectory(), &SiteDirectory::sitesChanged);
         watch(&model->scheduleStore(), &ScheduleStore::schedulesChanged);
         PublishAccessStore *access = &model->publishAccess();
@@ -60,12 +66,8 @@ ProjectCardsModel::Row ProjectCardsModel::rowFor(const Project &project) const
 {
     ProjectCardData::Inputs inputs;
     if (AppModel *model = m_model) {
-        for (const Connection &connection : model->connections()) {
-            if (connection.name == project.mcpName) {
-                inputs.status = connection.status;
-                break;
-            }
-        }
+        if (const Connection *connection = model->connection(project.mcpName))
+            inputs.status = connection->status;
         inputs.loading = model->isLoading();
         inputs.checking = model->statusChecksInFlight().contains(project.mcpName);
         inputs.busy = model->busy().contains(project.mcpName);
@@ -87,6 +89,26 @@ void ProjectCardsModel::refresh()
     for (const Project &project : std::as_const(m_projects))
         next.append(rowFor(project));
     replaceRows(m_rows, next, &ProjectCardsModel::changedRoles);
+}
+
+void ProjectCardsModel::refreshServer(const QString &name)
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).card.project.mcpName == name)
+            replaceRow(m_rows, rowFor(m_rows.at(i).card.project), &ProjectCardsModel::changedRoles);
+    }
+}
+
+void ProjectCardsModel::refreshChecking()
+{
+    if (!m_model)
+        return;
+    const QSet<QString> &inFlight = m_model->statusChecksInFlight();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const ProjectCardData &card = m_rows.at(i).card;
+        if (card.checking != inFlight.contains(card.project.mcpName))
+            replaceRow(m_rows, rowFor(card.project), &ProjectCardsModel::changedRoles);
+    }
 }
 
 QList<int> ProjectCardsModel::changedRoles(const Row &before, const Row &after)

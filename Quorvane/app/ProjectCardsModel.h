@@ -62,6 +62,10 @@ public:
 private:
     /// Reads the current projects' cards again.
     void refresh();
+    /// Reads again the cards of the projects whose server is `name`.
+    void refreshServer(const QString &name);
+    /// Reads again the cards whose check has started or ended since they were read.
+    void refreshChecking();
     [[nodiscard]] Row rowFor(const Project &project) const;
 
     QPointer<AppModel> m_model;

@@ -310,18 +310,14 @@ void RegistryRefresh::applyStatus(const QString &name, ConnectionStatus status, 
     if (generation != m_refreshGeneration)
         return;
     if (m_statusChecksInFlight.remove(name)) {
-        m_statusCheckNames.removeOne(name);
+        const auto sorted = std::lower_bound(m_statusCheckNames.begin(), m_statusCheckNames.end(), name);
+        if (sorted != m_statusCheckNames.end() && *sorted == name)
+            m_statusCheckNames.erase(sorted);
         Q_EMIT statusChecksInFlightChanged();
     }
     if (m_evidenceGenerations.value(name) != evidence)
         return;
-    QList<Connection> connections = m_state.connections();
-    const auto found = std::find_if(connections.begin(), connections.end(),
-                                    [&](const Connection &connection) { return connection.name == name; });
-    if (found == connections.end() || found->status == status)
-        return;
-    found->status = status;
-    m_state.setConnections(std::move(connections));
+    m_state.setConnectionStatus(name, status);
 }
 
 void RegistryRefresh::noteEvidence(const QString &name)

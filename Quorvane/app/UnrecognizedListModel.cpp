@@ -4,8 +4,6 @@
 
 #include "foundation/DisplayText.h"
 
-#include <QSet>
-
 namespace {
 
 // Names and folders come from a file anyone can edit; keep them to one short, harmless line.
@@ -17,14 +15,9 @@ void UnrecognizedListModel::update(const QList<UnrecognizedServer> &servers)
 {
     QList<Row> next;
     next.reserve(servers.size());
-    QSet<QString> seen;
     for (const UnrecognizedServer &server : servers) {
         // The NUL cannot occur in a JSON key or a path, so it cannot join two entries into one id.
         QString key = server.name + QChar(u'\0') + server.folder.value_or(QString());
-        // A duplicate would break the ids' promise; the first one found stands for both.
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
         next.append({server, std::move(key)});
     }
     replaceRows(m_rows, next);

@@ -6,6 +6,7 @@
 #include "cli/ChildReaper.h"
 #include "cli/Discovery.h"
 #include "cli/OperationRegistry.h"
+#include "cli/RegistryCache.h"
 #include "foundation/Clock.h"
 
 #include <QProcessEnvironment>
@@ -44,7 +45,7 @@ struct DriverConfiguration
 /**
  * @brief The claude driver: the one owner of everything the operations on the claude command
  * line share. It holds the discovery and its cache, the registries of keyed runs and logins, the
- * search path with the environment built from it, the private working directory, the threads that
+ * last read of Claude's registry, the search path with the environment built from it, the private working directory, the threads that
  * read and write files, and the reaper that launches and collects the children. The application
  * builds one for its whole life and hands it to what runs claude; tests build their own.
  *
@@ -78,6 +79,9 @@ public:
     [[nodiscard]] const QString &loginShell() const { return m_loginShell; }
     [[nodiscard]] const QString &registryPath() const { return m_registryPath; }
 
+    /// The last read of the registry, reused while the file is unchanged.
+    [[nodiscard]] RegistryCache &registryCache() { return m_registryCache; }
+
     /// The PATH later children get: that of the login shell that located `claude`, so that an
     /// install started through "#!/usr/bin/env node" finds its interpreter. Empty: the
     /// environment's own.
@@ -98,6 +102,7 @@ private:
     const QString m_temporaryFolder;
     const QProcessEnvironment m_baseEnvironment;
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
+    RegistryCache m_registryCache;
 
     mutable std::mutex m_lock;
     std::shared_ptr<const ChildEnvironment> m_environment;

@@ -6,8 +6,6 @@
 #include "cli/RegistryReader.h"
 #include "foundation/ServerNames.h"
 
-#include <QtConcurrent>
-
 #include <algorithm>
 
 namespace ClaudeCLI {
@@ -67,8 +65,7 @@ QCoro::Task<RegistryChange> removeServer(ClaudeDriver &driver, QString name, std
     if (result.exitCode != 0 || life.expired())
         co_return RegistryChange{false, failureMessage(result, QStringLiteral("Removing ") + display)};
 
-    const QFuture<std::optional<RegisteredNames>> rereading =
-        QtConcurrent::run(&driver.threads(), registeredServerNames, driver.registryPath());
+    const QFuture<std::optional<RegisteredNames>> rereading = registeredServerNames(driver);
     const std::optional<RegisteredNames> names = co_await rereading;
     if (!names) {
         co_return RegistryChange{false, QStringLiteral("The CLI finished, but Claude's registry could not be reread. "

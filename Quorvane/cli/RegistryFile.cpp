@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "cli/RegistryFile.h"
 
+#include "cli/RegistryParser.h"
 #include "cli/UniqueFd.h"
 
 #include <QFile>
-#include <QJsonDocument>
 
 #include <cerrno>
 #include <csignal>
@@ -72,43 +72,81 @@ void installBusErrorHandler()
     });
 }
 
-RegistryFile parsed(const char *data, size_t size)
+RegistryFile parsed(const char *text, size_t size)
 {
-    QJsonParseError error;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(data, qsizetype(size)), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {RegistryFile::State::Unparseable, {}};
-    return {RegistryFile::State::Parsed, document.object()};
+    std::optional<QJsonObject> parts = parseRegistryText(text, size);
+    if (!parts)
+        return {RegistryFile::State::Unparseable, {}, {}};
+    return {RegistryFile::State::Parsed, std::move(*parts), {}};
+}
+
+qint64 nanoseconds(const timespec &time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size), nanoseconds(status.st_mtim),
+            nanoseconds(status.st_ctim)};
+}
+
+RegistryFile parseMapped(int file, size_t size)
+{
+    if (size == 0) {
+        static constexpr char kNothing[kRegistryTextPadding] = {};
+        return parsed(kNothing, 0);
+    }
+    // The parser reads a little beyond the text. The rest of the file's last page reads as zeros;
+    // when that is too short, a page of zeros follows the file's pages, so no copy is needed.
+    const auto page = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t filePages = (size + page - 1) / page * page;
+    const size_t reserved = filePages - size >= kRegistryTextPadding ? filePages : filePages + page;
+    void *region = ::mmap(nullptr, reserved, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED)
+        return {RegistryFile::State::Unreadable, {}, {}};
+    if (::mmap(region, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, file, 0) == MAP_FAILED) {
+        ::munmap(region, reserved);
+        return {RegistryFile::State::Unreadable, {}, {}};
+    }
+    ::madvise(region, size, MADV_SEQUENTIAL);
+    installBusErrorHandler();
+    GuardedRange range{static_cast<char *>(region), size, 0};
+    t_guardedRange = &range;
+    RegistryFile result = parsed(range.begin, size);
+    t_guardedRange = nullptr;
+    ::munmap(region, reserved);
+    if (range.shrank)
+        return {RegistryFile::State::Unparseable, {}, {}};
+    return result;
 }
 
 } // namespace
+
+std::optional<FileStamp> fileStamp(const QString &path)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return stampOf(status);
+}
 
 RegistryFile readRegistryFile(const QString &path, qint64 sizeLimit)
 {
     // Non-blocking, so that a FIFO in the file's place cannot hold the open until a writer comes.
     const UniqueFd file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.isValid())
-        return {errno == ENOENT ? RegistryFile::State::Missing : RegistryFile::State::Unreadable, {}};
-    struct stat status{};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > sizeLimit)
-        return {RegistryFile::State::Unreadable, {}};
-    if (status.st_size == 0)
-        return parsed("", 0);
-
-    const auto size = size_t(status.st_size);
-    void *mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
-    if (mapping == MAP_FAILED)
-        return {RegistryFile::State::Unreadable, {}};
-    ::madvise(mapping, size, MADV_SEQUENTIAL);
-    installBusErrorHandler();
-    GuardedRange range{static_cast<char *>(mapping), size, 0};
-    t_guardedRange = &range;
-    RegistryFile result = parsed(range.begin, size);
-    t_guardedRange = nullptr;
-    ::munmap(mapping, size);
-    if (range.shrank)
-        return {RegistryFile::State::Unparseable, {}};
+        return {errno == ENOENT ? RegistryFile::State::Missing : RegistryFile::State::Unreadable, {}, {}};
+    struct stat before{};
+    if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_size > sizeLimit)
+        return {RegistryFile::State::Unreadable, {}, {}};
+    RegistryFile result = parseMapped(file.get(), size_t(before.st_size));
+    // A file written while it was read may have given a mix of two versions: that read does not
+    // stand for the file.
+    struct stat after{};
+    if (result.state == RegistryFile::State::Parsed && ::fstat(file.get(), &after) == 0
+        && stampOf(after) == stampOf(before))
+        result.stamp = stampOf(before);
     return result;
 }
 

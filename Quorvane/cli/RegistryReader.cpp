@@ -50,7 +50,31 @@ bool concernsWebflow(const QString &name, const std::optional<QString> &url)
     return name.startsWith(ownLanePrefix) || isWebflowEndpoint(url);
 }
 
-RegistryRead classify(const QJsonObject &registry)
+RegistryRead classified(const RegistryFile &file)
+{
+    switch (file.state) {
+    case RegistryFile::State::Missing:
+        return {};
+    case RegistryFile::State::Unreadable:
+        return {{}, {}, QStringLiteral("Could not read ~/.claude.json")};
+    case RegistryFile::State::Unparseable:
+        return {{}, {}, QStringLiteral("Could not parse ~/.claude.json")};
+    case RegistryFile::State::Parsed:
+        break;
+    }
+    return classifyRegistry(file.registry);
+}
+
+std::optional<RegisteredNames> namesIn(const RegistryFile &file)
+{
+    if (file.state != RegistryFile::State::Parsed)
+        return std::nullopt;
+    return registeredNames(file.registry);
+}
+
+} // namespace
+
+RegistryRead classifyRegistry(const QJsonObject &registry)
 {
     RegistryRead read;
     const QMap<QString, LocalScopeServer> local = localScopeServers(registry);
@@ -109,8 +133,6 @@ RegistryRead classify(const QJsonObject &registry)
     return read;
 }
 
-} // namespace
-
 QString registryPath()
 {
     return QDir::homePath() + QStringLiteral("/.claude.json");
@@ -118,31 +140,30 @@ QString registryPath()
 
 RegistryRead readRegistry(const QString &path)
 {
-    const RegistryFile file = readRegistryFile(path);
-    switch (file.state) {
-    case RegistryFile::State::Missing:
-        return {};
-    case RegistryFile::State::Unreadable:
-        return {{}, {}, QStringLiteral("Could not read ~/.claude.json")};
-    case RegistryFile::State::Unparseable:
-        return {{}, {}, QStringLiteral("Could not parse ~/.claude.json")};
-    case RegistryFile::State::Parsed:
-        break;
-    }
-    return classify(file.registry);
+    return classified(readRegistryFile(path));
 }
 
 QFuture<RegistryRead> readRegistry(ClaudeDriver &driver)
 {
-    return QtConcurrent::run(&driver.threads(), [path = driver.registryPath()] { return readRegistry(path); });
+    return QtConcurrent::run(&driver.threads(), [&cache = driver.registryCache(), path = driver.registryPath()] {
+        return classified(cache.read(path));
+    });
 }
 
 std::optional<RegisteredNames> registeredServerNames(const QString &path)
 {
-    const RegistryFile file = readRegistryFile(path);
-    if (file.state != RegistryFile::State::Parsed)
-        return std::nullopt;
-    const QJsonObject &registry = file.registry;
+    return namesIn(readRegistryFile(path));
+}
+
+QFuture<std::optional<RegisteredNames>> registeredServerNames(ClaudeDriver &driver)
+{
+    return QtConcurrent::run(&driver.threads(), [&cache = driver.registryCache(), path = driver.registryPath()] {
+        return namesIn(cache.read(path));
+    });
+}
+
+std::optional<RegisteredNames> registeredNames(const QJsonObject &registry)
+{
     const QJsonValue user = registry.value(QLatin1StringView("mcpServers"));
     if (!user.isObject())
         return std::nullopt;

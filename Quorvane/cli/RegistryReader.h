@@ -67,12 +67,24 @@ struct RegisteredNames
 /// error. Blocks on the file.
 [[nodiscard]] RegistryRead readRegistry(const QString &path = registryPath());
 
-/// Reads and classifies the driver's registry on the driver's threads.
+/// Reads and classifies the driver's registry on the driver's threads; a registry unchanged since
+/// the driver last read it is not parsed again.
 [[nodiscard]] QFuture<RegistryRead> readRegistry(ClaudeDriver &driver);
 
 /// The names of both scopes, or nothing when the file is missing, unreadable, not a JSON object
 /// or has no "mcpServers" object (a removal can then not be confirmed). Blocks on the file.
 [[nodiscard]] std::optional<RegisteredNames> registeredServerNames(const QString &path = registryPath());
+
+/// The names of both scopes of the driver's registry, read as `readRegistry` reads it.
+[[nodiscard]] QFuture<std::optional<RegisteredNames>> registeredServerNames(ClaudeDriver &driver);
+
+/// The servers and the unrecognized entries of a registry's top-level object (whole, or the parts
+/// the reader keeps of it).
+[[nodiscard]] RegistryRead classifyRegistry(const QJsonObject &registry);
+
+/// The names of both scopes of a registry's top-level object, or nothing when it has no
+/// "mcpServers" object.
+[[nodiscard]] std::optional<RegisteredNames> registeredNames(const QJsonObject &registry);
 
 /// How an entry declares its transport ("http", "stdio: npx -y pkg", "contradictory: …"), or
 /// nothing when it declares none.

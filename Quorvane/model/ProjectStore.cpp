@@ -8,6 +8,7 @@
 #include "platform/DataFolder.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -297,13 +298,15 @@ ProjectStore::SaveResult
 ProjectStore::adoptUnclaimedConnections(const QList<Connection> &connections)
 {
     QList<Project> next = m_projects;
+    QSet<QString> claimed;
+    claimed.reserve(next.size());
+    for (const Project &project : std::as_const(next))
+        claimed.insert(project.mcpName);
     bool adopted = false;
     for (const Connection &connection : connections) {
-        const bool claimed = std::any_of(next.cbegin(), next.cend(), [&](const Project &project) {
-            return project.mcpName == connection.name;
-        });
-        if (claimed)
+        if (claimed.contains(connection.name))
             continue;
+        claimed.insert(connection.name);
         const bool hasSite = connection.meta && connection.meta->sites
             && !connection.meta->sites->isEmpty();
         Project project;

@@ -15,12 +15,8 @@ void UnrecognizedCardRows::update(const QList<UnrecognizedServer> &servers, cons
 {
     QList<Row> next;
     next.reserve(servers.size());
-    QSet<QString> seen;
     for (const UnrecognizedServer &server : servers) {
         QString key = keyOf(server);
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
         next.append({server, std::move(key), busy.contains(server.name)});
     }
     replaceRows(m_rows, next);
@@ -28,11 +24,10 @@ void UnrecognizedCardRows::update(const QList<UnrecognizedServer> &servers, cons
 
 std::optional<UnrecognizedServer> UnrecognizedCardRows::entry(const QString &key) const
 {
-    for (const Row &row : m_rows) {
-        if (row.key == key)
-            return row.server;
-    }
-    return std::nullopt;
+    const int row = rowOf(key);
+    if (row < 0)
+        return std::nullopt;
+    return m_rows.at(row).server;
 }
 
 QVariant UnrecognizedCardRows::data(const QModelIndex &index, int role) const

@@ -137,22 +137,30 @@ int main(int argc, char *argv[])
     QObject::connect(&scheduling, &SchedulingTabState::showingFormChanged, &panelState, [&scheduling] {
         qCInfo(lcPanel, "schedule form %s", scheduling.showingForm() ? "shown" : "hidden");
     });
+    // Start-up, a showing and a refresh free much of what they allocate (the registry's text and
+    // what its read made of it, the QML compiler's scratch, pictures painted again) in the middle
+    // of a heap, where the allocator keeps the pages. Once the application settles (the shown
+    // panel at rest, the panel put away with no refresh under way, a refresh ending while the
+    // panel rests or is away) they go back to the system instead of staying resident for as long
+    // as the tray runs: a heavy user's ~/.claude.json leaves tens of megabytes behind.
     QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
         const bool resting = panelState.rest().resting();
-        // Start-up and a showing free much of what they allocate (the registry's text, the QML
-        // compiler's scratch, pictures painted again) in the middle of the heap, where the
-        // allocator keeps the pages. Once the panel rests, they go back to the system instead of
-        // staying resident for as long as the tray runs. Done before the rest is told, so that it
-        // is part of coming to rest, not of the rest.
+        // Done before the rest is told, so that it is part of coming to rest, not of the rest.
         if (resting)
             malloc_trim(0);
         // When the shown panel's background stops and starts again, for the benchmark that
         // measures the panel at rest.
         qCInfo(lcPanel, "panel %s", resting ? "at rest" : "no longer at rest");
     });
+    QObject::connect(&panelState, &PanelState::panelVisibleChanged, &panelState, [&panelState, &model] {
+        if (!panelState.panelVisible() && !model.isRefreshing())
+            malloc_trim(0);
+    });
     // Its end too, for the benchmark that measures the panel at rest: the status checks' waiting
     // dots pulse until then, whatever the panel's background does.
-    QObject::connect(&model, &AppModel::isRefreshingChanged, &model, [&model] {
+    QObject::connect(&model, &AppModel::isRefreshingChanged, &panelState, [&model, &panelState] {
+        if (!model.isRefreshing() && (panelState.rest().resting() || !panelState.panelVisible()))
+            malloc_trim(0);
         qCInfo(lcPanel, "refresh %s", model.isRefreshing() ? "started" : "finished");
     });
 

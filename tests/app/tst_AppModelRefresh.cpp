@@ -246,6 +246,32 @@ private slots:
         QVERIFY(model->statusChecksInFlight().isEmpty());
     }
 
+    // A check's answer is told to the views as its one row's status: not as a new list, and not
+    // to the rows whose answer is the one they showed.
+    void anAnswerChangesItsOneRowsStatus()
+    {
+        const QStringList names{"webflow-acme", "webflow-beta", "webflow-gamma"};
+        writeRegistry(claudeRegistry(managedServers(names)));
+        answerStatus(QStringLiteral("✓ Connected"));
+        const auto model = makeModel();
+        QVERIFY(refreshed(*model));
+        QCOMPARE(statusOf(*model, "webflow-beta"), ConnectionStatus::connected);
+
+        answerStatus(QStringLiteral("✗ Needs authentication"), 0ms, QStringLiteral("webflow-beta"));
+        const ConnectionListModel &rows = model->connectionRows();
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(&rows, &QAbstractItemModel::rowsMoved);
+        QVERIFY(refreshed(*model));
+        QCOMPARE(statusOf(*model, "webflow-beta"), ConnectionStatus::needsAuth);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.constFirst().at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.constFirst().at(1).toModelIndex().row(), 1);
+        QCOMPARE(changed.constFirst().at(2).value<QList<int>>(), QList<int>{ConnectionListModel::StatusRole});
+        QCOMPARE(inserted.size() + removed.size() + moved.size(), 0);
+    }
+
     void anUnparseableRegistryKeepsWhatWasKnownAndAMissingOneDropsIt()
     {
         writeRegistry(claudeRegistry(managedServers({"webflow-acme"})));

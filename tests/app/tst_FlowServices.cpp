@@ -41,6 +41,15 @@ class RecordedState final : public ModelState
 public:
     [[nodiscard]] const QList<Connection> &connections() const override { return m_connections; }
     void setConnections(QList<Connection> connections) override { m_connections = std::move(connections); }
+    void setConnectionStatus(const QString &name, ConnectionStatus status) override
+    {
+        for (Connection &connection : m_connections) {
+            if (connection.name == name) {
+                connection.status = status;
+                return;
+            }
+        }
+    }
     [[nodiscard]] const QList<UnrecognizedServer> &unrecognized() const override { return m_unrecognized; }
     void setUnrecognized(QList<UnrecognizedServer> servers) override { m_unrecognized = std::move(servers); }
     [[nodiscard]] const QSet<QString> &busy() const override { return m_busy; }

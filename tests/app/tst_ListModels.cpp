@@ -29,6 +29,62 @@ QStringList column(const QAbstractItemModel &model, int role)
     return values;
 }
 
+// "b!" is the connection b whose check has answered connected; "b" is still being checked.
+QList<Connection> connectionsShown(const QStringList &names)
+{
+    QList<Connection> connections;
+    for (const QString &name : names) {
+        const bool answered = name.endsWith(u'!');
+        connections.append({answered ? name.chopped(1) : name, QStringLiteral("https://mcp.webflow.com/mcp"),
+                            answered ? ConnectionStatus::connected : ConnectionStatus::checking, std::nullopt});
+    }
+    return connections;
+}
+
+// Every structural and data signal of a keyed list, in order, each checked when it comes: the
+// rows are where the model's index by id says they are.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(const KeyedListModel &model)
+        : m_model(model)
+    {
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex &, int first, int last) { note(QStringLiteral("remove %1-%2").arg(first).arg(last)); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { note(QStringLiteral("insert %1-%2").arg(first).arg(last)); });
+        connect(&model, &QAbstractItemModel::rowsMoved, this,
+                [this](const QModelIndex &, int first, int, const QModelIndex &, int to) {
+                    note(QStringLiteral("move %1-%2").arg(first).arg(to));
+                });
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &top, const QModelIndex &bottom, const QList<int> &roles) {
+                    QStringList named;
+                    for (int role : roles)
+                        named.append(QString::fromUtf8(m_model.roleNames().value(role)));
+                    note(QStringLiteral("change %1-%2 %3").arg(top.row()).arg(bottom.row()).arg(named.join(u',')));
+                });
+        connect(&model, &QAbstractItemModel::modelReset, this, [this] { note(QStringLiteral("reset")); });
+    }
+
+    QStringList events;
+    /// Rows the index by id did not find where they stood, at some signal.
+    QStringList misplaced;
+
+private:
+    void note(const QString &event)
+    {
+        events.append(event);
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            const QString id = m_model.data(m_model.index(row), Qt::DisplayRole).toString();
+            if (m_model.rowOf(id) != row)
+                misplaced.append(event + QStringLiteral(": ") + id);
+        }
+    }
+
+    const KeyedListModel &m_model;
+};
+
 Project projectFor(const QString &serverName, const QString &title)
 {
     Project project;
@@ -89,6 +145,97 @@ private slots:
             else
                 QVERIFY(!index.isValid());
         }
+    }
+
+    // Each update is told as the fewest plain steps the walk finds, with the index by id right at
+    // each: runs of gone rows back to front, then in the new order the rows that move up, runs of
+    // new rows and rows changed in place, each change naming its roles.
+    void eachUpdateIsToldStepByStep_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("nothing changed") << QStringList{"a", "b!"} << QStringList{"a", "b!"} << QStringList{"a", "b"}
+                                         << QStringList{};
+        QTest::newRow("first fill") << QStringList{} << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"}
+                                    << QStringList{"insert 0-2"};
+        QTest::newRow("all gone") << QStringList{"a", "b", "c"} << QStringList{} << QStringList{}
+                                  << QStringList{"remove 0-2"};
+        QTest::newRow("two runs gone") << QStringList{"a", "b", "c", "d", "e", "f"} << QStringList{"a", "d"}
+                                       << QStringList{"a", "d"} << QStringList{"remove 4-5", "remove 1-2"};
+        QTest::newRow("inserted between") << QStringList{"a", "d"} << QStringList{"a", "b", "c", "d"}
+                                          << QStringList{"a", "b", "c", "d"} << QStringList{"insert 1-2"};
+        QTest::newRow("added at both ends") << QStringList{"b"} << QStringList{"a", "b", "c"}
+                                            << QStringList{"a", "b", "c"} << QStringList{"insert 0-0", "insert 2-2"};
+        QTest::newRow("last to the front") << QStringList{"a", "b", "c"} << QStringList{"c", "a", "b"}
+                                           << QStringList{"c", "a", "b"} << QStringList{"move 2-0"};
+        QTest::newRow("two keys swapped") << QStringList{"a", "b", "c"} << QStringList{"c", "b", "a"}
+                                          << QStringList{"c", "b", "a"} << QStringList{"move 2-0", "move 2-1"};
+        QTest::newRow("reversed") << QStringList{"a", "b", "c", "d"} << QStringList{"d", "c", "b", "a"}
+                                  << QStringList{"d", "c", "b", "a"} << QStringList{"move 3-0", "move 3-1", "move 3-2"};
+        QTest::newRow("renamed one") << QStringList{"a", "b", "c"} << QStringList{"a", "b2", "c"}
+                                     << QStringList{"a", "b2", "c"} << QStringList{"remove 1-1", "insert 1-1"};
+        QTest::newRow("one status") << QStringList{"a", "b", "c"} << QStringList{"a", "b!", "c"}
+                                    << QStringList{"a", "b", "c"} << QStringList{"change 1-1 status"};
+        QTest::newRow("moved and changed") << QStringList{"a", "b", "c"} << QStringList{"c!", "a", "b"}
+                                           << QStringList{"c", "a", "b"} << QStringList{"move 2-0", "change 0-0 status"};
+        // The first of a repeated id stands for it.
+        QTest::newRow("repeated ids") << QStringList{"a", "b"} << QStringList{"b", "a", "b!", "c", "a"}
+                                      << QStringList{"b", "a", "c"} << QStringList{"move 1-0", "insert 2-2"};
+        QTest::newRow("everything at once")
+            << QStringList{"a", "b", "c", "d", "e"} << QStringList{"e", "x", "c!", "a", "y"}
+            << QStringList{"e", "x", "c", "a", "y"}
+            << QStringList{"remove 3-3", "remove 1-1", "move 2-0", "insert 1-1", "move 3-2", "change 2-2 status",
+                           "insert 4-4"};
+    }
+
+    void eachUpdateIsToldStepByStep()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, shown);
+        ConnectionListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.update(connectionsShown(before), {}, {});
+        SignalLog log(model);
+
+        model.update(connectionsShown(after), {}, {});
+        QCOMPARE(column(model, ConnectionListModel::NameRole), shown);
+        QTEST(log.events, "events");
+        QCOMPARE(log.misplaced, QStringList());
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.rowOf(shown.at(row)), row);
+        QCOMPARE(model.rowOf(QStringLiteral("gone")), -1);
+    }
+
+    // A live check's answer is told as its one row's status and nothing else; no answer for a
+    // listed name, or the same answer again, is no news.
+    void aStatusIsToldAsItsRowsStatusAlone_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("new answer") << "c" << int(ConnectionStatus::needsAuth) << QStringList{"change 2-2 status"};
+        QTest::newRow("same answer") << "c" << int(ConnectionStatus::checking) << QStringList{};
+        QTest::newRow("unlisted name") << "z" << int(ConnectionStatus::needsAuth) << QStringList{};
+    }
+
+    void aStatusIsToldAsItsRowsStatusAlone()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        ConnectionListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const Project acme = projectFor(QStringLiteral("c"), QStringLiteral("Acme"));
+        model.update(connectionsShown({"a", "b", "c", "d"}), {acme}, {});
+        SignalLog log(model);
+
+        model.setStatus(name, ConnectionStatus(status));
+        QTEST(log.events, "events");
+        if (!log.events.isEmpty())
+            QCOMPARE(model.rows().at(2).status, ConnectionStatus(status));
+        QCOMPARE(model.rows().at(2).projectTitle, QStringLiteral("Acme"));
     }
 
     void aChangedRowIsAnnouncedInPlace_data()

@@ -65,10 +65,13 @@ private slots:
         QTest::addColumn<QList<int>>("roles");
         const QList<int> card{Role::CardRole};
         QTest::newRow("its status") << "status" << 1 << card;
+        QTest::newRow("its check's answer") << "answer" << 1 << card;
         QTest::newRow("its busy mark") << "busy" << 1 << card;
         QTest::newRow("its title") << "title" << 1 << QList<int>{Role::CardRole, Qt::DisplayRole, Role::TitleRole};
         QTest::newRow("its site") << "site" << 1 << QList<int>{Role::CardRole, Role::SiteIdRole};
         QTest::newRow("another's status") << "other status" << -1 << QList<int>();
+        QTest::newRow("another's check's answer") << "other answer" << -1 << QList<int>();
+        QTest::newRow("another connection comes") << "other comes" << -1 << QList<int>();
         QTest::newRow("another's busy mark") << "other busy" << -1 << QList<int>();
     }
 
@@ -79,22 +82,33 @@ private slots:
         AppModel &model = rig.build();
         const Project beta = rig.addProject(QStringLiteral("Beta"));
         const Project acme = rig.addProject(QStringLiteral("Acme"));
-        model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::connected)});
+        const QString other = QStringLiteral("webflow-other");
+        model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::connected),
+                              connectionNamed(other, ConnectionStatus::connected)});
         ProjectCardsModel cards;
         QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
         cards.setSource(&model);
         cards.update({beta, acme});
         QSignalSpy changed(&cards, &QAbstractItemModel::dataChanged);
 
-        if (change == u"status") {
-            model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::needsAuth)});
+        if (change == u"answer") {
+            model.setConnectionStatus(acme.mcpName, ConnectionStatus::needsAuth);
+        } else if (change == u"other answer") {
+            model.setConnectionStatus(other, ConnectionStatus::needsAuth);
+        } else if (change == u"status") {
+            model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::needsAuth),
+                                  connectionNamed(other, ConnectionStatus::connected)});
         } else if (change == u"busy") {
             model.setBusy(acme.mcpName, true);
         } else if (change == u"other status") {
             model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::connected),
-                                  connectionNamed(QStringLiteral("webflow-other"), ConnectionStatus::needsAuth)});
+                                  connectionNamed(other, ConnectionStatus::needsAuth)});
+        } else if (change == u"other comes") {
+            model.setConnections({connectionNamed(acme.mcpName, ConnectionStatus::connected),
+                                  connectionNamed(other, ConnectionStatus::connected),
+                                  connectionNamed(QStringLiteral("webflow-gamma"), ConnectionStatus::needsAuth)});
         } else if (change == u"other busy") {
-            model.setBusy(QStringLiteral("webflow-other"), true);
+            model.setBusy(other, true);
         } else {
             Project renamed = acme;
             if (change == u"title")
