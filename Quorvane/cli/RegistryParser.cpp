@@ -238,30 +238,49 @@ private:
         return true;
     }
 
-    /// A table of servers by name; nothing when the value is no object.
-    bool serverTable(od::value &value, int depth, std::optional<QJsonObject> &result)
+    /// Walks an object's members by key, each through `member(key, value)`; a value that is no
+    /// object is only checked, and leaves `isObject` false.
+    template <typename Member>
+    bool keyedMembers(od::value &value, int depth, bool &isObject, Member member)
     {
         od::json_type type;
         if (value.type().get(type))
             return false;
-        if (type != od::json_type::object) {
-            result.reset();
+        isObject = type == od::json_type::object;
+        if (!isObject)
             return check(value, depth);
-        }
         if (depth > kDepthLimit)
             return false;
         od::object object;
         if (value.get_object().get(object))
             return false;
-        QJsonObject servers;
-        for (auto member : object) {
+        for (auto each : object) {
             od::field field;
-            std::optional<QString> name;
-            QJsonValue server;
-            if (std::move(member).get(field) || !(name = mapKey(field)) || !entry(field.value(), depth + 1, server))
+            std::optional<QString> key;
+            if (std::move(each).get(field) || !(key = mapKey(field)) || !member(*key, field.value()))
                 return false;
-            servers.insert(*name, server);
         }
+        return true;
+    }
+
+    /// A table of servers by name; nothing when the value is no object.
+    bool serverTable(od::value &value, int depth, std::optional<QJsonObject> &result)
+    {
+        QJsonObject servers;
+        bool isObject = false;
+        const bool valid = keyedMembers(value, depth, isObject, [&](const QString &name, od::value &server) {
+            QJsonValue kept;
+            if (!entry(server, depth + 1, kept))
+                return false;
+            servers.insert(name, kept);
+            return true;
+        });
+        if (!isObject) {
+            result.reset();
+            return valid;
+        }
+        if (!valid)
+            return false;
         result = servers;
         return true;
     }
@@ -269,30 +288,24 @@ private:
     /// The folders whose project registers servers; nothing when the value is no object.
     bool projects(od::value &value, int depth, std::optional<QJsonObject> &result)
     {
-        od::json_type type;
-        if (value.type().get(type))
-            return false;
-        if (type != od::json_type::object) {
-            result.reset();
-            return check(value, depth);
-        }
-        if (depth > kDepthLimit)
-            return false;
-        od::object object;
-        if (value.get_object().get(object))
-            return false;
         QJsonObject folders;
-        for (auto member : object) {
-            od::field field;
-            std::optional<QString> folder;
+        bool isObject = false;
+        const bool valid = keyedMembers(value, depth, isObject, [&](const QString &folder, od::value &project) {
             std::optional<QJsonObject> servers;
-            if (std::move(member).get(field) || !(folder = mapKey(field)) || !projectServers(field.value(), depth + 1, servers))
+            if (!projectServers(project, depth + 1, servers))
                 return false;
             if (servers && !servers->isEmpty())
-                folders.insert(*folder, QJsonObject{{kServers, *servers}});
+                folders.insert(folder, QJsonObject{{kServers, *servers}});
             else
-                folders.remove(*folder);
+                folders.remove(folder);
+            return true;
+        });
+        if (!isObject) {
+            result.reset();
+            return valid;
         }
+        if (!valid)
+            return false;
         // The reader takes the first folder met for a name registered in several: met in
         // QJsonDocument's order, which is by code point here (see mapKey), where a QJsonObject
         // built by hand orders by UTF-16 unit.
