@@ -23,6 +23,7 @@ void ProjectCardsModel::setSource(AppModel *model)
         };
         watch(model, &AppModel::isLoadingChanged);
         watch(model, &AppModel::busyChanged);
+        watch(&model->removal(), &RemovalFlows::removingChanged);
         // A live check's start and end, and its answer, concern only the cards of its connection:
         // a refresh of many connections must not rebuild every card at each of them.
         m_connections.append(
@@ -71,6 +72,7 @@ ProjectCardsModel::Row ProjectCardsModel::rowFor(const Project &project) const
         inputs.loading = model->isLoading();
         inputs.checking = model->statusChecksInFlight().contains(project.mcpName);
         inputs.busy = model->busy().contains(project.mcpName);
+        inputs.removing = model->removal().isRemoving(project.id);
         inputs.sites = &model->siteDirectory().sites();
         inputs.schedules = &model->scheduleStore();
         inputs.access = &model->publishAccess();

@@ -308,8 +308,10 @@ QCoro::Task<Outcome> RemovalFlows::releaseRemovalLease(Outcome outcome, bool com
     QPointer<RemovalFlows> self(this);
     if (lease)
         co_await m_services.scheduleStore.finishProjectRemoval(*lease, committed);
-    if (self)
+    if (self) {
         m_projectRemovalsInFlight.remove(projectId);
+        Q_EMIT removingChanged();
+    }
     co_return outcome;
 }
 
@@ -323,6 +325,7 @@ QCoro::Task<Outcome> RemovalFlows::removeProject(Project project)
     if (m_projectRemovalsInFlight.contains(project.id))
         co_return Outcome::keptCancelFailed;
     m_projectRemovalsInFlight.insert(project.id);
+    Q_EMIT removingChanged();
     const FlowServices services = m_services;
     ProjectStore &projects = services.projectStore;
     const QString name = project.mcpName;
@@ -459,14 +462,17 @@ QCoro::Task<RemovalFlows::GroupStep> RemovalFlows::removeFromGroup(Project proje
         co_return GroupStep::kept;
 
     m_clearingNow.insert(id);
+    Q_EMIT removingChanged();
     struct Done
     {
         QPointer<RemovalFlows> flows;
         QUuid id;
         ~Done()
         {
-            if (flows)
-                flows->m_clearingNow.remove(id);
+            if (!flows)
+                return;
+            flows->m_clearingNow.remove(id);
+            Q_EMIT flows->removingChanged();
         }
     } done{self, id};
 

@@ -100,6 +100,8 @@ public:
 signals:
     void isClearingAllProjectsChanged();
     void clearAllNoticeChanged();
+    /// A removal of a project started or ended (`isRemoving`).
+    void removingChanged();
 
 private:
     /// How the removal of one project of a Remove All group ended.

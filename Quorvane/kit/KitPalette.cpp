@@ -96,6 +96,11 @@ QColor KitPalette::panelGlass(Scheme scheme)
     return over(grey(0, 0.06), panelBase(scheme));
 }
 
+QColor KitPalette::popoverFill(Scheme scheme)
+{
+    return withAlpha(panelBase(scheme), 1.0);
+}
+
 QColor KitPalette::toastEdge(Scheme scheme)
 {
     return scheme == Scheme::Dark ? grey(1, 0.12) : grey(1, 0.5);

@@ -67,6 +67,9 @@ public:
     /// The panel's body under its glass's light darkening (black at 0.06), as one colour, so the
     /// glass costs the software renderer one layer instead of two on every whole-window frame.
     Q_INVOKABLE static QColor panelGlass(KitPalette::Scheme scheme);
+    /// The panel's body made whole, for a popover over the panel's views: through the body's
+    /// own translucency their text would read behind the popover's.
+    Q_INVOKABLE static QColor popoverFill(KitPalette::Scheme scheme);
     /// The edge of the toast over the panel.
     Q_INVOKABLE static QColor toastEdge(KitPalette::Scheme scheme);
     /// A box tinted with the accent, and its edge.

@@ -15,7 +15,7 @@
  * draws and answers a press.
  *
  * The card's only say in it is whether the copy confirmation is showing; everything else comes
- * from the model's connection, its loading flag and its busy and in-flight sets.
+ * from the model's connection, its loading flag, its busy and in-flight sets and its removals.
  */
 class McpPill
 {
@@ -52,6 +52,8 @@ public:
         bool busy = false;
         /// The copy confirmation shows.
         bool copied = false;
+        /// The model is removing the project.
+        bool removing = false;
     };
 
     QString icon;

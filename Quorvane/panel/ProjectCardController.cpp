@@ -91,7 +91,7 @@ void ProjectCardController::setCopyResetInterval(int milliseconds)
 
 McpPill::Input ProjectCardController::pillInput() const
 {
-    return {card().status, card().loading, card().checking, card().busy, m_copied};
+    return {card().status, card().loading, card().checking, card().busy, m_copied, card().removing};
 }
 
 SchedulePill ProjectCardController::schedulePill() const

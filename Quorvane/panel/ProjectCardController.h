@@ -35,7 +35,7 @@ class ProjectCardController : public ProjectBinding
     Q_PROPERTY(TagFace *statusFace READ statusFace CONSTANT)
     /// The schedule pill as its view takes it, kept to `schedulePill`.
     Q_PROPERTY(TagFace *scheduleFace READ scheduleFace CONSTANT)
-    /// The model works on the project's server.
+    /// The model works on the project's server, or removes the project.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString issue READ issue NOTIFY issueChanged)
     Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY issueChanged)
@@ -61,7 +61,7 @@ public:
     [[nodiscard]] SchedulePill schedulePill() const;
     [[nodiscard]] TagFace *statusFace() { return &m_statusFace; }
     [[nodiscard]] TagFace *scheduleFace() { return &m_scheduleFace; }
-    [[nodiscard]] bool busy() const { return card().busy; }
+    [[nodiscard]] bool busy() const { return card().busy || card().removing; }
     [[nodiscard]] QString issue() const;
     [[nodiscard]] bool hasIssue() const { return project().issue.has_value(); }
     [[nodiscard]] bool canRecover() const { return hasIssue() && project().issueRecovery; }

@@ -14,6 +14,7 @@ ProjectCardData ProjectCardData::of(const Project &project, const Inputs &inputs
     data.loading = inputs.loading;
     data.checking = inputs.checking;
     data.busy = inputs.busy;
+    data.removing = inputs.removing;
     data.localStoresWritable = inputs.localStoresWritable;
     if (inputs.sites)
         data.site = siteRecordFor(project, *inputs.sites);

@@ -46,6 +46,8 @@ public:
         bool checking = false;
         /// The model works on the project's server.
         bool busy = false;
+        /// A removal of the project runs.
+        bool removing = false;
         const QList<SiteRecord> *sites = nullptr;
         const ScheduleStore *schedules = nullptr;
         const PublishAccessStore *access = nullptr;
@@ -60,6 +62,8 @@ public:
     bool loading = false;
     bool checking = false;
     bool busy = false;
+    /// The model is removing the project: its server may already be gone while the card stays.
+    bool removing = false;
     /// The site bound to the project, else the first whose connections hold its server.
     std::optional<SiteRecord> site;
     /// When the site's upcoming publish runs, as the schedule pill says it; none without one.

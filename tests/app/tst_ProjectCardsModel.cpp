@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "app/AppModel.h"
 #include "app/ProjectCardsModel.h"
+#include "panel/ProjectCardController.h"
 #include "support/ModelRig.h"
 
 #include <QAbstractItemModelTester>
@@ -20,6 +21,23 @@ Connection connectionNamed(const QString &name, ConnectionStatus status)
 ProjectCardData cardAt(const ProjectCardsModel &model, int row)
 {
     return model.data(model.index(row, 0), Role::CardRole).value<ProjectCardData>();
+}
+
+/// The row's card as the card's controller shows it.
+struct ShownCard
+{
+    bool busy = false;
+    McpPill pill;
+};
+
+ShownCard shownCard(const ProjectCardsModel &model, const QUuid &projectId)
+{
+    ProjectCardController controller;
+    for (const ProjectCardsModel::Row &row : model.rows()) {
+        if (row.card.project.id == projectId)
+            controller.setCard(row.card);
+    }
+    return {controller.busy(), controller.mcpPill()};
 }
 
 } // namespace
@@ -171,6 +189,64 @@ private slots:
         QVERIFY(cardAt(cards, 0).busy);
         cards.update({});
         QCOMPARE(cards.rowCount(), 0);
+    }
+
+    void aCardShowsItsRemovalUntilItGoes_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::newRow("remove project") << false;
+        QTest::newRow("remove all") << true;
+    }
+
+    // From the confirmation until the project is gone the card works on it: its server is
+    // unregistered before the project goes, and the card must not offer to connect it meanwhile.
+    void aCardShowsItsRemovalUntilItGoes()
+    {
+        QFETCH(bool, all);
+        ModelRig rig;
+        const QString acme = QStringLiteral("webflow-acme");
+        const QString blog = QStringLiteral("webflow-acme-blog");
+        rig.writeRegistry(ModelRig::registry({acme, blog}));
+        AppModel &model = rig.build();
+        const Project project = rig.addProject(QStringLiteral("Acme"));
+        const Project other = rig.addProject(QStringLiteral("Acme Blog"));
+        QVERIFY(rig.refreshed());
+        ProjectCardsModel cards;
+        QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        cards.setSource(&model);
+        cards.update({project, other});
+        QObject::connect(&model.projectStore(), &ProjectStore::projectsChanged, &cards,
+                         [&] { cards.update(model.projectStore().projects()); });
+        QCOMPARE(shownCard(cards, project.id).pill.label, QStringLiteral("MCP Live"));
+        // The refresh after the unregistering waits on the other server's live check.
+        FakeClaude::Reply held{"Status: ✔ Connected\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        rig.claude.answer(QStringLiteral("mcp get ") + blog, held);
+        rig.answerRemoval(acme);
+        rig.answerRemoval(blog);
+
+        QCoro::Task<> removing = [](AppModel &model, Project project, bool all) -> QCoro::Task<> {
+            if (all)
+                co_await model.removal().removeAllProjects();
+            else
+                (void)co_await model.removal().removeProject(project);
+        }(model, project, all);
+        // One project's removal shows from its confirmation on, while the cloud is asked first.
+        if (!all)
+            QVERIFY(shownCard(cards, project.id).busy);
+        QTRY_VERIFY(model.statusChecksInFlight().contains(blog));
+        QVERIFY(!model.connection(acme));
+        QCOMPARE(cards.rowCount(), 2);
+        const ShownCard shown = shownCard(cards, project.id);
+        QVERIFY(shown.busy);
+        QVERIFY(!shown.pill.enabled);
+        QCOMPARE(shown.pill.state, McpPill::State::pending);
+        QVERIFY(shown.pill.label.isEmpty());
+
+        rig.claude.completeGrant();
+        QCoro::waitFor(std::move(removing));
+        QVERIFY(!rig.project(acme));
+        QCOMPARE(cards.rowCount(), all ? 0 : 1);
     }
 };
 

@@ -181,6 +181,7 @@ ProjectCardData PanelFixture::card(const QString &projectId) const
         inputs.loading = m_loading;
         inputs.checking = m_checking.contains(project.mcpName);
         inputs.busy = m_busy.contains(project.mcpName);
+        inputs.removing = m_removing.contains(project.mcpName);
         inputs.sites = &m_sites->sites();
         inputs.localStoresWritable = m_projects->persistenceWritable() && m_connectionStore->persistenceWritable()
             && m_sites->persistenceWritable();

@@ -107,6 +107,8 @@ class PanelFixture : public QObject
     Q_PROPERTY(bool isLoading MEMBER m_loading NOTIFY changed)
     Q_PROPERTY(QStringList busy MEMBER m_busy NOTIFY changed)
     Q_PROPERTY(QStringList statusChecksInFlight MEMBER m_checking NOTIFY changed)
+    /// The servers whose projects the model is removing.
+    Q_PROPERTY(QStringList removing MEMBER m_removing NOTIFY changed)
     /// Counts every change, for a binding that reads a card's data again.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(FakeActions *actions READ actions CONSTANT)
@@ -154,6 +156,7 @@ private:
     bool m_loading = false;
     QStringList m_busy;
     QStringList m_checking;
+    QStringList m_removing;
     FakeActions m_actions;
     FakeDesktop m_desktop;
 

@@ -14,7 +14,8 @@ using Press = McpPill::Press;
 Q_DECLARE_METATYPE(Status)
 
 // The project card's two pills: the MCP pill for every status under every condition the model
-// can add (still loading, a check in flight, busy), and the schedule pill with its access states.
+// can add (still loading, a check in flight, busy, removing the project), and the schedule pill
+// with its access states.
 class tst_McpPill : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ private slots:
         QTest::addColumn<bool>("loading");
         QTest::addColumn<bool>("checkInFlight");
         QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("removing");
         QTest::addColumn<State>("state");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("icon");
@@ -66,18 +68,26 @@ private slots:
                 : base.status == ConnectionStatus::connected                ? Press::copy
                                                                             : Press::connect;
             QTest::addRow("%s idle", base.name)
-                << base.status << false << false << false << base.state << base.label << base.icon << base.hoverIcon
+                << base.status << false << false << false << false << base.state << base.label << base.icon << base.hoverIcon
                 << base.warning << base.brand << (base.status != ConnectionStatus::checking) << idlePress;
             // While the model has not read the registry, or the server's check runs, every card
             // waits with dots, whatever the last status was.
-            QTest::addRow("%s loading", base.name) << base.status << true << false << false << State::pending << ""
-                                                   << "circle.dotted" << "" << false << false << false << Press::nothing;
+            QTest::addRow("%s loading", base.name)
+                << base.status << true << false << false << false << State::pending << "" << "circle.dotted" << ""
+                << false << false << false << Press::nothing;
             QTest::addRow("%s check in flight", base.name)
-                << base.status << false << true << false << State::pending << "" << "circle.dotted" << "" << false << false
-                << false << Press::nothing;
+                << base.status << false << true << false << false << State::pending << "" << "circle.dotted" << ""
+                << false << false << false << Press::nothing;
             QTest::addRow("%s busy", base.name)
-                << base.status << false << false << true << base.state << (pending ? "" : base.label) << base.icon
-                << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+                << base.status << false << false << true << false << base.state << (pending ? "" : base.label)
+                << base.icon << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+            // While its project is removed the server goes first: whatever its last status, or
+            // none once it has gone, the pill waits and offers nothing, never a connect.
+            for (const bool unregistering : {false, true}) {
+                QTest::addRow("%s removing%s", base.name, unregistering ? ", busy unregistering" : "")
+                    << base.status << false << false << unregistering << true << State::pending << "" << "circle.dotted"
+                    << "" << false << false << false << Press::nothing;
+            }
         }
     }
 
@@ -87,7 +97,8 @@ private slots:
         QFETCH(bool, loading);
         QFETCH(bool, checkInFlight);
         QFETCH(bool, busy);
-        const McpPill::Input input{status, loading, checkInFlight, busy, false};
+        QFETCH(bool, removing);
+        const McpPill::Input input{status, loading, checkInFlight, busy, false, removing};
         const McpPill pill = McpPill::of(input);
         QTEST(pill.state, "state");
         QTEST(pill.label, "label");
@@ -100,7 +111,9 @@ private slots:
         const bool pending = pill.state == State::pending;
         QCOMPARE(pill.dots, pending);
         QCOMPARE(pill.opacity, pending ? 0.55 : 1.0);
-        QCOMPARE(pill.help, pending ? QStringLiteral("Checking whether this registered MCP is live") : QString());
+        // No removal is a check.
+        QCOMPARE(pill.help,
+                 pending && !removing ? QStringLiteral("Checking whether this registered MCP is live") : QString());
     }
 
     // "Copied!" replaces the live label with its check mark and no hover icon; a copy that is

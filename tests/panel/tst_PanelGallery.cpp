@@ -21,7 +21,8 @@ Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 
 namespace {
 
-/// A project in each MCP state, the busy one and one with a long title; their ids, in order.
+/// A project in each MCP state, the busy one, one being removed and one with a long title; their
+/// ids, in order.
 QStringList addCards(PanelFixture &fixture)
 {
     fixture.addSite("site-live", "Acme Marketing", "acme", {"webflow-live"});
@@ -34,6 +35,7 @@ QStringList addCards(PanelFixture &fixture)
                            "Claude needs you to sign in to Webflow again for this connection.", "connectMCP"),
         fixture.addProject("Unavailable GmbH", "webflow-unavailable"),
         fixture.addProject("Busy Agency", "webflow-busy"),
+        fixture.addProject("Removed Ltd", "webflow-removed"),
         fixture.addProject("A project with a title far too long to fit on its card", "webflow-long",
                            "An issue without a suggested recovery wraps onto as many lines as it needs."),
     };
@@ -45,6 +47,8 @@ QStringList addCards(PanelFixture &fixture)
     fixture.setConnection("webflow-busy", "connected");
     fixture.setConnection("webflow-long", "timedOut");
     fixture.setProperty("busy", QStringList{"webflow-busy"});
+    // Its server already unregistered, the project not yet gone.
+    fixture.setProperty("removing", QStringList{"webflow-removed"});
     return projects;
 }
 

@@ -28,8 +28,8 @@ std::unique_ptr<ProjectCardController> cardFor(PanelFixture &fixture, const QStr
     return card;
 }
 
-/// Makes one kind of change for `server`: its issue, its status, its busy or checking flag, or the
-/// card's own copy confirmation.
+/// Makes one kind of change for `server`: its issue, its status, its busy or checking flag, its
+/// project's removal, or the card's own copy confirmation.
 void change(PanelFixture &fixture, ProjectCardController &card, const QString &kind, const QString &server)
 {
     if (kind == u"issue")
@@ -40,6 +40,8 @@ void change(PanelFixture &fixture, ProjectCardController &card, const QString &k
         fixture.setProperty("busy", QStringList{server});
     else if (kind == u"checking")
         fixture.setProperty("statusChecksInFlight", QStringList{server});
+    else if (kind == u"removing")
+        fixture.setProperty("removing", QStringList{server});
     else
         card.pressStatusPill();
 }
@@ -275,7 +277,7 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("server");
         QTest::addColumn<bool>("told");
-        for (const char *change : {"issue", "status", "busy", "checking"}) {
+        for (const char *change : {"issue", "status", "busy", "checking", "removing"}) {
             QTest::addRow("another project's %s", change) << QString::fromLatin1(change) << u"webflow-beta"_s << false;
             QTest::addRow("its own %s", change) << QString::fromLatin1(change) << u"webflow-acme"_s << true;
         }
@@ -305,6 +307,7 @@ private slots:
         QTest::newRow("checking") << u"checking"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("busy") << u"busy"_s << QStringList{u"mcpPill"_s, u"busy"_s};
+        QTest::newRow("removing") << u"removing"_s << QStringList{u"mcpPill"_s, u"busy"_s};
         QTest::newRow("issue") << u"issue"_s << QStringList{u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s};
         QTest::newRow("copied") << u"copied"_s << QStringList{u"mcpPill"_s, u"copied"_s, u"copyResetInterval"_s};
     }

@@ -372,6 +372,50 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // The picker's popover hides the form it opens over: none of the form's text shows through
+    // the calendar and the time, whatever lies behind the panel.
+    void pickerOverTheForm_data() { schemes_data(); }
+    void pickerOverTheForm()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        Scene scene(scheme);
+        scene.screen.form()->setShowingForm(true);
+        QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
+        QVERIFY2(view, qPrintable(m_warnings.text()));
+        QTRY_VERIFY(child(view, "publishAtPicker"));
+        // By title, Acme comes first.
+        scene.screen.form()->chooseSiteMenuItem(0);
+        QTRY_COMPARE(scene.screen.form()->siteLabel(), u"Acme Marketing"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+        AnimationClock{}.run(std::chrono::seconds(2));
+        QQuickItem *pill = child(view, "publishAtPicker");
+        auto *state = pill->property("state").value<DateTimePickerState *>();
+        QVERIFY(state);
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
+                          pill->mapToScene({pill->width() / 2, pill->height() / 2}).toPoint());
+        QTRY_VERIFY(state->isOpen());
+        auto *frame = pill->property("popup").value<QObject *>()->property("background").value<QQuickItem *>();
+        QVERIFY(frame);
+        QTRY_VERIFY(frame->isVisible());
+        QVERIFY2(scene.shoot(u"picker-over-form"_s, 440), qPrintable(scene.shot.errors()));
+        // Inside its rounded edge every pixel is the popover's own: two backdrops as far apart as
+        // they go draw the same picture there.
+        const QRect inside = QRectF(frame->mapToScene({0, 0}), frame->size()).toAlignedRect().adjusted(12, 12, -12, -12);
+        scene.shot.setBackdrop(Qt::black);
+        const QImage overBlack = scene.shot.grab().copy(inside);
+        scene.shot.setBackdrop(Qt::white);
+        const QImage overWhite = scene.shot.grab().copy(inside);
+        QCOMPARE(overBlack.size(), inside.size());
+        int through = 0;
+        for (int y = 0; y < inside.height(); ++y) {
+            for (int x = 0; x < inside.width(); ++x)
+                through += overBlack.pixel(x, y) != overWhite.pixel(x, y);
+        }
+        QVERIFY2(through == 0, qPrintable(u"%1 of the popover's %2 pixels show what lies under it"_s.arg(through)
+                                              .arg(inside.width() * inside.height())));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     void history_data()
     {
         QTest::addColumn<KitPalette::Scheme>("scheme");

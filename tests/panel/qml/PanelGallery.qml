@@ -14,7 +14,7 @@ Item {
     required property var projects
 
     width: 780
-    height: 880
+    height: 980
 
     GlassPanelBackground {
         anchors.fill: parent

@@ -293,6 +293,22 @@ Item {
             verify(spinner.visible)
         }
 
+        // While its project is removed, the card works on it: its server goes before the card
+        // does, and meanwhile the card waits instead of offering to connect it again.
+        function test_removingCard() {
+            const made = makeCard("Acme", "")
+            const pill = findChild(made.card, "statusPill")
+            const spinner = findChild(made.card, "busySpinner")
+            compare(pill.face.label, "Connect to Claude")
+            made.fixture.removing = ["webflow-acme"]
+            verify(spinner.visible)
+            verify(pill.face.dots)
+            verify(!findChild(pill, "tagLabel").visible)
+            verify(!pill.enabled)
+            mouseClick(pill)
+            compare(made.fixture.actions.calls, [])
+        }
+
         // Where the card's parts sit, each edge on a whole pixel: the title 2.5 in from the left
         // and a pixel above the centre of its row, cut short before the gear at the row's right
         // end; the issue's text 6 after its icon; the pills 6 apart from the left edge, 8 under
