@@ -43,10 +43,10 @@ Item {
         id: measure
         visible: false
         Repeater {
-            model: area.host.items
+            model: area.host.entries
             KitText {
-                required property var modelData
-                text: modelData.title || ""
+                required property menuEntry modelData
+                text: modelData.title
                 size: 13
             }
         }
@@ -87,9 +87,9 @@ Item {
                 objectName: "menuColumn"
                 width: menu.availableWidth
                 Repeater {
-                    model: area.host.items
+                    model: area.host.entries
                     delegate: Loader {
-                        required property var modelData
+                        required property menuEntry modelData
                         width: column.width
                         sourceComponent: modelData.divider ? dividerRow : entryRow
                         onLoaded: item.entry = modelData
@@ -102,7 +102,7 @@ Item {
     Component {
         id: dividerRow
         Item {
-            property var entry
+            property menuEntry entry
             implicitHeight: 9
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -118,13 +118,13 @@ Item {
         id: entryRow
         T.AbstractButton {
             id: row
-            property var entry: ({})
+            property menuEntry entry
             objectName: "menuEntry"
-            enabled: entry.enabled !== false
+            enabled: entry.enabled
             hoverEnabled: true
             implicitWidth: column.width
             implicitHeight: 22
-            text: entry.title || ""
+            text: entry.title
             Accessible.role: Accessible.MenuItem
             Accessible.name: text
 
@@ -146,12 +146,7 @@ Item {
                     opacity: row.enabled ? 1 : 0.4
                 }
             }
-            onClicked: {
-                const chosen = row.entry.action
-                menu.close()
-                if (typeof chosen === "function")
-                    chosen()
-            }
+            onClicked: area.host.choose(row.entry.choice)
         }
     }
 }

@@ -1,33 +1,58 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import QtQuick.Templates as T
 import Quorvane.Kit
 
 // A menu that opens 4 points below the control it fills, its right edge on the control's right
-// edge, so it extends to the left. Fill the opening control with it and call show() from the
+// edge, so it extends to the left. Fill the opening control with it and call open() from the
 // control's action; a press on the control while the menu shows leaves it to the control.
-// The menu itself (RightAlignedMenu) is made from its file at the first show() and kept then:
+// The menu itself (RightAlignedMenu) is made from its file at the first opening and kept then:
 // most controls never open theirs, and a panel that opens none loads no popup template.
 Item {
     id: host
 
-    // The entries of the showing menu: maps of title, enabled and action (a function), or
-    // { divider: true }.
-    property var items: []
+    // The entries of the showing menu.
+    property list<menuEntry> entries
     readonly property bool opened: popup.item ? popup.item.opened : false
-    // The menu's popup, none before the first show().
-    readonly property QtObject menu: popup.item ? popup.item.menu : null
-    // The rows' column inside the menu's scrolling area, none before the first show().
+    // The menu's popup, none before the first opening.
+    readonly property T.Popup menu: popup.item ? popup.item.menu : null
+    // The rows' column inside the menu's scrolling area, none before the first opening.
     readonly property Item rows: popup.item ? popup.item.rows : null
+    // What runs with the choice of the entry chosen in the showing menu.
+    property var chosenHandler: null
 
-    // Shows the entries, built anew; a host that is not on screen shows nothing.
-    function show(entries) {
+    // Shows `entries`, built anew, and runs `chosen` with the choice of the entry chosen; a host
+    // that is not on screen shows nothing.
+    function open(entries, chosen) {
         if (!host.visible || !host.Window.window)
             return
-        host.items = entries
+        host.entries = entries
+        host.chosenHandler = chosen
         focusReturn.remember(host.Window.window)
         popup.active = true
         popup.item.open()
+    }
+
+    // Shows a menu written as maps of title, enabled and action (a function), or
+    // { divider: true }, running the chosen map's action.
+    function show(items) {
+        host.open(items.map((item, index) => item.divider ? MenuEntries.divider()
+                                                          : MenuEntries.entry(item.title || "", index,
+                                                                              item.enabled !== false)),
+                  index => {
+                      const action = items[index].action
+                      if (typeof action === "function")
+                          action()
+                  })
+    }
+
+    // The menu closes before the choice runs, which may open something in its place.
+    function choose(choice) {
+        const chosen = host.chosenHandler
+        popup.item.close()
+        if (chosen)
+            chosen(choice)
     }
 
     // The menu takes the keyboard's focus while it shows and hands it back as it closes.

@@ -5,19 +5,35 @@
 #include "kit/KitPalette.h"
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+/// @brief One of the fixed tips of the introduction: a heading and the line under it.
+struct IntroTip
+{
+    Q_GADGET
+    QML_VALUE_TYPE(introTip)
+    Q_PROPERTY(QString heading MEMBER heading)
+    Q_PROPERTY(QString body MEMBER body)
+
+public:
+    QString heading;
+    QString body;
+
+    bool operator==(const IntroTip &) const = default;
+};
+
 /**
- * @brief What one page of the introduction shows for the state it reads: a status row, the
- * explanation under it and one button with what the button asks for.
+ * @brief What one page of the introduction shows: a status row, the explanation under it, the
+ * fixed tips of the pages that read no state, and one button with what the button asks for.
  */
 struct IntroPage
 {
     Q_GADGET
+    QML_VALUE_TYPE(introPage)
     /// The status row's icon; empty: the page has no row.
     Q_PROPERTY(QString symbol MEMBER symbol)
     /// The icon's colour (IntroPages::Tone).
@@ -30,6 +46,7 @@ struct IntroPage
     Q_PROPERTY(bool prominent MEMBER prominent)
     /// What the button asks for (IntroPages::Action).
     Q_PROPERTY(int action MEMBER action)
+    Q_PROPERTY(QList<IntroTip> tips MEMBER tips)
 
 public:
     QString symbol;
@@ -39,13 +56,15 @@ public:
     QString button;
     bool prominent = false;
     int action = 0;
+    QList<IntroTip> tips;
 
     bool operator==(const IntroPage &) const = default;
 };
 
 /**
  * @brief The introduction's pages: which variant of the Claude, account and last pages the state
- * asks for, the fixed tips of the other two, and when the wizard lets the activity sheet cover it.
+ * asks for, the fixed pages of tips between them, and when the wizard lets the activity sheet
+ * cover it.
  */
 class IntroPages : public QObject
 {
@@ -86,11 +105,10 @@ public:
     Q_INVOKABLE [[nodiscard]] static IntroPage accountPage(bool hasProfile, const QString &email, int session);
     /// The closing page for claude's status.
     Q_INVOKABLE [[nodiscard]] static IntroPage getStartedPage(const QString &claudeAuth);
-    Q_INVOKABLE [[nodiscard]] static QString addProjectExplanation();
-    Q_INVOKABLE [[nodiscard]] static QString useInChatExplanation();
-    /// Each tip as a map with "heading" and "body".
-    Q_INVOKABLE [[nodiscard]] static QVariantList addProjectTips();
-    Q_INVOKABLE [[nodiscard]] static QVariantList useInChatTips();
+    /// The page on adding a project: an explanation and its tips, no status and no button.
+    Q_INVOKABLE [[nodiscard]] static IntroPage addProjectPage();
+    /// The page on using the connections in a chat, made as the one on adding a project.
+    Q_INVOKABLE [[nodiscard]] static IntroPage useInChatPage();
     /// The reason the sign-in sheet shows for a button's action; empty for the others.
     Q_INVOKABLE [[nodiscard]] static QString signInReason(int action);
 

@@ -19,7 +19,7 @@ DialogShell {
                                                                      wizard.model.activitySubject)
     readonly property alias wizardState: steps
     readonly property bool claudeSignInRunning: IntroPages.claudeSignInRunning(wizard.model.busy)
-    // What a step's page shows of the model, as it is now; none for the pages of fixed tips.
+    // What a step's page shows of the model, as it is now.
     function pageFor(step) {
         switch (step) {
         case IntroStep.SignIn:
@@ -27,10 +27,13 @@ DialogShell {
         case IntroStep.Account:
             return IntroPages.accountPage(wizard.model.hasProfile, wizard.model.profileEmail,
                                           wizard.model.cloudSessionState);
-        case IntroStep.GetStarted:
-            return IntroPages.getStartedPage(wizard.model.claudeAuthState);
+        case IntroStep.AddProject:
+            return IntroPages.addProjectPage();
+        case IntroStep.UseInChat:
+            return IntroPages.useInChatPage();
         }
-        return null;
+        // The closing step.
+        return IntroPages.getStartedPage(wizard.model.claudeAuthState);
     }
 
     // "Done", a click on the backdrop or "Add a project": the presenter takes the introduction away.
@@ -119,7 +122,7 @@ DialogShell {
 
                     required property int modelData
                     // Read from the delegate's own step, so a new page is right from its first frame.
-                    readonly property var page: wizard.pageFor(modelData)
+                    readonly property introPage page: wizard.pageFor(modelData)
 
                     objectName: "page"
                     width: pageHost.width
@@ -136,20 +139,19 @@ DialogShell {
 
                     Row {
                         objectName: "statusRow"
-                        visible: pageColumn.page !== null && pageColumn.page.symbol !== ""
+                        visible: pageColumn.page.symbol !== ""
                         spacing: 6
 
                         MicroIcon {
                             objectName: "statusIcon"
-                            symbol: pageColumn.page ? pageColumn.page.symbol : ""
+                            symbol: pageColumn.page.symbol
                             size: 15
-                            color: IntroPages.toneColor(pageColumn.page ? pageColumn.page.tone : IntroPages.Secondary,
-                                                        KitEnvironment.scheme)
+                            color: IntroPages.toneColor(pageColumn.page.tone, KitEnvironment.scheme)
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         KitText {
                             objectName: "status"
-                            text: pageColumn.page ? pageColumn.page.status : ""
+                            text: pageColumn.page.status
                             size: 12
                             weight: Font.Medium
                             color: KitPalette.primaryLabel(KitEnvironment.scheme)
@@ -160,9 +162,7 @@ DialogShell {
                     KitText {
                         objectName: "explanation"
                         width: pageColumn.width
-                        text: pageColumn.page ? pageColumn.page.explanation
-                            : pageColumn.modelData === IntroStep.AddProject ? IntroPages.addProjectExplanation()
-                            : IntroPages.useInChatExplanation()
+                        text: pageColumn.page.explanation
                         size: 11
                         wrapMode: Text.Wrap
                         color: KitPalette.secondaryLabel(KitEnvironment.scheme)
@@ -170,12 +170,10 @@ DialogShell {
 
                     Repeater {
                         objectName: "tips"
-                        model: pageColumn.page ? []
-                            : pageColumn.modelData === IntroStep.AddProject ? IntroPages.addProjectTips()
-                            : IntroPages.useInChatTips()
+                        model: pageColumn.page.tips
 
                         delegate: Column {
-                            required property var modelData
+                            required property introTip modelData
 
                             width: pageColumn.width
                             spacing: 2
@@ -202,13 +200,12 @@ DialogShell {
 
                     PillButton {
                         objectName: "pageButton"
-                        visible: pageColumn.page !== null && pageColumn.page.button !== ""
-                        text: pageColumn.page ? pageColumn.page.button : ""
-                        variant: pageColumn.page && pageColumn.page.prominent ? Pill.Prominent : Pill.Light
+                        visible: pageColumn.page.button !== ""
+                        text: pageColumn.page.button
+                        variant: pageColumn.page.prominent ? Pill.Prominent : Pill.Light
                         horizontal: 12
                         // One Claude sign-in at a time, whichever page started it.
-                        enabled: !(pageColumn.page && pageColumn.page.action === IntroPages.SignInToClaude
-                                   && wizard.claudeSignInRunning)
+                        enabled: !(pageColumn.page.action === IntroPages.SignInToClaude && wizard.claudeSignInRunning)
                         onClicked: wizard.perform(pageColumn.page.action)
                     }
                 }

@@ -77,7 +77,8 @@ DialogShell {
         triggeredOnStart: true
         onTriggered: look.tick += 1
     }
-    readonly property var sheetId: sheet.id
+    // A QUuid reads as its text: a new log or outcome keeps it, so only a new sheet restarts.
+    readonly property string sheetId: sheet.id
     onSheetIdChanged: if (ticker.running) ticker.restart()
 
     Row {

@@ -139,11 +139,7 @@ GlassCard {
                         return
                     }
                     menuHost.active = true
-                    menuHost.item.show(controller.menu().map(entry => entry.divider ? { divider: true } : {
-                        title: entry.title,
-                        enabled: entry.enabled,
-                        action: () => controller.choose(entry.action)
-                    }))
+                    menuHost.item.open(controller.menu(), choice => controller.choose(choice))
                 }
             }
         }

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "panel/ProjectCardController.h"
 
-#include <QVariantMap>
-
 namespace {
 
 constexpr int copiedMilliseconds = 1800;
@@ -124,15 +122,11 @@ CardMenu::Input ProjectCardController::menuInput() const
             card().publishingConnected};
 }
 
-QVariantList ProjectCardController::menu() const
+QList<MenuEntry> ProjectCardController::menu() const
 {
-    QVariantList entries;
-    for (const CardMenu::Entry &entry : CardMenu::entries(menuInput())) {
-        entries.append(QVariantMap{{QStringLiteral("title"), entry.title},
-                                   {QStringLiteral("enabled"), entry.enabled},
-                                   {QStringLiteral("divider"), entry.action == CardMenu::Action::divider},
-                                   {QStringLiteral("action"), int(entry.action)}});
-    }
+    QList<MenuEntry> entries;
+    for (const CardMenu::Entry &entry : CardMenu::entries(menuInput()))
+        entries.append({entry.title, entry.enabled, entry.action == CardMenu::Action::divider, int(entry.action)});
     return entries;
 }
 

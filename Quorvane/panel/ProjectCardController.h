@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "kit/MenuEntry.h"
 #include "model/LocalStore.h"
 #include "panel/CardMenu.h"
 #include "panel/McpPill.h"
@@ -9,8 +10,8 @@
 #include "panel/SchedulePill.h"
 #include "panel/TagFace.h"
 
+#include <QList>
 #include <QTimer>
-#include <QVariantList>
 
 #include <optional>
 
@@ -66,10 +67,10 @@ public:
     [[nodiscard]] bool hasIssue() const { return project().issue.has_value(); }
     [[nodiscard]] bool canRecover() const { return hasIssue() && project().issueRecovery; }
     [[nodiscard]] QString issueHint() const;
-    /// The settings menu as it stands: maps of title, enabled, divider and action, in order. A
+    /// The settings menu as it stands, in order, each entry's choice its CardMenu::Action. A
     /// call, not a property: the card reads it as the menu opens, and keeping it current on every
     /// change of every card would cost each change the whole menu.
-    Q_INVOKABLE [[nodiscard]] QVariantList menu() const;
+    Q_INVOKABLE [[nodiscard]] QList<MenuEntry> menu() const;
     [[nodiscard]] bool copied() const { return m_copied; }
     [[nodiscard]] int copyResetInterval() const { return m_copyReset.interval(); }
     void setCopyResetInterval(int milliseconds);

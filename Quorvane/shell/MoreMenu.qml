@@ -4,6 +4,7 @@ import QtQuick
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
+import Quorvane.Panel
 
 // The header's circular More button and the menu it opens: the panel's global commands and the
 // account section. Which entries show and what each does are MoreMenuCommands'; this lays them out.
@@ -12,8 +13,8 @@ Item {
 
     required property AppModel model
     required property PanelState panel
-    // Where the copy entries put their text (a Desktop); none: the desktop's own clipboard.
-    property QtObject desktop: null
+    // Where the copy entries put their text; none: the desktop's own clipboard.
+    property Desktop desktop: null
     readonly property bool opened: popup.item ? popup.item.opened : false
     readonly property alias commands: commands
 

@@ -95,15 +95,6 @@ void MoreMenuCommands::rebuild()
     emit entriesChanged();
 }
 
-QVariantList MoreMenuCommands::entriesList() const
-{
-    QVariantList list;
-    list.reserve(m_entries.size());
-    for (const Entry &entry : m_entries)
-        list.append(QVariant::fromValue(entry));
-    return list;
-}
-
 void MoreMenuCommands::activate(int number)
 {
     // The environment has no signal of its own; read the state as it is at the choice.

@@ -10,7 +10,6 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("app/AppModel.h")
@@ -32,8 +31,8 @@ class MoreMenuCommands : public QObject
     Q_PROPERTY(PanelState *panel READ panel WRITE setPanel NOTIFY panelChanged)
     /// Where the copy entries put their text; none: the desktop's own clipboard.
     Q_PROPERTY(Desktop *desktop READ desktop WRITE setDesktop NOTIFY desktopChanged)
-    /// The menu, top to bottom: MoreMenuEntries::Entry values.
-    Q_PROPERTY(QVariantList entries READ entriesList NOTIFY entriesChanged)
+    /// The menu, top to bottom.
+    Q_PROPERTY(QList<MoreMenuEntry> entries READ entries NOTIFY entriesChanged)
 
 public:
     explicit MoreMenuCommands(QObject *parent = nullptr);
@@ -64,7 +63,6 @@ signals:
     void quitRequested();
 
 private:
-    [[nodiscard]] QVariantList entriesList() const;
     [[nodiscard]] Desktop &clipboard() { return m_desktop ? *m_desktop : m_systemDesktop; }
     void follow();
     void rebuild();

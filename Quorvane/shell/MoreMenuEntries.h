@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -94,6 +95,7 @@ public:
 struct MoreMenuEntry
 {
     Q_GADGET
+    QML_VALUE_TYPE(moreMenuEntry)
     /// What choosing the entry does, as the number activate() takes back.
     Q_PROPERTY(int command READ commandNumber)
     Q_PROPERTY(QString title MEMBER title)

@@ -39,14 +39,15 @@ Item {
             objectName: "moreMenuMeasuredRows"
             model: menu.visible ? host.commands.entries : []
             Row {
-                required property var modelData
+                id: measured
+                required property moreMenuEntry modelData
                 spacing: 16
                 KitText {
-                    text: modelData.title
+                    text: measured.modelData.title
                     size: 13
                 }
                 KitText {
-                    text: modelData.shortcut
+                    text: measured.modelData.shortcut
                     size: 11
                 }
             }
@@ -84,7 +85,7 @@ Item {
                 objectName: "moreMenuRows"
                 model: menu.visible ? host.commands.entries : []
                 delegate: Loader {
-                    required property var modelData
+                    required property moreMenuEntry modelData
                     width: column.width
                     sourceComponent: modelData.divider ? dividerRow : entryRow
                     onLoaded: item.entry = modelData
@@ -96,7 +97,7 @@ Item {
     Component {
         id: dividerRow
         Item {
-            property var entry
+            property moreMenuEntry entry
             implicitHeight: 9
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -113,21 +114,21 @@ Item {
         T.AbstractButton {
             id: row
 
-            property var entry: ({})
+            property moreMenuEntry entry
             readonly property bool choosable: enabled && !entry.label
             readonly property bool highlighted: hovered && choosable
             readonly property color ink: highlighted ? KitPalette.onAccent : KitPalette.ink(KitEnvironment.scheme)
 
             objectName: "moreMenuEntry"
-            enabled: entry.enabled !== false
+            enabled: entry.enabled
             hoverEnabled: true
             implicitHeight: 24
-            text: entry.title || ""
+            text: entry.title
             Accessible.role: entry.label ? Accessible.StaticText
                                          : entry.toggle ? Accessible.CheckBox : Accessible.MenuItem
             Accessible.name: text
-            Accessible.checkable: entry.toggle === true
-            Accessible.checked: entry.checked === true
+            Accessible.checkable: entry.toggle
+            Accessible.checked: entry.checked
 
             background: Rectangle {
                 radius: KitMetrics.highlightRadius
@@ -140,7 +141,7 @@ Item {
                     objectName: "entryIcon"
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    symbol: row.entry.icon || ""
+                    symbol: row.entry.icon
                     size: 13
                     color: row.ink
                 }
@@ -167,7 +168,7 @@ Item {
                         objectName: "entryCheck"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: row.entry.toggle === true && row.entry.checked === true
+                        visible: row.entry.toggle && row.entry.checked
                         symbol: "checkmark"
                         size: 11
                         color: row.ink
@@ -176,8 +177,8 @@ Item {
                         id: hint
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: (row.entry.shortcut || "") !== ""
-                        text: row.entry.shortcut || ""
+                        visible: row.entry.shortcut !== ""
+                        text: row.entry.shortcut
                         size: 11
                         color: row.highlighted ? KitPalette.onAccent : KitPalette.secondaryLabel(KitEnvironment.scheme)
                     }

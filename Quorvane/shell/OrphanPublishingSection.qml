@@ -80,14 +80,8 @@ Item {
                     objectName: "assign"
                     text: "Assign…"
                     enabled: row.assignable
-                    onClicked: {
-                        const items = section.list.assignMenu(row.siteId)
-                        menu.show(items.map(item => ({
-                            title: item.title,
-                            enabled: item.enabled,
-                            action: () => section.list.assignSite(item.projectId, row.siteId)
-                        })))
-                    }
+                    onClicked: menu.open(section.list.assignMenu(row.siteId),
+                                         choice => section.list.assignSite(choice, row.siteId))
                     RightAlignedMenuHost {
                         id: menu
                         anchors.fill: parent

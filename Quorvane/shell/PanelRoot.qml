@@ -32,10 +32,10 @@ Window {
     maximumWidth: 420
     color: "transparent"
 
-    Binding {
-        target: KitEnvironment
-        property: "pillHoverEpoch"
-        value: window.panel.hoverEpoch
+    // Every pill forgets its hover as the pointer leaves the panel.
+    Connections {
+        target: window.panel
+        function onHoverEpochChanged() { KitEnvironment.pillHoverEpoch = window.panel.hoverEpoch; }
     }
     Connections {
         target: window.model.activity

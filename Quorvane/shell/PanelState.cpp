@@ -435,14 +435,12 @@ bool PanelState::shimmerPaused() const
         || m_model.cloud().signIn().has_value() || !m_panelVisible || m_rest.resting();
 }
 
-QVariantList PanelState::pickerTabs()
+QList<PickerTab> PanelState::pickerTabs()
 {
-    QVariantList rows;
+    QList<PickerTab> rows;
     for (qsizetype position = 0; position < PanelTab::allCases.size(); ++position) {
         const PanelTab::Tab tab = PanelTab::allCases.at(position);
-        rows.append(QVariantMap{{QStringLiteral("position"), int(position)},
-                                {QStringLiteral("tab"), int(tab)},
-                                {QStringLiteral("title"), PanelTab::title(tab)}});
+        rows.append({int(position), tab, PanelTab::title(tab)});
     }
     return rows;
 }

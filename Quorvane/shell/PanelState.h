@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QVariantList>
 
 #include <optional>
 
@@ -69,8 +68,8 @@ class PanelState final : public QObject
     /// The background's shimmer stands still: an activity, a question or a sign-in is up, the
     /// panel is hidden, or it has been left alone long enough to rest (`rest`).
     Q_PROPERTY(bool shimmerPaused READ shimmerPaused NOTIFY shimmerPausedChanged)
-    /// The rows of the tab list: `position` (from 0), `tab` and `title`.
-    Q_PROPERTY(QVariantList pickerTabs READ pickerTabs CONSTANT)
+    /// The rows of the tab list, in order.
+    Q_PROPERTY(QList<PickerTab> pickerTabs READ pickerTabs CONSTANT)
     /// The state of the error report the activity overlay sends (the error log's report state).
     Q_PROPERTY(int reportState READ reportState NOTIFY reportStateChanged)
 
@@ -177,7 +176,7 @@ public:
     void applyScheduleFocus();
 
     [[nodiscard]] bool shimmerPaused() const;
-    [[nodiscard]] static QVariantList pickerTabs();
+    [[nodiscard]] static QList<PickerTab> pickerTabs();
     /// A row of the tab list, by its position from 0.
     Q_INVOKABLE void choosePickerRow(int position);
 

@@ -29,3 +29,18 @@ inline const QList<Tab> allCases{Tab::connections, Tab::scheduledPublishing};
 [[nodiscard]] std::optional<Tab> fromTitle(const QString &text);
 
 } // namespace PanelTab
+
+/// @brief A row of the tab list: its place from 0, its tab and the tab's title.
+struct PickerTab
+{
+    Q_GADGET
+    QML_VALUE_TYPE(pickerTab)
+    Q_PROPERTY(int position MEMBER position)
+    Q_PROPERTY(PanelTab::Tab tab MEMBER tab)
+    Q_PROPERTY(QString title MEMBER title)
+
+public:
+    int position = 0;
+    PanelTab::Tab tab = PanelTab::Tab::connections;
+    QString title;
+};

@@ -162,37 +162,27 @@ void ProjectListState::confirmRemoval(const QString &key)
     }));
 }
 
-QVariantList ProjectListState::assignMenu(const QString &siteId)
+QList<MenuEntry> ProjectListState::assignMenu(const QString &siteId)
 {
-    QVariantList items;
     m_menuProjects.clear();
     if (!m_model)
-        return items;
-    const QList<Project> candidates = ProjectListRules::assignCandidates(m_model->projectStore().projects(),
-                                                                         m_model->siteDirectory().sites(), siteId);
-    for (const Project &project : candidates) {
-        const QString id = project.id.toString(QUuid::WithoutBraces);
-        m_menuProjects.insert(id, project);
-        items.append(QVariantMap{{QStringLiteral("projectId"), id},
-                                 {QStringLiteral("title"), project.title},
-                                 {QStringLiteral("enabled"), true}});
-    }
-    if (items.isEmpty())
-        items.append(QVariantMap{{QStringLiteral("projectId"), QString()},
-                                 {QStringLiteral("title"), QStringLiteral("Add a project first")},
-                                 {QStringLiteral("enabled"), false}});
-    return items;
+        return {};
+    m_menuProjects = ProjectListRules::assignCandidates(m_model->projectStore().projects(),
+                                                       m_model->siteDirectory().sites(), siteId);
+    QList<MenuEntry> entries;
+    for (qsizetype choice = 0; choice < m_menuProjects.size(); ++choice)
+        entries.append({m_menuProjects.at(choice).title, true, false, int(choice)});
+    if (entries.isEmpty())
+        entries.append({QStringLiteral("Add a project first"), false, false, 0});
+    return entries;
 }
 
-void ProjectListState::assignSite(const QString &projectId, const QString &siteId)
+void ProjectListState::assignSite(int choice, const QString &siteId)
 {
-    if (!m_model)
+    if (!m_model || choice < 0 || choice >= m_menuProjects.size())
         return;
     AppModel &model = *m_model;
-    const auto captured = m_menuProjects.constFind(projectId);
-    if (captured == m_menuProjects.cend())
-        return;
-    const Project project = *captured;
+    const Project project = m_menuProjects.at(choice);
     // The project may have come to stand for another site since the menu was built.
     const std::optional<QString> key = ProjectListRules::siteKey(project, model.siteDirectory().sites());
     if (key && *key != siteId)

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "app/ProjectCardsModel.h"
+#include "kit/MenuEntry.h"
 #include "shell/ProjectListRows.h"
 #include "shell/StackedRows.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStandardItemModel>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class AppModel;
@@ -61,12 +60,13 @@ public:
 
     /// The unmanaged entry's remove button: asks first, then removes the entry as it was when asked.
     Q_INVOKABLE void confirmRemoval(const QString &key);
-    /// The items of a site's Assign menu: "projectId", "title" and "enabled" each; one disabled
-    /// "Add a project first" when no project can take the site. Remembers the projects as they
-    /// are now, for the assignment that follows.
-    Q_INVOKABLE QVariantList assignMenu(const QString &siteId);
-    /// Binds the project to the site, unless the project has meanwhile come to stand for another.
-    Q_INVOKABLE void assignSite(const QString &projectId, const QString &siteId);
+    /// The entries of a site's Assign menu, a project each; one disabled "Add a project first"
+    /// when no project can take the site. Remembers the projects as they are now, for the
+    /// assignment that follows.
+    Q_INVOKABLE QList<MenuEntry> assignMenu(const QString &siteId);
+    /// Binds the project of the last Assign menu's chosen entry to the site, unless the project
+    /// has meanwhile come to stand for another.
+    Q_INVOKABLE void assignSite(int choice, const QString &siteId);
     /// The site's Revoke or Retry Cleanup button: asks first, then disconnects publishing.
     Q_INVOKABLE void confirmRevoke(const QString &siteId);
     /// The how-to card: opens the intro wizard.
@@ -97,6 +97,6 @@ private:
     StackedRows m_listed;
     ProjectListRules::Sections m_sections;
     /// The projects as they were when an Assign menu was last built.
-    QHash<QString, Project> m_menuProjects;
+    QList<Project> m_menuProjects;
     QList<QMetaObject::Connection> m_connections;
 };

@@ -31,7 +31,7 @@ Item {
 
         // Most panels are never switched: behind the content card, the rows would cost every start
         // their items and their titles' face, which nothing else at the first showing uses.
-        Loader {
+        LazyLoader {
             id: rows
             anchors.right: parent.right
             anchors.rightMargin: 21
@@ -40,67 +40,8 @@ Item {
             active: false
             onWantedChanged: if (wanted) active = true
             Component.onCompleted: if (wanted) active = true
-
-            sourceComponent: Column {
-                spacing: 2
-
-                Repeater {
-                    model: picker.panel.pickerTabs
-
-                    delegate: Item {
-                        id: row
-
-                        required property var modelData
-                        readonly property bool isActive: picker.panel.activeTab === modelData.tab
-                        readonly property color tint: PanelLook.tabRow(KitEnvironment.scheme, isActive, rowArea.containsMouse)
-
-                        objectName: "pickerRow" + modelData.position
-                        anchors.right: parent.right
-                        width: rowContent.width
-                        height: rowContent.height + 10
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.title
-
-                        Row {
-                            id: rowContent
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 8
-
-                            Rectangle {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: hint.implicitWidth + 8
-                                height: hint.implicitHeight + 3
-                                radius: height / 2
-                                color: PanelLook.keyHintFill(KitEnvironment.scheme)
-                                opacity: 0.85
-
-                                KitText {
-                                    id: hint
-                                    anchors.centerIn: parent
-                                    text: "Ctrl+" + (row.modelData.position + 1)
-                                    size: 9.5
-                                    weight: Font.Medium
-                                    color: row.tint
-                                }
-                            }
-                            KitText {
-                                objectName: "title"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: row.modelData.title
-                                size: 22
-                                color: row.tint
-                            }
-                        }
-
-                        MouseArea {
-                            id: rowArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: picker.panel.choosePickerRow(row.modelData.position)
-                        }
-                    }
-                }
-            }
+            file: Qt.resolvedUrl("TabPickerRows.qml")
+            properties: ({panel: picker.panel})
         }
     }
 }

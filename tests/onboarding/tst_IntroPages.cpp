@@ -14,7 +14,7 @@ namespace {
 IntroPage page(const char *symbol, IntroPages::Tone tone, const QString &status, const QString &explanation,
                const QString &button, bool prominent, IntroPages::Action action)
 {
-    return {QString::fromLatin1(symbol), tone, status, explanation, button, prominent, action};
+    return {QString::fromLatin1(symbol), tone, status, explanation, button, prominent, action, {}};
 }
 
 } // namespace
@@ -123,17 +123,16 @@ private slots:
     // The example names a server the way users read about it, whatever this build's prefix.
     void tips()
     {
-        const QVariantList chat = IntroPages::useInChatTips();
+        const QList<IntroTip> chat = IntroPages::useInChatPage().tips;
         QCOMPARE(chat.size(), 4);
-        QCOMPARE(chat.at(0).toMap().value("heading").toString(), QStringLiteral("Name the connection"));
-        QCOMPARE(chat.at(0).toMap().value("body").toString(),
+        QCOMPARE(chat.at(0).heading, QStringLiteral("Name the connection"));
+        QCOMPARE(chat.at(0).body,
                  QStringLiteral("Say which one to use, e.g. \"use webflow-tovalin\". Claude routes the call to that "
                                 "server."));
-        QCOMPARE(chat.at(1).toMap().value("heading").toString(),
-                 QStringLiteral("\"No tools available\"? Ask it to check for new MCP servers"));
-        const QVariantList add = IntroPages::addProjectTips();
+        QCOMPARE(chat.at(1).heading, QStringLiteral("\"No tools available\"? Ask it to check for new MCP servers"));
+        const QList<IntroTip> add = IntroPages::addProjectPage().tips;
         QCOMPARE(add.size(), 3);
-        QVERIFY(add.at(1).toMap().value("body").toString().startsWith(QStringLiteral("Never \"all sites\".")));
+        QVERIFY(add.at(1).body.startsWith(QStringLiteral("Never \"all sites\".")));
     }
 
     void whileClaudeSignsIn_data()

@@ -30,6 +30,7 @@
 Q_IMPORT_QML_PLUGIN(QuorvanePlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quorvane_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 #endif
 
 using namespace Qt::StringLiterals;
@@ -54,12 +55,13 @@ import QtQuick
 import Quorvane
 import Quorvane.Shell
 import Quorvane.Kit
+import Quorvane.Panel
 
 Rectangle {
     id: scene
     required property AppModel model
     required property PanelState panel
-    property QtObject desktop
+    property Desktop desktop
     property string message: scene.model.loadError
     width: 420
     height: 600
@@ -153,7 +155,7 @@ class tst_MoreMenuViews : public QObject
         m_scene = m_shot->load(scene, QUrl(u"qrc:/tests/MoreMenuScene.qml"_s),
                                {{u"model"_s, QVariant::fromValue(&model)},
                                 {u"panel"_s, QVariant::fromValue(m_panel.get())},
-                                {u"desktop"_s, QVariant::fromValue(static_cast<QObject *>(&m_desktop))}});
+                                {u"desktop"_s, QVariant::fromValue(static_cast<Desktop *>(&m_desktop))}});
         QVERIFY2(m_scene, qPrintable(m_shot->errors()));
         QVERIFY2(m_shot->show(QSize(420, 600)), qPrintable(m_shot->errors()));
     }

@@ -792,6 +792,19 @@ private slots:
         QTRY_COMPARE(m_state->hoverEpoch(), before + 1);
     }
 
+    // A pill under the pointer forgets its hover when the panel gives up the key focus.
+    void pillsForgetTheirHoverWithTheKey()
+    {
+        QVERIFY(open());
+        const auto away = qScopeGuard([this] { QTest::mouseMove(m_window.get(), QPoint(-20, -20)); });
+        QQuickItem *pill = find(QStringLiteral("addNewButton"));
+        QVERIFY(pill);
+        QTest::mouseMove(m_window.get(), pill->mapToScene({pill->width() / 2, pill->height() / 2}).toPoint());
+        QTRY_VERIFY(pill->property("hovering").toBool());
+        m_state->panelResignedKey();
+        QVERIFY(!pill->property("hovering").toBool());
+    }
+
     void gallery_data()
     {
         QTest::addColumn<KitPalette::Scheme>("scheme");

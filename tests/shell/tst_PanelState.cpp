@@ -519,9 +519,9 @@ private slots:
 
     void pickerRows()
     {
-        const QVariantList rows = PanelState::pickerTabs();
+        const QList<PickerTab> rows = PanelState::pickerTabs();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows[1].toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Scheduled Publishing"));
+        QCOMPARE(rows[1].title, QStringLiteral("Scheduled Publishing"));
         m_state->setShowingTabs(true);
         m_state->choosePickerRow(1);
         QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);

@@ -241,11 +241,11 @@ private slots:
         ProjectListState list;
         list.setModel(&model);
 
-        const QVariantList items = list.assignMenu(QStringLiteral("site-orphan"));
+        const QList<MenuEntry> items = list.assignMenu(QStringLiteral("site-orphan"));
         QCOMPARE(items.size(), 1);
-        const QVariantMap item = items.first().toMap();
-        QCOMPARE(item.value(QStringLiteral("title")).toString(), QStringLiteral("Free"));
-        QVERIFY(item.value(QStringLiteral("enabled")).toBool());
+        const MenuEntry item = items.first();
+        QCOMPARE(item.title, QStringLiteral("Free"));
+        QVERIFY(item.enabled);
         if (setup == u"rebound") {
             ConnectionMeta meta;
             meta.sites = QList<SiteRef>{SiteRef{QStringLiteral("Other"), QStringLiteral("site-other"), std::nullopt}};
@@ -256,7 +256,7 @@ private slots:
         if (setup == u"unsavable")
             rig.refuseWrites(QStringLiteral("projects.json"));
 
-        list.assignSite(item.value(QStringLiteral("projectId")).toString(), QStringLiteral("site-orphan"));
+        list.assignSite(item.choice, QStringLiteral("site-orphan"));
 
         QCOMPARE(rig.project(QStringLiteral("webflow-free"))->siteId, siteAfter);
         const std::optional<ConfirmRequest> shown = model.confirms().current();
@@ -270,9 +270,9 @@ private slots:
         if (setup.isEmpty()) {
             QVERIFY(model.siteDirectory().site(QStringLiteral("site-orphan")));
             // Every project now stands for a site: nothing left to offer.
-            const QVariantMap none = list.assignMenu(QStringLiteral("site-next")).first().toMap();
-            QCOMPARE(none.value(QStringLiteral("title")).toString(), QStringLiteral("Add a project first"));
-            QVERIFY(!none.value(QStringLiteral("enabled")).toBool());
+            const MenuEntry none = list.assignMenu(QStringLiteral("site-next")).first();
+            QCOMPARE(none.title, QStringLiteral("Add a project first"));
+            QVERIFY(!none.enabled);
         }
     }
 

@@ -67,9 +67,8 @@ Item {
         // The menu's right edge meets the control's, 4 points below it; a disabled entry stays
         // visible and cannot be chosen.
         function test_menuGeometry() {
-            menuHost.show([{ title: "One", enabled: true, action: () => root.chosen += 1 },
-                           { divider: true },
-                           { title: "Two", enabled: false, action: () => root.chosen += 10 }])
+            menuHost.open([MenuEntries.entry("One", 1), MenuEntries.divider(), MenuEntries.entry("Two", 10, false)],
+                          choice => root.chosen += choice)
             const menu = menuHost.menu
             tryCompare(menu, "opened", true)
             const corner = menu.contentItem.parent.mapToItem(root, 0, 0)
@@ -86,6 +85,25 @@ Item {
             mouseClick(entries[0])
             compare(root.chosen, 1)
             tryCompare(menu, "opened", false)
+        }
+
+        // A menu written as maps shows their titles and runs the chosen map's action; a disabled
+        // map's entry cannot be chosen, and a divider takes no row.
+        function test_mapsRunTheirActions() {
+            menuHost.show([{ title: "One", enabled: true, action: () => root.chosen += 1 },
+                           { divider: true },
+                           { title: "Two", enabled: false, action: () => root.chosen += 10 },
+                           { title: "Three", action: () => root.chosen += 100 }])
+            tryCompare(menuHost.menu, "opened", true)
+            const entries = menuRows(menuHost)
+            compare(entries.map(entry => entry.text), ["One", "Two", "Three"])
+            tryVerify(() => entries[2].mapToItem(root, 0, 0).y > entries[1].mapToItem(root, 0, 0).y)
+            verify(!entries[1].enabled)
+            mouseClick(entries[1])
+            compare(root.chosen, 0)
+            mouseClick(entries[2])
+            compare(root.chosen, 100)
+            tryCompare(menuHost.menu, "opened", false)
         }
 
         // The popover opens below the control, right-aligned; a second press of the control
@@ -112,7 +130,7 @@ Item {
 
         // Escape closes an open menu or popover: each takes the keyboard while it shows.
         function test_escapeCloses() {
-            menuHost.show([{ title: "One", enabled: true, action: () => root.chosen += 1 }])
+            menuHost.open([MenuEntries.entry("One", 1)], choice => root.chosen += choice)
             tryCompare(menuHost.menu, "opened", true)
             keyClick(Qt.Key_Escape)
             tryCompare(menuHost.menu, "opened", false)
@@ -128,14 +146,14 @@ Item {
         // as they close; an entry that puts the focus elsewhere keeps it there.
         function test_focusComesBack() {
             button.forceActiveFocus()
-            menuHost.show([{ title: "One", enabled: true, action: () => other.forceActiveFocus() }])
+            menuHost.open([MenuEntries.entry("One", 1)], () => other.forceActiveFocus())
             tryCompare(menuHost.menu, "opened", true)
             verify(!button.activeFocus)
             keyClick(Qt.Key_Escape)
             tryCompare(menuHost.menu, "opened", false)
             verify(button.activeFocus)
 
-            menuHost.show([{ title: "One", enabled: true, action: () => other.forceActiveFocus() }])
+            menuHost.open([MenuEntries.entry("One", 1)], () => other.forceActiveFocus())
             tryCompare(menuHost.menu, "opened", true)
             mouseClick(menuRows(menuHost)[0])
             tryCompare(menuHost.menu, "opened", false)
@@ -153,7 +171,7 @@ Item {
         function entries(count) {
             const list = []
             for (let i = 0; i < count; ++i)
-                list.push({ title: "Entry " + (i + 1), enabled: true, action: () => root.chosen = i + 1 })
+                list.push(MenuEntries.entry("Entry " + (i + 1), i + 1))
             return list
         }
 
@@ -171,7 +189,7 @@ Item {
         // control, so its last entry can be reached and chosen.
         function test_menuAtTheBottomOpensUpward() {
             root.chosen = 0
-            lowMenuHost.show(entries(6))
+            lowMenuHost.open(entries(6), choice => root.chosen = choice)
             const menu = lowMenuHost.menu
             tryCompare(menu, "opened", true)
             tryVerify(() => menu.height > 100)
@@ -190,7 +208,7 @@ Item {
         // A menu taller than the window takes the window's height and scrolls to its last entry.
         function test_tallMenuScrolls() {
             root.chosen = 0
-            lowMenuHost.show(entries(30))
+            lowMenuHost.open(entries(30), choice => root.chosen = choice)
             const menu = lowMenuHost.menu
             tryCompare(menu, "opened", true)
             tryVerify(() => menu.contentItem.contentHeight > 600)

@@ -26,6 +26,11 @@ Item {
         }
     }
 
+    SignalSpy {
+        id: tickerRuns
+        signalName: "runningChanged"
+    }
+
     TestCase {
         name: "ActivityOverlay"
         when: windowShown
@@ -49,6 +54,22 @@ Item {
         function pass(overlay, milliseconds) {
             PanelTest.advance(milliseconds);
             findChild(overlay, "ticker").triggered();
+        }
+
+        // The ticking starts anew for a new sheet, not for each change of the sheet it shows.
+        function test_tickerRestartsForANewSheetOnly() {
+            const overlay = show({ sheet: sheet(ActivityOverlayState.Running) });
+            const ticker = findChild(overlay, "ticker");
+            tryVerify(() => ticker.running);
+            tickerRuns.target = ticker;
+            tickerRuns.clear();
+            overlay.sheet = sheet(ActivityOverlayState.Running, "Opening the browser");
+            overlay.sheet = sheet(ActivityOverlayState.Success, "Opening the browser\nDone");
+            compare(tickerRuns.count, 0);
+            overlay.sheet = PanelTest.activitySheet({ id: "sheet-2", title: "Verifying webflow-acme",
+                                                      startedAt: PanelTest.now(), outcome: ActivityOverlayState.Running });
+            compare(tickerRuns.count, 2);
+            verify(ticker.running);
         }
 
         function test_actionsAppearAtFourSeconds() {
