@@ -62,13 +62,14 @@ public:
     Q_INVOKABLE static QColor primaryLabel(KitPalette::Scheme scheme);
     Q_INVOKABLE static QColor secondaryLabel(KitPalette::Scheme scheme);
     Q_INVOKABLE static QColor tertiaryLabel(KitPalette::Scheme scheme);
-    /// The opaque body of the panel that its glass darkens; there is no desktop blur to show through.
+    /// The panel's body, nearly opaque, that its glass darkens; there is no desktop blur to show through.
     Q_INVOKABLE static QColor panelBase(KitPalette::Scheme scheme);
     /// The panel's body under its glass's light darkening (black at 0.06), as one colour, so the
     /// glass costs the software renderer one layer instead of two on every whole-window frame.
     Q_INVOKABLE static QColor panelGlass(KitPalette::Scheme scheme);
-    /// The panel's body made whole, for a popover over the panel's views: through the body's
-    /// own translucency their text would read behind the popover's.
+    /// The panel's body made whole, for what floats over the panel's views with no scrim between
+    /// (menus and popovers): through the body's own translucency their text would read
+    /// behind, sharp, where the platform's material would have blurred it.
     Q_INVOKABLE static QColor popoverFill(KitPalette::Scheme scheme);
     /// The edge of the toast over the panel.
     Q_INVOKABLE static QColor toastEdge(KitPalette::Scheme scheme);

@@ -70,7 +70,7 @@ Item {
 
         background: Rectangle {
             radius: KitMetrics.menuRadius
-            color: KitPalette.panelBase(KitEnvironment.scheme)
+            color: KitPalette.popoverFill(KitEnvironment.scheme)
             border.width: 1
             border.color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.15)
         }

@@ -204,6 +204,10 @@ private slots:
             const QQuickItem *glyphs = ItemTree::named(label, QStringLiteral("glyphs"));
             QCOMPARE(glyphs->property("truncated").toBool(), elides && shown == title);
         }
+        // The menu hides the panel under it: its translucency would let the panel's text read
+        // through, sharp, where a desktop's material would have blurred it.
+        const int through = shot.showsThrough(menu.toAlignedRect().adjusted(10, 10, -10, -10));
+        QVERIFY2(through == 0, qPrintable(QStringLiteral("%1 of the menu's pixels show what lies under it").arg(through)));
         QVERIFY2(shot.save(stem), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }

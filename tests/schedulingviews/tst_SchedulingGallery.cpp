@@ -401,16 +401,7 @@ private slots:
         // Inside its rounded edge every pixel is the popover's own: two backdrops as far apart as
         // they go draw the same picture there.
         const QRect inside = QRectF(frame->mapToScene({0, 0}), frame->size()).toAlignedRect().adjusted(12, 12, -12, -12);
-        scene.shot.setBackdrop(Qt::black);
-        const QImage overBlack = scene.shot.grab().copy(inside);
-        scene.shot.setBackdrop(Qt::white);
-        const QImage overWhite = scene.shot.grab().copy(inside);
-        QCOMPARE(overBlack.size(), inside.size());
-        int through = 0;
-        for (int y = 0; y < inside.height(); ++y) {
-            for (int x = 0; x < inside.width(); ++x)
-                through += overBlack.pixel(x, y) != overWhite.pixel(x, y);
-        }
+        const int through = scene.shot.showsThrough(inside);
         QVERIFY2(through == 0, qPrintable(u"%1 of the popover's %2 pixels show what lies under it"_s.arg(through)
                                               .arg(inside.width() * inside.height())));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));

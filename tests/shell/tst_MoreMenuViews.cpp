@@ -254,6 +254,12 @@ private slots:
                               u"Quit App"_s}));
         QVERIFY(!menuRows().constFirst()->isEnabled());
         save(u"menu-signed-out"_s);
+        // The menu hides the panel under it: through a translucent fill the panel's text would
+        // read behind the entries.
+        const QRectF first(menuRows().constFirst()->mapToScene({0, 0}), menuRows().constFirst()->size());
+        const QRectF last(menuRows().constLast()->mapToScene({0, 0}), menuRows().constLast()->size());
+        const int through = m_shot->showsThrough(first.united(last).toAlignedRect().adjusted(2, 2, -2, -2));
+        QVERIFY2(through == 0, qPrintable(u"%1 of the menu's pixels show what lies under it"_s.arg(through)));
 
         click(menuRows().at(shown.indexOf(u"Version "_s + appVersion())));
         QTRY_VERIFY(!find("more")->property("opened").toBool());

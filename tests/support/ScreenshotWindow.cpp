@@ -116,6 +116,22 @@ QImage ScreenshotWindow::grab()
     return m_window.grabWindow();
 }
 
+int ScreenshotWindow::showsThrough(const QRect &area)
+{
+    const QColor backdrop = m_window.color();
+    setBackdrop(Qt::black);
+    const QImage overBlack = grab().copy(area);
+    setBackdrop(Qt::white);
+    const QImage overWhite = grab().copy(area);
+    setBackdrop(backdrop);
+    int through = 0;
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x)
+            through += overBlack.pixel(x, y) != overWhite.pixel(x, y);
+    }
+    return through;
+}
+
 bool ScreenshotWindow::save(const QString &stem)
 {
     const QImage image = grab();

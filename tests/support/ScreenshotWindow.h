@@ -67,6 +67,9 @@ public:
 
     /// The window as it stands once the events already posted have run.
     [[nodiscard]] QImage grab();
+    /// How many pixels of @p area, in the scene's points, show what lies under the scene: they
+    /// differ between the window drawn over black and over white. The backdrop is put back after.
+    [[nodiscard]] int showsThrough(const QRect &area);
     /// Grabs the window into <build folder>/<stem>-<light|dark>.png.
     [[nodiscard]] bool save(const QString &stem);
 
