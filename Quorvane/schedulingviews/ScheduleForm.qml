@@ -8,10 +8,12 @@ import Quorvane.Scheduling
 // The schedule form's card: title, site, time, zone, targets, paranoid mode, the error of the
 // last submission and the submit button. Every value and decision comes from the form
 // controller (ScheduleFormController); this only lays it out.
+// The file goes without `pragma ComponentBehavior: Bound`: Qt 6.4 refuses to make a bound
+// component from another file's Loader, as the kit's SmallCard makes the error card's link.
 GlassCard {
     id: card
 
-    required property QtObject form
+    required property ScheduleFormController form
 
     padding: 12
 

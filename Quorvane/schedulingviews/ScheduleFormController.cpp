@@ -215,14 +215,6 @@ QList<SiteMenuItem> ScheduleFormController::siteMenuItems() const
     });
 }
 
-QVariantList ScheduleFormController::siteMenu() const
-{
-    QVariantList items;
-    for (const SiteMenuItem &item : siteMenuItems())
-        items.append(QVariantMap{{u"title"_s, item.title}, {u"enabled"_s, item.enabled}});
-    return items;
-}
-
 QDateTime ScheduleFormController::minimumDate() const
 {
     return now().now;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -31,6 +32,8 @@
 class ScheduleFormController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The schedule screen holds the form.")
     Q_PROPERTY(bool showingForm READ showingForm WRITE setShowingForm NOTIFY showingFormChanged)
     Q_PROPERTY(bool submissionInProgress READ submissionInProgress NOTIFY submissionInProgressChanged)
     Q_PROPERTY(bool hasSite READ hasSite NOTIFY formChanged)
@@ -52,8 +55,8 @@ class ScheduleFormController : public QObject
     Q_PROPERTY(QString errorHeading READ errorHeading NOTIFY formChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY formChanged)
     Q_PROPERTY(bool errorCanRefresh READ errorCanRefresh NOTIFY formChanged)
-    /// The site menu: maps of title and enabled, in menu order.
-    Q_PROPERTY(QVariantList siteMenu READ siteMenu NOTIFY formChanged)
+    /// The site menu's entries, in menu order.
+    Q_PROPERTY(QList<SiteMenuItem> siteMenu READ siteMenuItems NOTIFY formChanged)
 
 public:
     /// The error of a submission during which the account changed.
@@ -112,7 +115,6 @@ public:
     [[nodiscard]] QString errorMessage() const;
     [[nodiscard]] bool errorCanRefresh() const;
     [[nodiscard]] QList<SiteMenuItem> siteMenuItems() const;
-    [[nodiscard]] QVariantList siteMenu() const;
     /// The earliest moment the picker offers: now.
     Q_INVOKABLE [[nodiscard]] QDateTime minimumDate() const;
 
