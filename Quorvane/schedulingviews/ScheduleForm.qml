@@ -143,12 +143,15 @@ GlassCard {
 
             FieldLabel { text: "Publish to"; bottomPadding: card.form.hasSite ? 6 : 0 }
             Repeater {
-                model: card.form.hasSite ? card.form.targets : []
+                model: card.form.targets
                 DialogCheckbox {
-                    required property var modelData
-                    text: modelData.url
-                    checked: modelData.ticked
-                    onToggled: card.form.setDomainTicked(modelData.id, checked)
+                    required property string domainID
+                    required property string url
+                    required property bool ticked
+                    objectName: "targetCheckbox"
+                    text: url
+                    checked: ticked
+                    onToggled: card.form.setDomainTicked(domainID, checked)
                 }
             }
             KitText {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "schedulingviews/ScheduleFormRules.h"
+#include "schedulingviews/ScheduleTargetsModel.h"
 #include "schedulingviews/ScheduleTimeRules.h"
 #include "schedulingviews/SchedulingContext.h"
 
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -41,8 +41,8 @@ class ScheduleFormController : public QObject
     Q_PROPERTY(QString title READ title NOTIFY formChanged)
     Q_PROPERTY(QDateTime publishAt READ publishAt WRITE setPublishAt NOTIFY formChanged)
     Q_PROPERTY(QString timeZoneLabel READ timeZoneLabel NOTIFY formChanged)
-    /// The site's targets: maps of id, url, isStaging and ticked.
-    Q_PROPERTY(QVariantList targets READ targetItems NOTIFY formChanged)
+    /// The chosen site's targets, each with its tick.
+    Q_PROPERTY(ScheduleTargetsModel *targets READ targetRows CONSTANT)
     /// Why a chosen site offers no targets; empty otherwise.
     Q_PROPERTY(QString targetsNote READ targetsNote NOTIFY formChanged)
     Q_PROPERTY(bool skipIfChanged READ skipIfChanged WRITE setSkipIfChanged NOTIFY formChanged)
@@ -102,7 +102,7 @@ public:
     [[nodiscard]] QList<PublishDomain> domains() const;
     /// The ticked targets that a draft would carry.
     [[nodiscard]] QList<PublishDomain> targets() const;
-    [[nodiscard]] QVariantList targetItems() const;
+    [[nodiscard]] ScheduleTargetsModel *targetRows() { return &m_targetRows; }
     [[nodiscard]] QString targetsNote() const;
     [[nodiscard]] bool paranoidModeAvailable() const;
     [[nodiscard]] bool noProjects() const;
@@ -149,6 +149,8 @@ private:
     void noteTimeTooClose();
     /// Drops ticks of ids the selected site no longer has, so a stale tick never counts.
     void pruneTicks();
+    /// Brings the target rows in line with the site's domains and the ticks.
+    void updateTargetRows();
     void setSubmissionInProgress(bool inProgress);
     /// Clears the active submission and with it "in progress".
     void clearActiveSubmission();
@@ -174,4 +176,5 @@ private:
     std::optional<QUuid> m_activeSubmissionID;
     std::optional<QUuid> m_activeOperationID;
     std::optional<QUuid> m_supersedingID;
+    ScheduleTargetsModel m_targetRows;
 };
