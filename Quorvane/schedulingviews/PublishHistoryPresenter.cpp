@@ -5,7 +5,6 @@
 #include "foundation/DateTimeStyles.h"
 
 #include <QStringList>
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -93,24 +92,18 @@ QString PublishHistoryPresenter::failureMessage() const
     return m_store.historyMessage();
 }
 
-QVariantList PublishHistoryPresenter::records() const
+QList<PublishHistoryCard> PublishHistoryPresenter::records() const
 {
-    static const QStringList colours{u"green"_s, u"red"_s, u"orange"_s};
-    QVariantList records;
+    QList<PublishHistoryCard> cards;
     for (const PublishRecord &record : m_store.history()) {
         QStringList urls;
         for (const PublishDomain &domain : record.domains)
             urls.append(domain.url);
-        const PublishOutcomeBadge badge = PublishHistoryRules::badge(record.outcome);
-        records.append(QVariantMap{{u"id"_s, record.id.toString(QUuid::WithoutBraces)},
-                                   {u"siteName"_s, record.siteName},
-                                   {u"timeText"_s, ScheduleStore::recordTimeText(record)},
-                                   {u"domains"_s, urls},
-                                   {u"badgeText"_s, badge.text},
-                                   {u"badgeColour"_s, colours.at(int(badge.colour))},
-                                   {u"failure"_s, PublishHistoryRules::failureLine(record).value_or(QString())}});
+        cards.append({record.siteName, ScheduleStore::recordTimeText(record), urls,
+                      PublishHistoryRules::badge(record.outcome),
+                      PublishHistoryRules::failureLine(record).value_or(QString())});
     }
-    return records;
+    return cards;
 }
 
 std::optional<PublishAttention> PublishHistoryPresenter::focused() const

@@ -9,20 +9,60 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QUuid>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-/// @brief The badge of a finished publish.
+/// @brief The badge of a finished publish, as the QML value type `publishOutcomeBadge`.
 struct PublishOutcomeBadge
 {
+    Q_GADGET
+    QML_VALUE_TYPE(publishOutcomeBadge)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(Colour colour MEMBER colour)
+
+public:
     enum class Colour { Green, Red, Orange };
+    Q_ENUM(Colour)
 
     QString text;
     Colour colour = Colour::Red;
 
     friend bool operator==(const PublishOutcomeBadge &, const PublishOutcomeBadge &) = default;
+};
+
+// A value type's QML name is lower-case, and so names no enumeration: the badge's colours reach
+// QML as `PublishOutcomeBadge.Green` and so on through this namespace.
+namespace PublishOutcomeBadgeColours {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(PublishOutcomeBadge)
+QML_FOREIGN_NAMESPACE(PublishOutcomeBadge)
+} // namespace PublishOutcomeBadgeColours
+
+/// @brief One card of the publish history, as the QML value type `publishHistoryCard`.
+struct PublishHistoryCard
+{
+    Q_GADGET
+    QML_VALUE_TYPE(publishHistoryCard)
+    Q_PROPERTY(QString siteName MEMBER siteName)
+    /// When it ran, in its own zone.
+    Q_PROPERTY(QString timeText MEMBER timeText)
+    /// The targets' addresses, in their order.
+    Q_PROPERTY(QStringList domains MEMBER domains)
+    Q_PROPERTY(PublishOutcomeBadge badge MEMBER badge)
+    /// Why the publish did not go out; empty for one that did.
+    Q_PROPERTY(QString failure MEMBER failure)
+
+public:
+    QString siteName;
+    QString timeText;
+    QStringList domains;
+    PublishOutcomeBadge badge;
+    QString failure;
+
+    friend bool operator==(const PublishHistoryCard &, const PublishHistoryCard &) = default;
 };
 
 /// The publish history's decisions.
@@ -52,12 +92,14 @@ enum class Content { Cards, Loading, Empty, Failed };
 class PublishHistoryPresenter : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each showing of the Scheduled Publishing tab makes its history's presenter.")
     Q_PROPERTY(Content content READ content NOTIFY changed)
     /// The content as the view tests it: "cards", "loading", "empty" or "failed".
     Q_PROPERTY(QString contentName READ contentName NOTIFY changed)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
-    /// One map per record: id, siteName, timeText, domains, badgeText, badgeColour, failure.
-    Q_PROPERTY(QVariantList records READ records NOTIFY changed)
+    /// One card per finished publish, in the store's order.
+    Q_PROPERTY(QList<PublishHistoryCard> records READ records NOTIFY changed)
     Q_PROPERTY(bool hasFocusedItem READ hasFocusedItem NOTIFY changed)
     Q_PROPERTY(QString focusedTitle READ focusedTitle NOTIFY changed)
     Q_PROPERTY(QString focusedMessage READ focusedMessage NOTIFY changed)
@@ -74,7 +116,7 @@ public:
     [[nodiscard]] Content content() const;
     [[nodiscard]] QString contentName() const;
     [[nodiscard]] QString failureMessage() const;
-    [[nodiscard]] QVariantList records() const;
+    [[nodiscard]] QList<PublishHistoryCard> records() const;
     [[nodiscard]] bool hasFocusedItem() const;
     [[nodiscard]] QString focusedTitle() const;
     [[nodiscard]] QString focusedMessage() const;

@@ -10,8 +10,8 @@ import Quorvane.Scheduling
 Column {
     id: view
 
-    // The presenter (PublishHistoryPresenter) over the schedule store.
-    required property QtObject presenter
+    // The presenter over the schedule store.
+    required property PublishHistoryPresenter presenter
     signal back()
 
     spacing: 10
@@ -75,7 +75,7 @@ Column {
         model: view.presenter.contentName === "cards" ? view.presenter.records : []
         GlassCard {
             id: record
-            required property var modelData
+            required property publishHistoryCard modelData
             width: view.width
             padding: 12
 
@@ -98,10 +98,11 @@ Column {
                     }
                     Rectangle {
                         id: badge
-                        readonly property color tint: record.modelData.badgeColour === "green"
+                        readonly property color tint: record.modelData.badge.colour === PublishOutcomeBadge.Green
                             ? KitPalette.systemGreen(KitEnvironment.scheme)
-                            : record.modelData.badgeColour === "red" ? KitPalette.systemRed(KitEnvironment.scheme)
-                                                                     : KitPalette.systemOrange(KitEnvironment.scheme)
+                            : record.modelData.badge.colour === PublishOutcomeBadge.Red
+                              ? KitPalette.systemRed(KitEnvironment.scheme)
+                              : KitPalette.systemOrange(KitEnvironment.scheme)
                         anchors.verticalCenter: parent.verticalCenter
                         width: badgeText.implicitWidth + 16
                         height: badgeText.implicitHeight + 4
@@ -110,7 +111,7 @@ Column {
                         KitText {
                             id: badgeText
                             anchors.centerIn: parent
-                            text: record.modelData.badgeText
+                            text: record.modelData.badge.text
                             size: 10.5
                             weight: Font.Medium
                             color: badge.tint

@@ -15,7 +15,7 @@ GlassCard {
     required property string siteName
     required property string timeText
     required property string zoneLabel
-    required property var domains
+    required property list<string> domains
     required property bool skipIfChanged
     required property bool running
     required property bool controlsEnabled

@@ -8,10 +8,12 @@ import Quorvane.Scheduling
 // The schedule form's card: title, site, time, zone, targets, paranoid mode, the error of the
 // last submission and the submit button. Every value and decision comes from the form
 // controller (ScheduleFormController); this only lays it out.
+// The file goes without `pragma ComponentBehavior: Bound`: Qt 6.4 refuses to make a bound
+// component from another file's Loader, as the kit's SmallCard makes the error card's link.
 GlassCard {
     id: card
 
-    required property QtObject form
+    required property ScheduleFormController form
 
     padding: 12
 
@@ -141,12 +143,15 @@ GlassCard {
 
             FieldLabel { text: "Publish to"; bottomPadding: card.form.hasSite ? 6 : 0 }
             Repeater {
-                model: card.form.hasSite ? card.form.targets : []
+                model: card.form.targets
                 DialogCheckbox {
-                    required property var modelData
-                    text: modelData.url
-                    checked: modelData.ticked
-                    onToggled: card.form.setDomainTicked(modelData.id, checked)
+                    required property string domainID
+                    required property string url
+                    required property bool ticked
+                    objectName: "targetCheckbox"
+                    text: url
+                    checked: ticked
+                    onToggled: card.form.setDomainTicked(domainID, checked)
                 }
             }
             KitText {

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "schedulingviews/ScheduleFormController.h"
 
-#include <QVariantMap>
-
 using namespace Qt::StringLiterals;
 
 ScheduleFormController::ScheduleFormController(SchedulingContext &context, QObject *parent)
@@ -16,6 +14,7 @@ ScheduleFormController::ScheduleFormController(SchedulingContext &context, QObje
         pruneTicks();
         emit formChanged();
     });
+    connect(this, &ScheduleFormController::formChanged, this, &ScheduleFormController::updateTargetRows);
 }
 
 // --- State ----------------------------------------------------------------------------------------
@@ -125,6 +124,14 @@ void ScheduleFormController::pruneTicks()
     m_selectedDomainIDs.intersect(current);
 }
 
+void ScheduleFormController::updateTargetRows()
+{
+    QList<ScheduleTargetsModel::Row> rows;
+    for (const PublishDomain &domain : domains())
+        rows.append({domain, m_selectedDomainIDs.contains(domain.id)});
+    m_targetRows.setRows(rows);
+}
+
 // --- Derived --------------------------------------------------------------------------------------
 
 QString ScheduleFormController::siteLabel() const
@@ -152,18 +159,6 @@ QList<PublishDomain> ScheduleFormController::domains() const
 QList<PublishDomain> ScheduleFormController::targets() const
 {
     return ScheduleFormRules::tickedTargets(domains(), m_selectedDomainIDs);
-}
-
-QVariantList ScheduleFormController::targetItems() const
-{
-    QVariantList items;
-    for (const PublishDomain &domain : domains()) {
-        items.append(QVariantMap{{u"id"_s, domain.id},
-                                 {u"url"_s, domain.url},
-                                 {u"isStaging"_s, domain.isStaging},
-                                 {u"ticked"_s, m_selectedDomainIDs.contains(domain.id)}});
-    }
-    return items;
 }
 
 QString ScheduleFormController::targetsNote() const
@@ -213,14 +208,6 @@ QList<SiteMenuItem> ScheduleFormController::siteMenuItems() const
     return ScheduleFormRules::siteMenuItems(m_context.projects(), [this](const QString &siteID) {
         return m_context.scheduleForSite(siteID).has_value();
     });
-}
-
-QVariantList ScheduleFormController::siteMenu() const
-{
-    QVariantList items;
-    for (const SiteMenuItem &item : siteMenuItems())
-        items.append(QVariantMap{{u"title"_s, item.title}, {u"enabled"_s, item.enabled}});
-    return items;
 }
 
 QDateTime ScheduleFormController::minimumDate() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "schedulingviews/ScheduleFormRules.h"
+#include "schedulingviews/ScheduleTargetsModel.h"
 #include "schedulingviews/ScheduleTimeRules.h"
 #include "schedulingviews/SchedulingContext.h"
 
@@ -11,7 +12,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
-#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -31,6 +32,8 @@
 class ScheduleFormController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The schedule screen holds the form.")
     Q_PROPERTY(bool showingForm READ showingForm WRITE setShowingForm NOTIFY showingFormChanged)
     Q_PROPERTY(bool submissionInProgress READ submissionInProgress NOTIFY submissionInProgressChanged)
     Q_PROPERTY(bool hasSite READ hasSite NOTIFY formChanged)
@@ -38,8 +41,8 @@ class ScheduleFormController : public QObject
     Q_PROPERTY(QString title READ title NOTIFY formChanged)
     Q_PROPERTY(QDateTime publishAt READ publishAt WRITE setPublishAt NOTIFY formChanged)
     Q_PROPERTY(QString timeZoneLabel READ timeZoneLabel NOTIFY formChanged)
-    /// The site's targets: maps of id, url, isStaging and ticked.
-    Q_PROPERTY(QVariantList targets READ targetItems NOTIFY formChanged)
+    /// The chosen site's targets, each with its tick.
+    Q_PROPERTY(ScheduleTargetsModel *targets READ targetRows CONSTANT)
     /// Why a chosen site offers no targets; empty otherwise.
     Q_PROPERTY(QString targetsNote READ targetsNote NOTIFY formChanged)
     Q_PROPERTY(bool skipIfChanged READ skipIfChanged WRITE setSkipIfChanged NOTIFY formChanged)
@@ -52,8 +55,8 @@ class ScheduleFormController : public QObject
     Q_PROPERTY(QString errorHeading READ errorHeading NOTIFY formChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY formChanged)
     Q_PROPERTY(bool errorCanRefresh READ errorCanRefresh NOTIFY formChanged)
-    /// The site menu: maps of title and enabled, in menu order.
-    Q_PROPERTY(QVariantList siteMenu READ siteMenu NOTIFY formChanged)
+    /// The site menu's entries, in menu order.
+    Q_PROPERTY(QList<SiteMenuItem> siteMenu READ siteMenuItems NOTIFY formChanged)
 
 public:
     /// The error of a submission during which the account changed.
@@ -99,7 +102,7 @@ public:
     [[nodiscard]] QList<PublishDomain> domains() const;
     /// The ticked targets that a draft would carry.
     [[nodiscard]] QList<PublishDomain> targets() const;
-    [[nodiscard]] QVariantList targetItems() const;
+    [[nodiscard]] ScheduleTargetsModel *targetRows() { return &m_targetRows; }
     [[nodiscard]] QString targetsNote() const;
     [[nodiscard]] bool paranoidModeAvailable() const;
     [[nodiscard]] bool noProjects() const;
@@ -112,7 +115,6 @@ public:
     [[nodiscard]] QString errorMessage() const;
     [[nodiscard]] bool errorCanRefresh() const;
     [[nodiscard]] QList<SiteMenuItem> siteMenuItems() const;
-    [[nodiscard]] QVariantList siteMenu() const;
     /// The earliest moment the picker offers: now.
     Q_INVOKABLE [[nodiscard]] QDateTime minimumDate() const;
 
@@ -147,6 +149,8 @@ private:
     void noteTimeTooClose();
     /// Drops ticks of ids the selected site no longer has, so a stale tick never counts.
     void pruneTicks();
+    /// Brings the target rows in line with the site's domains and the ticks.
+    void updateTargetRows();
     void setSubmissionInProgress(bool inProgress);
     /// Clears the active submission and with it "in progress".
     void clearActiveSubmission();
@@ -172,4 +176,5 @@ private:
     std::optional<QUuid> m_activeSubmissionID;
     std::optional<QUuid> m_activeOperationID;
     std::optional<QUuid> m_supersedingID;
+    ScheduleTargetsModel m_targetRows;
 };

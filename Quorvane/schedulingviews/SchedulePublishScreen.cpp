@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QVariantMap>
 
 using namespace Qt::StringLiterals;
 
@@ -83,19 +82,6 @@ ScheduleBanner SchedulePublishScreen::cloudBanner() const
 {
     return ScheduleQueueRules::cloudBannerCard(
         ScheduleQueueRules::cloudBanner(m_store.cloudState(), m_context.cloudSession()), m_context.hasAccountProfile());
-}
-
-QVariantMap SchedulePublishScreen::cloudBannerMap() const
-{
-    const ScheduleBanner banner = cloudBanner();
-    if (banner.heading.isEmpty())
-        return {};
-    return {{u"symbol"_s, banner.symbol},
-            {u"heading"_s, banner.heading},
-            {u"detail"_s, banner.detail},
-            {u"brand"_s, banner.tone == ScheduleBanner::Tone::Brand},
-            {u"linkLabel"_s, banner.linkLabel},
-            {u"linkHelp"_s, banner.linkHelp}};
 }
 
 QString SchedulePublishScreen::syncError() const

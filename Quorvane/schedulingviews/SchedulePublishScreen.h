@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 class ScheduleStore;
 
@@ -23,6 +24,8 @@ class ScheduleStore;
 class SchedulePublishScreen : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each showing of the Scheduled Publishing tab makes its screen.")
     Q_PROPERTY(ScheduleFormController *form READ form CONSTANT)
     Q_PROPERTY(ScheduleQueueModel *queue READ queue CONSTANT)
     Q_PROPERTY(bool soonestFirst READ soonestFirst WRITE setSoonestFirst NOTIFY screenChanged)
@@ -31,9 +34,8 @@ class SchedulePublishScreen : public QObject
     Q_PROPERTY(QString attentionDetail READ attentionDetail NOTIFY screenChanged)
     /// Whether the cloud banner's wrapper shows (a dismissal hides only the cloud card).
     Q_PROPERTY(bool cloudBannerPresented READ cloudBannerPresented NOTIFY screenChanged)
-    /// The cloud banner's card: symbol, heading, detail, brand (else warning), linkLabel, linkHelp;
-    /// an empty map when no card shows.
-    Q_PROPERTY(QVariantMap cloudBanner READ cloudBannerMap NOTIFY screenChanged)
+    /// The cloud banner's card; its heading is empty when no card shows.
+    Q_PROPERTY(ScheduleBanner cloudBanner READ cloudBanner NOTIFY screenChanged)
     Q_PROPERTY(QString syncError READ syncError NOTIFY screenChanged)
     Q_PROPERTY(QString persistenceIssue READ persistenceIssue NOTIFY screenChanged)
     Q_PROPERTY(bool holdNoticePresented READ holdNoticePresented NOTIFY screenChanged)
@@ -59,7 +61,6 @@ public:
     [[nodiscard]] QString attentionDetail() const;
     [[nodiscard]] bool cloudBannerPresented() const;
     [[nodiscard]] ScheduleBanner cloudBanner() const;
-    [[nodiscard]] QVariantMap cloudBannerMap() const;
     [[nodiscard]] QString syncError() const;
     [[nodiscard]] QString persistenceIssue() const;
     [[nodiscard]] bool holdNoticePresented() const;

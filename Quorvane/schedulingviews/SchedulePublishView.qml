@@ -8,10 +8,13 @@ import Quorvane.Scheduling
 // The Scheduled Publishing tab's content: the banners, the schedule form while it is open, the
 // hold notice while a publish is rescheduled, and one card per queued publish. Everything comes
 // from the screen (SchedulePublishScreen); cards fade and collapse as they come and go.
+// The file goes without `pragma ComponentBehavior: Bound`: Qt 6.4 refuses to make a bound
+// component from another file's Loader, and the kit's FadeThenCollapse and SmallCard make this
+// file's banners, form, cards and links so.
 Column {
     id: view
 
-    required property QtObject screen
+    required property SchedulePublishScreen screen
     // A site the panel handed over; consumed when the view shows or it changes.
     property string preselectSiteID
     signal preselectConsumed()
@@ -46,15 +49,15 @@ Column {
     FadeThenCollapse {
         objectName: "cloudBanner"
         width: view.width
-        isPresented: view.screen.cloudBannerPresented && view.screen.cloudBanner.heading !== undefined
+        isPresented: view.screen.cloudBannerPresented && view.screen.cloudBanner.heading !== ""
         SmallCard {
-            readonly property var banner: view.screen.cloudBanner
-            symbol: banner.symbol || ""
-            heading: banner.heading || ""
-            detail: banner.detail || ""
+            readonly property scheduleBanner banner: view.screen.cloudBanner
+            symbol: banner.symbol
+            heading: banner.heading
+            detail: banner.detail
             tone: banner.brand ? SmallCardStyle.Brand : SmallCardStyle.Warning
             emphasis: SmallCardStyle.Feature
-            trailing: banner.linkLabel ? link : null
+            trailing: banner.linkLabel !== "" ? link : null
 
             Component {
                 id: link
@@ -116,7 +119,7 @@ Column {
             required property string siteName
             required property string timeText
             required property string zoneLabel
-            required property var domains
+            required property list<string> domains
             required property bool skipIfChanged
             required property bool presented
             required property bool running

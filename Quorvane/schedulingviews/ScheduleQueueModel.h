@@ -5,6 +5,7 @@
 #include "scheduling/ScheduledPublish.h"
 
 #include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 
 /**
  * @brief The queue of the scheduling screen, one row per shown publish, identified by the
@@ -13,9 +14,11 @@
  * A row being cancelled stays with `presented` false while it fades and collapses; it goes when
  * the store drops the publish, or shows again when the store keeps it.
  */
-class ScheduleQueueModel final : public QAbstractListModel
+class ScheduleQueueModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The schedule screen keeps its queue.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

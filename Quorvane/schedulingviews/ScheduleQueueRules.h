@@ -7,14 +7,28 @@
 #include "scheduling/ScheduledPublish.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QUuid>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-/// @brief The words and look of one banner card of the scheduling screen.
+/// @brief The words and look of one banner card of the scheduling screen, as the QML value type
+/// `scheduleBanner`; no card shows while its heading is empty.
 struct ScheduleBanner
 {
+    Q_GADGET
+    QML_VALUE_TYPE(scheduleBanner)
+    Q_PROPERTY(QString symbol MEMBER symbol)
+    Q_PROPERTY(QString heading MEMBER heading)
+    Q_PROPERTY(QString detail MEMBER detail)
+    /// The card is in the brand's tint, else in the warning's.
+    Q_PROPERTY(bool brand READ brand)
+    Q_PROPERTY(QString linkLabel MEMBER linkLabel)
+    Q_PROPERTY(QString linkHelp MEMBER linkHelp)
+
+public:
     enum class Tone { Brand, Warning };
 
     QString symbol;
@@ -23,6 +37,8 @@ struct ScheduleBanner
     Tone tone = Tone::Warning;
     QString linkLabel; ///< empty: no link
     QString linkHelp;  ///< the link's tooltip; empty: none
+
+    [[nodiscard]] bool brand() const { return tone == Tone::Brand; }
 
     friend bool operator==(const ScheduleBanner &, const ScheduleBanner &) = default;
 };

@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(bench.screen->cloudBanner().heading, heading);
         QCOMPARE(bench.screen->cloudBanner().linkLabel, link);
         QCOMPARE(bench.screen->cloudBanner().detail, detail);
-        QCOMPARE(bench.screen->cloudBannerMap().isEmpty(), heading.isEmpty());
+        // The view reads the same card, its heading empty when none shows.
+        QCOMPARE(bench.screen->property("cloudBanner").value<ScheduleBanner>(), bench.screen->cloudBanner());
     }
 
     void cloudBannerLinks()

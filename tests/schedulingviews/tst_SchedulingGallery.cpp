@@ -9,6 +9,7 @@
 #include "support/ScreenshotWindow.h"
 #include "support/WarningLog.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +247,32 @@ private slots:
         QTest::mouseClick(&scene.window(), Qt::LeftButton, {},
                           entries[1]->mapToScene({entries[1]->width() / 2, entries[1]->height() / 2}).toPoint());
         QTRY_COMPARE(scene.screen.form()->siteLabel(), u"Acme Marketing"_s);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // Ticking a target from the keyboard keeps its checkbox, and the keyboard's focus on it.
+    void targetTickedFromTheKeyboard_data() { schemes_data(); }
+    void targetTickedFromTheKeyboard()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        Scene scene(scheme);
+        scene.screen.form()->setShowingForm(true);
+        QQuickItem *view = scene.load(u"SchedulePublishView.qml"_s, {{u"screen"_s, QVariant::fromValue<QObject *>(&scene.screen)}});
+        QVERIFY2(view, qPrintable(m_warnings.text()));
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window()));
+        scene.screen.form()->chooseSiteMenuItem(0);
+        QTRY_COMPARE(items(view, "targetCheckbox").size(), 2);
+        const QPointer<QQuickItem> staging = items(view, "targetCheckbox").last();
+        QCOMPARE(staging->property("text").toString(), u"acme.webflow.io"_s);
+        QVERIFY(!staging->property("checked").toBool());
+        staging->forceActiveFocus();
+        QTRY_VERIFY(staging->hasActiveFocus());
+        QTest::keyClick(&scene.window(), Qt::Key_Space);
+        QTRY_VERIFY(scene.screen.form()->selectedDomainIDs().contains(u"staging"_s));
+        QVERIFY(staging && staging->hasActiveFocus());
+        QVERIFY(staging->property("checked").toBool());
+        QVERIFY(items(view, "targetCheckbox").first()->property("checked").toBool());
+        QVERIFY2(scene.shoot(u"form-targets-ticked"_s, 460), qPrintable(scene.shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
