@@ -34,19 +34,6 @@ Item {
         popup.item.open()
     }
 
-    // Shows a menu written as maps of title, enabled and action (a function), or
-    // { divider: true }, running the chosen map's action.
-    function show(items) {
-        host.open(items.map((item, index) => item.divider ? MenuEntries.divider()
-                                                          : MenuEntries.entry(item.title || "", index,
-                                                                              item.enabled !== false)),
-                  index => {
-                      const action = items[index].action
-                      if (typeof action === "function")
-                          action()
-                  })
-    }
-
     // The menu closes before the choice runs, which may open something in its place.
     function choose(choice) {
         const chosen = host.chosenHandler

@@ -85,12 +85,10 @@ GlassCard {
                         menuHost.close()
                         return
                     }
-                    menuHost.show([
-                        { title: "Reschedule Publish…", enabled: true, action: () => card.rescheduleRequested() },
-                        { title: "Publish Now…", enabled: true, action: () => card.publishNowRequested() },
-                        { divider: true },
-                        { title: "Cancel Publish", enabled: true, action: () => card.cancelRequested() }
-                    ])
+                    const requests = [() => card.rescheduleRequested(), () => card.publishNowRequested(), () => card.cancelRequested()]
+                    menuHost.open([MenuEntries.entry("Reschedule Publish…", 0), MenuEntries.entry("Publish Now…", 1),
+                                   MenuEntries.divider(), MenuEntries.entry("Cancel Publish", 2)],
+                                  choice => requests[choice]())
                 }
 
                 RightAlignedMenuHost {

@@ -72,11 +72,8 @@ GlassCard {
                             siteMenu.close()
                             return
                         }
-                        siteMenu.show(card.form.siteMenu.map((entry, index) => ({
-                            title: entry.title,
-                            enabled: entry.enabled,
-                            action: () => card.form.chooseSiteMenuItem(index)
-                        })))
+                        siteMenu.open(card.form.siteMenu.map((entry, index) => MenuEntries.entry(entry.title, index, entry.enabled)),
+                                      index => card.form.chooseSiteMenuItem(index))
                     }
 
                     RightAlignedMenuHost {

@@ -87,25 +87,6 @@ Item {
             tryCompare(menu, "opened", false)
         }
 
-        // A menu written as maps shows their titles and runs the chosen map's action; a disabled
-        // map's entry cannot be chosen, and a divider takes no row.
-        function test_mapsRunTheirActions() {
-            menuHost.show([{ title: "One", enabled: true, action: () => root.chosen += 1 },
-                           { divider: true },
-                           { title: "Two", enabled: false, action: () => root.chosen += 10 },
-                           { title: "Three", action: () => root.chosen += 100 }])
-            tryCompare(menuHost.menu, "opened", true)
-            const entries = menuRows(menuHost)
-            compare(entries.map(entry => entry.text), ["One", "Two", "Three"])
-            tryVerify(() => entries[2].mapToItem(root, 0, 0).y > entries[1].mapToItem(root, 0, 0).y)
-            verify(!entries[1].enabled)
-            mouseClick(entries[1])
-            compare(root.chosen, 0)
-            mouseClick(entries[2])
-            compare(root.chosen, 100)
-            tryCompare(menuHost.menu, "opened", false)
-        }
-
         // The popover opens below the control, right-aligned; a second press of the control
         // closes it, and its close handler runs once.
         function test_popoverSecondPressCloses() {
