@@ -392,6 +392,29 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // The clear mark empties the search and leaves the caret in the field, for the next search.
+    void clearingTheSearchKeepsTheCaret()
+    {
+        ModelRig rig;
+        rig.build();
+        rig.addProject(QStringLiteral("Acme Co"));
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QTRY_VERIFY(view.shows("searchField"));
+        view.click("searchField");
+        QTRY_VERIFY(view.find("searchField")->hasActiveFocus());
+        typeInto(view.window, QStringLiteral("acme"));
+        QCOMPARE(view.panel.searchText(), QStringLiteral("acme"));
+        QTRY_VERIFY(view.shows("clearSearch"));
+
+        view.click("clearSearch");
+        QCOMPARE(view.panel.searchText(), QString());
+        QVERIFY(view.find("searchField")->hasActiveFocus());
+        QVERIFY(view.panel.searchFocused());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     // The registry entries the application does not manage come after every project: out of
     // view they are not made either, and they are made and shown once scrolled to.
     void entriesBeyondTheViewAreMadeWhenScrolledTo()
