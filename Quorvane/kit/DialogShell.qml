@@ -71,13 +71,13 @@ Item {
         ContentCard {
             id: material
             anchors.fill: parent
-            radius: 10
+            radius: KitMetrics.dialogRadius
             color: KitPalette.panelBase(KitEnvironment.scheme)
         }
 
         GlassRim {
             anchors.fill: parent
-            radius: 10
+            radius: material.radius
             intensity: 0.5
             scheme: KitEnvironment.scheme
         }

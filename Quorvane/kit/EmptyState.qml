@@ -48,30 +48,35 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
-            Text {
+            PlainButton {
                 id: link
                 objectName: "actionLink"
                 anchors.horizontalCenter: parent.horizontalCenter
+                implicitWidth: implicitContentWidth
+                implicitHeight: implicitContentHeight
                 visible: empty.showsLink
+                // A click leaves the keyboard's focus where it was: a field keeps its caret.
+                focusPolicy: Qt.NoFocus
                 text: empty.actionLabel
-                textFormat: Text.PlainText
-                font.pixelSize: 11
-                font.weight: Font.Medium
-                font.underline: true
-                color: KitPalette.linkText(KitEnvironment.scheme)
-                opacity: linkPointer.containsMouse ? 0.75 : 1
                 Accessible.role: Accessible.Link
                 Accessible.name: text
-                Accessible.onPressAction: empty.actionTriggered()
+                Accessible.onPressAction: clicked()
+                onClicked: empty.actionTriggered()
 
-                Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                contentItem: Text {
+                    text: link.text
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.Medium
+                    font.underline: true
+                    color: KitPalette.linkText(KitEnvironment.scheme)
+                    opacity: link.hovered ? 0.75 : 1
 
-                MouseArea {
-                    id: linkPointer
-                    anchors.fill: parent
-                    hoverEnabled: true
+                    Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                }
+
+                HoverHandler {
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: empty.actionTriggered()
                 }
             }
         }

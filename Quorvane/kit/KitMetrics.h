@@ -21,6 +21,8 @@ class KitMetrics : public QObject
     Q_PROPERTY(qreal cardRadius READ cardRadius CONSTANT)
     /// Popovers and the date picker's sheet.
     Q_PROPERTY(qreal popoverRadius READ popoverRadius CONSTANT)
+    /// A dialog's card.
+    Q_PROPERTY(qreal dialogRadius READ dialogRadius CONSTANT)
     /// Fields, card links, the log's well and the tabs' content card.
     Q_PROPERTY(qreal controlRadius READ controlRadius CONSTANT)
     /// Menus and the boxes set into a form.
@@ -34,6 +36,7 @@ public:
     static constexpr qreal panelRadius() { return 16; }
     static constexpr qreal cardRadius() { return 12; }
     static constexpr qreal popoverRadius() { return 10; }
+    static constexpr qreal dialogRadius() { return 10; }
     static constexpr qreal controlRadius() { return 9; }
     static constexpr qreal menuRadius() { return 8; }
     static constexpr qreal highlightRadius() { return 4; }

@@ -6,43 +6,49 @@ import Quorvane.Onboarding
 
 // A web link labelled with its site's domain, underlined in the link colour; a click hands the
 // address to the opener.
-Item {
+PlainButton {
     id: link
 
     property url url
     property LinkOpener opener
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight + 2
+    text: AboutContent.linkLabel(url)
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight
+    // A click leaves the keyboard's focus on the dialog, which Escape closes.
+    focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.Link
-    Accessible.name: label.text
-    Accessible.onPressAction: link.open()
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
 
-    function open() {
+    onClicked: {
         if (link.opener)
             link.opener.openLink(link.url);
     }
 
-    KitText {
-        id: label
-        objectName: "label"
-        text: AboutContent.linkLabel(link.url)
-        size: 10.5
-        weight: Font.Medium
-        color: KitPalette.linkText(KitEnvironment.scheme)
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight + 2
+
+        KitText {
+            id: label
+            objectName: "label"
+            text: link.text
+            size: 10.5
+            weight: Font.Medium
+            color: KitPalette.linkText(KitEnvironment.scheme)
+        }
+
+        Rectangle {
+            x: 0
+            y: label.baselineOffset + 1.5
+            width: label.implicitWidth
+            height: 1
+            color: label.color
+        }
     }
 
-    Rectangle {
-        x: 0
-        y: label.baselineOffset + 1.5
-        width: label.implicitWidth
-        height: 1
-        color: label.color
-    }
-
-    MouseArea {
-        anchors.fill: parent
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: link.open()
     }
 }

@@ -145,43 +145,14 @@ GlassCard {
         }
 
         // Made while the project has an issue only: most cards never show one.
-        Loader {
+        LazyLoader {
             Layout.fillWidth: true
             // A layout places its rows on whole pixels but keeps their sizes: a whole height for
             // the lines of text keeps the card's bottom edge, and the cards under it, sharp.
             Layout.preferredHeight: Math.ceil(implicitHeight)
-            visible: active
             active: controller.hasIssue
-            sourceComponent: PlainButton {
-                objectName: "issueRow"
-                enabled: controller.canRecover
-                implicitHeight: implicitContentHeight
-                Accessible.role: Accessible.Button
-                Accessible.name: controller.issue
-                Accessible.description: controller.issueHint
-                Accessible.onPressAction: controller.pressIssue()
-                contentItem: RowLayout {
-                    spacing: 6
-                    // Drawn to fill a whole square: the layout keeps an item's own size.
-                    MicroIcon {
-                        Layout.alignment: Qt.AlignTop
-                        Layout.preferredWidth: Math.ceil(implicitWidth)
-                        Layout.preferredHeight: Math.ceil(implicitHeight)
-                        symbol: "exclamationmark.triangle.fill"
-                        size: 13.125
-                        color: KitPalette.systemOrange(KitEnvironment.scheme)
-                    }
-                    KitText {
-                        objectName: "issueText"
-                        Layout.fillWidth: true
-                        text: controller.issue
-                        size: 10.5
-                        color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-                        wrapMode: Text.Wrap
-                    }
-                }
-                onClicked: controller.pressIssue()
-            }
+            file: Qt.resolvedUrl("ProjectIssueRow.qml")
+            properties: ({controller: controller})
         }
 
         RowLayout {

@@ -4,37 +4,34 @@ import QtQuick
 import Quorvane.Kit
 
 // A text link in the bottom bar of a tab: no button chrome, the whole padded line clickable.
-Item {
+PlainButton {
     id: link
 
     property string label
-    signal clicked()
 
-    implicitWidth: text.implicitWidth
-    implicitHeight: text.implicitHeight + 20
+    topPadding: 10
+    bottomPadding: 10
+    implicitWidth: implicitContentWidth
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    // A click leaves the keyboard's focus where it was: a field keeps its caret.
+    focusPolicy: Qt.NoFocus
     Accessible.role: Accessible.Link
     Accessible.name: label
-    Accessible.onPressAction: link.clicked()
+    Accessible.onPressAction: clicked()
 
-    Text {
-        id: text
+    contentItem: Text {
         objectName: "label"
-        y: 10
         text: link.label
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.Medium
         color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-        opacity: pointer.containsMouse ? 0.75 : 1
+        opacity: link.hovered ? 0.75 : 1
 
         Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
-    MouseArea {
-        id: pointer
-        anchors.fill: parent
-        hoverEnabled: true
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: link.clicked()
     }
 }

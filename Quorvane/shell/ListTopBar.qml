@@ -130,10 +130,15 @@ Item {
                 height: 27
                 readonly property color textColor: KitPalette.ink(KitEnvironment.scheme)
 
+                // On the pill itself, so that the clear button over it leaves the pill hovered: a
+                // MouseArea beside that button would lose the hover to it.
+                HoverHandler {
+                    id: searchHover
+                }
                 GlassPillBackdrop {
                     anchors.fill: parent
-                    tint: searchPointer.containsMouse ? Pill.hoveredPillTint(KitEnvironment.scheme)
-                                                      : Pill.restingPillTint(KitEnvironment.scheme)
+                    tint: searchHover.hovered ? Pill.hoveredPillTint(KitEnvironment.scheme)
+                                              : Pill.restingPillTint(KitEnvironment.scheme)
                 }
                 GlassRim {
                     anchors.fill: parent
@@ -143,9 +148,7 @@ Item {
                 }
                 // A click anywhere on the pill puts the caret in the field.
                 MouseArea {
-                    id: searchPointer
                     anchors.fill: parent
-                    hoverEnabled: true
                     cursorShape: Qt.IBeamCursor
                     onClicked: searchInput.forceActiveFocus()
                 }
@@ -205,21 +208,30 @@ Item {
                             keys: "Ctrl+F"
                             textColor: search.textColor
                         }
-                        MicroIcon {
+                        // Answers 4 points beyond its mark on every side.
+                        PlainButton {
                             objectName: "clearSearch"
+                            x: -padding
+                            y: -padding
+                            padding: 4
+                            implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                            implicitHeight: implicitContentHeight + topPadding + bottomPadding
                             visible: bar.panel.searchText !== ""
-                            symbol: "xmark.circle.fill"
-                            size: 13.75
-                            color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                            // The caret stays in the field it empties.
+                            focusPolicy: Qt.NoFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: "Clear search"
-                            Accessible.onPressAction: bar.panel.searchText = ""
+                            Accessible.onPressAction: clicked()
+                            onClicked: bar.panel.searchText = ""
 
-                            MouseArea {
-                                anchors.fill: parent
-                                anchors.margins: -4
+                            contentItem: MicroIcon {
+                                symbol: "xmark.circle.fill"
+                                size: 13.75
+                                color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                            }
+
+                            HoverHandler {
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: bar.panel.searchText = ""
                             }
                         }
                     }

@@ -72,18 +72,20 @@ Item {
         spacing: 8
 
         // The whole 27-point frame answers, so a click beside the title counts too.
-        Item {
+        PlainButton {
             id: viewSwitch
             objectName: "viewSwitch"
-            width: switchLabel.width
-            height: 27
+            implicitWidth: implicitContentWidth
+            implicitHeight: 27
             anchors.verticalCenter: parent.verticalCenter
+            // A click leaves the keyboard's focus where it was: a field keeps its caret.
+            focusPolicy: Qt.NoFocus
             Accessible.role: Accessible.Button
             Accessible.name: header.panel.activeTitle
+            Accessible.onPressAction: clicked()
+            onClicked: header.panel.showingTabs = !header.panel.showingTabs
 
-            Row {
-                id: switchLabel
-                anchors.verticalCenter: parent.verticalCenter
+            contentItem: Row {
                 spacing: 5
 
                 KitText {
@@ -109,15 +111,9 @@ Item {
                 }
             }
 
-            MouseArea {
-                id: switchArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: header.panel.showingTabs = !header.panel.showingTabs
-            }
             HoverToolTip {
                 // The open list's first row lies under the tip.
-                shown: switchArea.containsMouse && !header.panel.showingTabs
+                shown: viewSwitch.hovered && !header.panel.showingTabs
                 delay: 800
                 text: "Switch view"
             }

@@ -166,6 +166,27 @@ struct TabWindow
     QQuickItem *tab = nullptr;
 };
 
+/// Thirty projects on a shown Connections tab whose first cards are made.
+struct LongList
+{
+    /// Builds and refreshes the model, adds the projects and shows the tab; false when a step fails.
+    [[nodiscard]] bool show()
+    {
+        rig.build();
+        if (!rig.refreshed())
+            return false;
+        addManyProjects(rig);
+        view.emplace(rig);
+        scroll = view->find("connectionsScroll");
+        return view->showActive() && scroll
+               && QTest::qWaitFor([this] { return !cardsWith(view->tab, "engaged").isEmpty(); });
+    }
+
+    ModelRig rig;
+    std::optional<TabWindow> view;
+    QQuickItem *scroll = nullptr;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
@@ -245,16 +266,12 @@ private slots:
     // scrolls.
     void aLongListMakesWhatIsInView()
     {
-        ModelRig rig;
-        rig.build();
-        QVERIFY(rig.refreshed());
-        addManyProjects(rig);
-        TabWindow view(rig);
-        QVERIFY(view.showActive());
-        QQuickItem *scroll = view.find("connectionsScroll");
-        QVERIFY(scroll);
-        QList<QQuickItem *> cards;
-        QTRY_VERIFY(!(cards = cardsWith(view.tab, "engaged")).isEmpty());
+        LongList list;
+        QVERIFY(list.show());
+        ModelRig &rig = list.rig;
+        TabWindow &view = *list.view;
+        QQuickItem *scroll = list.scroll;
+        const QList<QQuickItem *> cards = cardsWith(view.tab, "engaged");
         QVERIFY(cards.size() < 30);
         QPointer<QQuickItem> first = cards.first();
         QVERIFY(first->isVisible());
@@ -353,31 +370,48 @@ private slots:
     // the field the user is about to type in is in view, not above it.
     void theAddFieldOpensInViewAboveTheRows()
     {
-        ModelRig rig;
-        rig.build();
-        QVERIFY(rig.refreshed());
-        addManyProjects(rig);
-        TabWindow view(rig);
-        QVERIFY(view.showActive());
-        QQuickItem *scroll = view.find("connectionsScroll");
-        QVERIFY(scroll);
-        QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
+        LongList list;
+        QVERIFY(list.show());
+        TabWindow &view = *list.view;
         AnimationClock clock;
         // Open, closed, open again: the second opening grows what sits above rows already in view.
         for (int round = 0; round < 2; ++round) {
             view.click("addNewButton");
-            QTRY_VERIFY(rig.model->adding().showingAdd());
+            QTRY_VERIFY(list.rig.model->adding().showingAdd());
             clock.run(2s);
             QQuickItem *field = view.find("nameField");
             QVERIFY(field);
-            QVERIFY2(field->mapToItem(scroll, QPointF()).y() >= 0,
+            QVERIFY2(field->mapToItem(list.scroll, QPointF()).y() >= 0,
                      qPrintable(QStringLiteral("round %1: the field is %2 above the view")
                                     .arg(round)
-                                    .arg(-field->mapToItem(scroll, QPointF()).y())));
+                                    .arg(-field->mapToItem(list.scroll, QPointF()).y())));
             view.click("addNewButton");
-            QTRY_VERIFY(!rig.model->adding().showingAdd());
+            QTRY_VERIFY(!list.rig.model->adding().showingAdd());
             clock.run(2s);
         }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // The clear mark empties the search and leaves the caret in the field, for the next search.
+    void clearingTheSearchKeepsTheCaret()
+    {
+        ModelRig rig;
+        rig.build();
+        rig.addProject(QStringLiteral("Acme Co"));
+        QVERIFY(rig.refreshed());
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QTRY_VERIFY(view.shows("searchField"));
+        view.click("searchField");
+        QTRY_VERIFY(view.find("searchField")->hasActiveFocus());
+        typeInto(view.window, QStringLiteral("acme"));
+        QCOMPARE(view.panel.searchText(), QStringLiteral("acme"));
+        QTRY_VERIFY(view.shows("clearSearch"));
+
+        view.click("clearSearch");
+        QCOMPARE(view.panel.searchText(), QString());
+        QVERIFY(view.find("searchField")->hasActiveFocus());
+        QVERIFY(view.panel.searchFocused());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

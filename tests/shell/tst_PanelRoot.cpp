@@ -10,6 +10,7 @@
 #include "kit/KitEnvironment.h"
 #include "support/ScreenshotWindow.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QPointer>
 #include <QQmlComponent>
@@ -725,6 +726,18 @@ private slots:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre);
         QVERIFY(m_state->showingTabs());
         QTRY_VERIFY(!tip->property("visible").toBool());
+    }
+
+    // Assistive technology presses the view switch as the pointer clicks it.
+    void viewSwitchTakesAnAccessiblePress()
+    {
+        QVERIFY(open());
+        QAccessibleInterface *viewSwitch = QAccessible::queryAccessibleInterface(find(QStringLiteral("viewSwitch")));
+        QVERIFY(viewSwitch && viewSwitch->actionInterface());
+        viewSwitch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(m_state->showingTabs());
+        viewSwitch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!m_state->showingTabs());
     }
 
     void noBadgeWithoutProductionData()
