@@ -278,6 +278,11 @@ void tst_RegistryDifferential::sameAnswers_data()
     QTest::newRow("escaped quote and solidus") << user("\"webflow-\\\"a\\/\": " + kEntry);
     QTest::newRow("unicode NUL in a name") << user(R"("webflow-\u0000": )" + kEntry);
     QTest::newRow("escaped url") << user(R"("webflow-a": {"type": "h\u0074tp", "url": "https:\/\/mcp.webflow.com\/mcp"})");
+    QTest::newRow("escaped folder, escaped texts in its project")
+        << projects(folder(R"(/a \"b\")", "webflow-x", R"({"type": "h\u0074tp", "url": "https:\/\/mcp.webflow.com\/mcp"})"));
+    QTest::newRow("escaped name, escaped texts in its entry")
+        << user(R"("webflow-\u0061": {"type": "h\u0074tp", "url": "https:\/\/mcp.webflow.com\/mcp"})");
+    QTest::newRow("escaped key, escaped text") << user(R"("webflow-a": {"u\u0072l": "https:\/\/mcp.webflow.com\/mcp", "type": "http"})");
     QTest::newRow("backslash before the end") << besides("\"a\\\\\"");
     QTest::newRow("escaped quote ends nothing") << besides("\"a\\\"\"");
 
@@ -327,6 +332,30 @@ void tst_RegistryDifferential::sameAnswers_data()
     QTest::newRow("unclosed array") << besides("[1, 2");
     QTest::newRow("text after a text") << besides(R"(["a""b"])");
     QTest::newRow("empty key") << user(R"("": )" + kEntry);
+
+    // Tokens with no white space between them, and what looks like one inside a text.
+    QTest::newRow("compact registry") << QByteArray(R"({"history":[1,-2.5e3,true,false,null,"a",{"b":[]}],"mcpServers":{"webflow-a":{"type":"http","url":"https://mcp.webflow.com/mcp"}}})");
+    QTest::newRow("structural characters in texts") << besides(R"(["{[,:]}", "\"}", "\\\\"])");
+    QTest::newRow("structural characters in a key") << besides(R"({"{a}:[b],": 1, "\\\\": 2})");
+    QTest::newRow("escapes in a skipped key") << besides(R"({"\u0041\n\"": 1})");
+    QTest::newRow("broken escape in a skipped key") << besides(R"({"\u00G1": 1})");
+    QTest::newRow("text then garbage") << besides(R"(["a"x])");
+    QTest::newRow("text then a text in a key") << besides(R"({"a""b": 1})");
+    QTest::newRow("atom then a text") << besides(R"([true"x"])");
+    QTest::newRow("number then a text") << besides(R"([1"x"])");
+    QTest::newRow("number then a letter") << besides("[1x]");
+    QTest::newRow("atom at the end") << valid.chopped(1) + R"(, "a": true)";
+    QTest::newRow("number at the end") << valid.chopped(1) + R"(, "a": 12)";
+    QTest::newRow("text at the end") << valid.chopped(1) + R"(, "a": "b")";
+    QTest::newRow("colon after a value") << besides(R"({"a": 1: 2})");
+    QTest::newRow("comma for a colon") << besides(R"({"a", 1})");
+    QTest::newRow("object where a key goes") << besides(R"({{}: 1})");
+    QTest::newRow("value after the closing brace") << besides(R"({"a": 1} 2)");
+    QTest::newRow("servers key as a value") << user(R"("webflow-a": "mcpServers")");
+    for (const int length : {299, 300, 301}) {
+        QTest::addRow("%d-character integer", length) << besides(QByteArray(length, '1'));
+        QTest::addRow("%d-character fraction", length) << besides("0." + QByteArray(length - 3, '0') + "1");
+    }
 
     // What is not of the kind the reader reads.
     for (const QByteArray value : {"[]", "[1]", R"("servers")", "null", "3", "true"}) {
