@@ -20,7 +20,7 @@ Column {
 
         Column {
             id: paragraph
-            required property var modelData
+            required property list<string> modelData
             width: subheading.width
             spacing: 3
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -12,8 +13,17 @@
  */
 struct ReleaseNote
 {
+    Q_GADGET
+    QML_VALUE_TYPE(releaseNote)
+    Q_PROPERTY(QString text MEMBER text)
+    /// The icon's name; empty: none.
+    Q_PROPERTY(QString symbol READ symbolName)
+
+public:
     QString text;
     std::optional<QString> symbol;
+
+    [[nodiscard]] QString symbolName() const { return symbol.value_or(QString()); }
 
     bool operator==(const ReleaseNote &) const = default;
 };

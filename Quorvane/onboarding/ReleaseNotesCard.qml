@@ -12,7 +12,7 @@ Item {
     id: card
 
     // The note lines of the running version, in order.
-    property var lines: []
+    property list<string> lines
     // The version the title names.
     property string version
     // The look: feature releases get the major style with its wash, stars and turning rim.
@@ -20,8 +20,8 @@ Item {
 
     readonly property bool major: style === ReleaseNotesCardStyle.Major
     readonly property string headline: ReleaseNotesCardStyle.headline(version)
-    readonly property var notes: ReleaseNotesCardStyle.notes(lines, version)
-    readonly property var wash: ReleaseNotesCardStyle.wash(KitEnvironment.scheme)
+    readonly property list<releaseNote> notes: ReleaseNotesCardStyle.notes(lines, version)
+    readonly property list<washStop> wash: ReleaseNotesCardStyle.wash(KitEnvironment.scheme)
     readonly property color strongText: ReleaseNotesCardStyle.strongText(style, KitEnvironment.scheme)
     readonly property real textInset: 13.75 + 8
 
@@ -103,7 +103,7 @@ Item {
                 Column {
                     id: note
                     objectName: "note"
-                    required property var modelData
+                    required property releaseNote modelData
                     required property int index
                     readonly property bool hasSymbol: modelData.symbol !== ""
                     width: parent.width

@@ -4,8 +4,6 @@
 
 #include "onboarding/ReleaseNotes.h"
 
-#include <QVariantMap>
-
 #include <cmath>
 #include <numbers>
 
@@ -36,22 +34,14 @@ ReleaseNotesCardStyle::Style ReleaseNotesCardStyle::styleFor(const QString &vers
     return featureReleases.contains(version) ? Style::Major : Style::Standard;
 }
 
-QList<ReleaseNote> ReleaseNotesCardStyle::notesFor(const QStringList &lines, const QString &version)
+QList<ReleaseNote> ReleaseNotesCardStyle::notes(const QStringList &lines, const QString &version)
 {
     const QStringList symbols = ReleaseNotes::symbolsFor(version);
-    QList<ReleaseNote> notes;
-    notes.reserve(lines.size());
+    QList<ReleaseNote> paired;
+    paired.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i)
-        notes.append({lines.at(i), i < symbols.size() ? std::optional(symbols.at(i)) : std::nullopt});
-    return notes;
-}
-
-QVariantList ReleaseNotesCardStyle::notes(const QStringList &lines, const QString &version)
-{
-    QVariantList list;
-    for (const ReleaseNote &note : notesFor(lines, version))
-        list.append(QVariantMap{{QStringLiteral("text"), note.text}, {QStringLiteral("symbol"), note.symbol.value_or(QString())}});
-    return list;
+        paired.append({lines.at(i), i < symbols.size() ? std::optional(symbols.at(i)) : std::nullopt});
+    return paired;
 }
 
 QString ReleaseNotesCardStyle::headline(const QString &version)
@@ -86,7 +76,7 @@ QColor ReleaseNotesCardStyle::rule(KitPalette::Scheme scheme)
     return KitPalette::faded(KitPalette::ink(scheme), 0.08);
 }
 
-QGradientStops ReleaseNotesCardStyle::washStops(KitPalette::Scheme scheme)
+QList<WashStop> ReleaseNotesCardStyle::wash(KitPalette::Scheme scheme)
 {
     const QColor accent = KitPalette::brand(scheme);
     if (dark(scheme))
@@ -96,14 +86,6 @@ QGradientStops ReleaseNotesCardStyle::washStops(KitPalette::Scheme scheme)
     return {{0.0, KitPalette::faded(accent, 0.10)},
             {0.65, KitPalette::rgb(1.0, 0.55, 0.45, 0.09)},
             {1.0, KitPalette::rgb(1.0, 0.72, 0.40, 0.13)}};
-}
-
-QVariantList ReleaseNotesCardStyle::wash(KitPalette::Scheme scheme)
-{
-    QVariantList list;
-    for (const QGradientStop &stop : washStops(scheme))
-        list.append(QVariantMap{{QStringLiteral("position"), stop.first}, {QStringLiteral("color"), stop.second}});
-    return list;
 }
 
 const QList<ReleaseNotesCardStyle::Star> &ReleaseNotesCardStyle::stars()

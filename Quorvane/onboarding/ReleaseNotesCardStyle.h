@@ -6,12 +6,25 @@
 #include "onboarding/ReleaseNote.h"
 
 #include <QColor>
-#include <QGradientStops>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+
+/// @brief One stop of the feature style's wash: where it lies, top (0) to bottom (1), and its colour.
+struct WashStop
+{
+    Q_GADGET
+    QML_VALUE_TYPE(washStop)
+    Q_PROPERTY(qreal position MEMBER position)
+    Q_PROPERTY(QColor color MEMBER color)
+
+public:
+    qreal position = 0;
+    QColor color;
+
+    bool operator==(const WashStop &) const = default;
+};
 
 /**
  * @brief Every decision of the release-notes card (the what's-new card): which style a version
@@ -49,9 +62,7 @@ public:
     Q_INVOKABLE static ReleaseNotesCardStyle::Style styleFor(const QString &version);
     /// The lines paired, by position, with the version's icon names; lines past the end of the
     /// icon list have none.
-    [[nodiscard]] static QList<ReleaseNote> notesFor(const QStringList &lines, const QString &version);
-    /// The same notes for QML: maps of `text` and `symbol` (empty: no icon).
-    Q_INVOKABLE static QVariantList notes(const QStringList &lines, const QString &version);
+    Q_INVOKABLE static QList<ReleaseNote> notes(const QStringList &lines, const QString &version);
     /// The version's headline; empty when it has none.
     Q_INVOKABLE static QString headline(const QString &version);
 
@@ -65,10 +76,8 @@ public:
     Q_INVOKABLE static QColor background(KitPalette::Scheme scheme);
     /// The rule between two notes.
     Q_INVOKABLE static QColor rule(KitPalette::Scheme scheme);
-    /// The feature style's wash over the card, top (0) to bottom (1), as maps of `position` and
-    /// `color`.
-    Q_INVOKABLE static QVariantList wash(KitPalette::Scheme scheme);
-    [[nodiscard]] static QGradientStops washStops(KitPalette::Scheme scheme);
+    /// The feature style's wash over the card, its three stops from top to bottom.
+    Q_INVOKABLE static QList<WashStop> wash(KitPalette::Scheme scheme);
 
     /// The twenty stars of the feature style.
     [[nodiscard]] static const QList<Star> &stars();

@@ -22,7 +22,7 @@ Item {
 
     signal requestRemove()
 
-    readonly property var face: UnrecognizedCardRules.face(name, url, transport, reason, folder)
+    readonly property unrecognizedCardFace face: UnrecognizedCardRules.face(name, url, transport, reason, folder)
     readonly property color accent: UnrecognizedCardRules.accent(face.ownedElsewhere, KitEnvironment.scheme)
 
     implicitWidth: 340

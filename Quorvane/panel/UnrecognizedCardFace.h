@@ -19,6 +19,7 @@
 class UnrecognizedCardFace
 {
     Q_GADGET
+    QML_VALUE_TYPE(unrecognizedCardFace)
     Q_PROPERTY(QString displayName MEMBER displayName)
     Q_PROPERTY(QString endpoint MEMBER endpoint)
     Q_PROPERTY(QString badgeIcon MEMBER badgeIcon)

@@ -14,8 +14,8 @@ Item {
     required property PanelState panel
     // The sentence shown; the model's load error unless the caller passes another.
     property string message: notice.model.loadError
-    readonly property var look: ReportViews.loadErrorNotice(notice.model.errorLog.reportingAvailable,
-                                                            notice.model.errorLog.reportState)
+    readonly property loadErrorNoticeLook look: ReportViews.loadErrorNotice(notice.model.errorLog.reportingAvailable,
+                                                                            notice.model.errorLog.reportState)
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: column.implicitWidth

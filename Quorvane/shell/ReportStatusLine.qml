@@ -12,7 +12,7 @@ Item {
 
     required property AppModel model
     required property PanelState panel
-    readonly property var status: ReportViews.statusLine(line.model.errorLog.reportState)
+    readonly property reportStatusLine status: ReportViews.statusLine(line.model.errorLog.reportState)
 
     visible: status.shown
     width: parent ? parent.width : implicitWidth

@@ -17,6 +17,7 @@
 struct ReportStatusLine
 {
     Q_GADGET
+    QML_VALUE_TYPE(reportStatusLine)
     /// The line takes space at all; it is absent while no report is in progress or just ended.
     Q_PROPERTY(bool shown MEMBER shown)
     Q_PROPERTY(QString text MEMBER text)
@@ -50,6 +51,7 @@ public:
 struct LoadErrorNoticeLook
 {
     Q_GADGET
+    QML_VALUE_TYPE(loadErrorNoticeLook)
     Q_PROPERTY(bool showsReportButton MEMBER showsReportButton)
     /// What the report button shows and whether a press sends.
     Q_PROPERTY(ReportButtonLabel report MEMBER report)

@@ -8,6 +8,7 @@
 #include "support/ManualClock.h"
 
 #include <QImage>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QTest>
 
@@ -119,16 +120,17 @@ private slots:
         QFETCH(QString, version);
         QFETCH(QList<ReleaseNote>, notes);
         QFETCH(QString, headline);
-        QCOMPARE(ReleaseNotesCardStyle::notesFor(lines, version), notes);
+        const QList<ReleaseNote> paired = ReleaseNotesCardStyle::notes(lines, version);
+        QCOMPARE(paired, notes);
         QCOMPARE(ReleaseNotesCardStyle::headline(version), headline);
 
-        // QML reads the same notes, an absent icon as an empty name.
-        const QVariantList forQml = ReleaseNotesCardStyle::notes(lines, version);
-        QCOMPARE(forQml.size(), notes.size());
+        // QML reads the same notes through their properties, an absent icon as an empty name.
+        const QMetaObject &meta = ReleaseNote::staticMetaObject;
+        const QMetaProperty text = meta.property(meta.indexOfProperty("text"));
+        const QMetaProperty symbol = meta.property(meta.indexOfProperty("symbol"));
         for (qsizetype i = 0; i < notes.size(); ++i) {
-            const QVariantMap note = forQml.at(i).toMap();
-            QCOMPARE(note.value("text").toString(), notes.at(i).text);
-            QCOMPARE(note.value("symbol").toString(), notes.at(i).symbol.value_or(QString()));
+            QCOMPARE(text.readOnGadget(&paired.at(i)).toString(), notes.at(i).text);
+            QCOMPARE(symbol.readOnGadget(&paired.at(i)).toString(), notes.at(i).symbol.value_or(QString()));
         }
     }
 
