@@ -27,7 +27,7 @@ Item {
     readonly property bool hasTrailing: trailing !== null
     readonly property bool hasFooter: footer !== null
     readonly property bool hasDetail: detail !== ""
-    readonly property bool hovering: pointer.containsMouse
+    readonly property bool hovering: pointer.hovered
     readonly property real iconSize: SmallCardStyle.iconSize(emphasis)
     readonly property bool alignsTop: SmallCardStyle.alignsTop(hasDetail, emphasis)
     readonly property real trailingWidth: trailingSlot.item ? trailingSlot.item.implicitWidth + 10 : 0
@@ -153,13 +153,20 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
-    MouseArea {
+    // Under the content, so a trailing link takes its own clicks.
+    PlainButton {
         id: pointer
         anchors.fill: parent
         z: -1
         enabled: card.actionable
-        hoverEnabled: enabled
-        cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        // A click leaves the keyboard's focus where it was.
+        focusPolicy: Qt.NoFocus
+        // The card itself is the accessible button.
+        Accessible.ignored: true
         onClicked: card.activated()
+
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
     }
 }
