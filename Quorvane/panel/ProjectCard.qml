@@ -97,6 +97,7 @@ GlassCard {
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
+                enabled: controller.offersMenu
                 opacity: root.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
                 HoverToolTip {
@@ -133,6 +134,8 @@ GlassCard {
                     sourceComponent: RightAlignedMenuHost {}
                 }
 
+                // A menu that shows as the removal begins goes with the offer.
+                onEnabledChanged: if (!enabled && menuHost.item) menuHost.item.close()
                 onClicked: {
                     if (menuHost.opened) {
                         menuHost.item.close()
