@@ -131,7 +131,9 @@ GlassCard {
                     readonly property bool opened: item ? item.opened : false
                     anchors.fill: parent
                     active: false
-                    sourceComponent: RightAlignedMenuHost {}
+                    sourceComponent: RightAlignedMenuHost {
+                        onChosen: (choice) => controller.choose(choice)
+                    }
                 }
 
                 // A menu that shows as the removal begins goes with the offer.
@@ -142,7 +144,7 @@ GlassCard {
                         return
                     }
                     menuHost.active = true
-                    menuHost.item.open(controller.menu(), choice => controller.choose(choice))
+                    menuHost.item.open(controller.menu())
                 }
             }
         }
