@@ -6,7 +6,8 @@ import Quorvane.Kit
 
 // A menu that opens 4 points below the control it fills, its right edge on the control's right
 // edge, so it extends to the left. Fill the opening control with it and call open() from the
-// control's action; a press on the control while the menu shows leaves it to the control.
+// control's action, handling `chosen`; a press on the control while the menu shows leaves it to
+// the control.
 // The menu itself (RightAlignedMenu) is made from its file at the first opening and kept then:
 // most controls never open theirs, and a panel that opens none loads no popup template.
 Item {
@@ -19,16 +20,15 @@ Item {
     readonly property T.Popup menu: popup.item ? popup.item.menu : null
     // The rows' column inside the menu's scrolling area, none before the first opening.
     readonly property Item rows: popup.item ? popup.item.rows : null
-    // What runs with the choice of the entry chosen in the showing menu.
-    property var chosenHandler: null
 
-    // Shows `entries`, built anew, and runs `chosen` with the choice of the entry chosen; a host
-    // that is not on screen shows nothing.
-    function open(entries, chosen) {
+    // The choice of the entry chosen in the showing menu.
+    signal chosen(int choice)
+
+    // Shows `entries`, built anew; a host that is not on screen shows nothing.
+    function open(entries) {
         if (!host.visible || !host.Window.window)
             return
         host.entries = entries
-        host.chosenHandler = chosen
         focusReturn.remember(host.Window.window)
         popup.active = true
         popup.item.open()
@@ -36,10 +36,8 @@ Item {
 
     // The menu closes before the choice runs, which may open something in its place.
     function choose(choice) {
-        const chosen = host.chosenHandler
         popup.item.close()
-        if (chosen)
-            chosen(choice)
+        host.chosen(choice)
     }
 
     // The menu takes the keyboard's focus while it shows and hands it back as it closes.

@@ -97,6 +97,7 @@ GlassCard {
                 implicitWidth: Pill.height
                 implicitHeight: Pill.height
                 focusPolicy: Qt.TabFocus
+                enabled: controller.offersMenu
                 opacity: root.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
                 HoverToolTip {
@@ -130,16 +131,20 @@ GlassCard {
                     readonly property bool opened: item ? item.opened : false
                     anchors.fill: parent
                     active: false
-                    sourceComponent: RightAlignedMenuHost {}
+                    sourceComponent: RightAlignedMenuHost {
+                        onChosen: (choice) => controller.choose(choice)
+                    }
                 }
 
+                // A menu that shows as the removal begins goes with the offer.
+                onEnabledChanged: if (!enabled && menuHost.item) menuHost.item.close()
                 onClicked: {
                     if (menuHost.opened) {
                         menuHost.item.close()
                         return
                     }
                     menuHost.active = true
-                    menuHost.item.open(controller.menu(), choice => controller.choose(choice))
+                    menuHost.item.open(controller.menu())
                 }
             }
         }

@@ -49,7 +49,7 @@ ProjectCardController::ProjectCardController(QObject *parent)
 
 ProjectCardController::Shown ProjectCardController::shown() const
 {
-    return {title(), mcpName(), siteLabel(), mcpPill(), schedulePill(), busy(), issue(), canRecover(), m_copied,
+    return {title(), mcpName(), siteLabel(), mcpPill(), schedulePill(), busy(), offersMenu(), issue(), canRecover(), m_copied,
             copyResetInterval(), m_editing, m_draft};
 }
 
@@ -72,6 +72,8 @@ void ProjectCardController::change(const std::function<void()> &apply)
         emit schedulePillChanged();
     if (now.busy != before.busy)
         emit busyChanged();
+    if (now.offersMenu != before.offersMenu)
+        emit offersMenuChanged();
     if (now.issue != before.issue || now.canRecover != before.canRecover)
         emit issueChanged();
     if (now.copied != before.copied || now.copyResetInterval != before.copyResetInterval)
@@ -125,6 +127,8 @@ CardMenu::Input ProjectCardController::menuInput() const
 QList<MenuEntry> ProjectCardController::menu() const
 {
     QList<MenuEntry> entries;
+    if (!offersMenu())
+        return entries;
     for (const CardMenu::Entry &entry : CardMenu::entries(menuInput()))
         entries.append({entry.title, entry.enabled, entry.action == CardMenu::Action::divider, int(entry.action)});
     return entries;
@@ -249,7 +253,7 @@ void ProjectCardController::pressIssue()
 void ProjectCardController::choose(int action)
 {
     ProjectActions *model = actions();
-    if (!model || project().id.isNull())
+    if (!model || project().id.isNull() || !offersMenu())
         return;
     using Action = CardMenu::Action;
     const Project captured = project();

@@ -38,6 +38,8 @@ class ProjectCardController : public ProjectBinding
     Q_PROPERTY(TagFace *scheduleFace READ scheduleFace CONSTANT)
     /// The model works on the project's server, or removes the project.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    /// The settings menu can open: a card whose project is being removed offers nothing more.
+    Q_PROPERTY(bool offersMenu READ offersMenu NOTIFY offersMenuChanged)
     Q_PROPERTY(QString issue READ issue NOTIFY issueChanged)
     Q_PROPERTY(bool hasIssue READ hasIssue NOTIFY issueChanged)
     /// The issue comes with a recovery, so its row can be pressed.
@@ -63,11 +65,13 @@ public:
     [[nodiscard]] TagFace *statusFace() { return &m_statusFace; }
     [[nodiscard]] TagFace *scheduleFace() { return &m_scheduleFace; }
     [[nodiscard]] bool busy() const { return card().busy || card().removing; }
+    [[nodiscard]] bool offersMenu() const { return !card().removing; }
     [[nodiscard]] QString issue() const;
     [[nodiscard]] bool hasIssue() const { return project().issue.has_value(); }
     [[nodiscard]] bool canRecover() const { return hasIssue() && project().issueRecovery; }
     [[nodiscard]] QString issueHint() const;
-    /// The settings menu as it stands, in order, each entry's choice its CardMenu::Action. A
+    /// The settings menu as it stands, in order, each entry's choice its CardMenu::Action; empty
+    /// while the menu is not offered. A
     /// call, not a property: the card reads it as the menu opens, and keeping it current on every
     /// change of every card would cost each change the whole menu.
     Q_INVOKABLE [[nodiscard]] QList<MenuEntry> menu() const;
@@ -83,7 +87,8 @@ public:
     Q_INVOKABLE void pressSchedulePill();
     /// The issue row's press: the project's suggested recovery.
     Q_INVOKABLE void pressIssue();
-    /// A menu entry's choice (a CardMenu::Action).
+    /// A menu entry's choice (a CardMenu::Action); none while the menu is not offered, for a menu
+    /// that showed as the removal began.
     Q_INVOKABLE void choose(int action);
     /// Return in the rename field.
     Q_INVOKABLE void commitEdit(const QString &text);
@@ -107,6 +112,7 @@ signals:
     void mcpPillChanged();
     void schedulePillChanged();
     void busyChanged();
+    void offersMenuChanged();
     void issueChanged();
     void copiedChanged();
     void editingChanged();
@@ -126,6 +132,7 @@ private:
         McpPill mcpPill;
         SchedulePill schedulePill;
         bool busy = false;
+        bool offersMenu = false;
         QString issue;
         bool canRecover = false;
         bool copied = false;

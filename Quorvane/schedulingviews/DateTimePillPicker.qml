@@ -46,6 +46,9 @@ PillButton {
         // A press on the pill itself is the pill's to handle: it closes and commits, like a
         // press anywhere else.
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        // Escape reaches a popup only through the keyboard focus; a time part that takes it
+        // passes Escape on.
+        focus: true
         visible: pickerState.open
         x: placement.frame.x - placement.anchor.x
         y: placement.frame.y - placement.anchor.y

@@ -85,16 +85,21 @@ GlassCard {
                         menuHost.close()
                         return
                     }
-                    const requests = [() => card.rescheduleRequested(), () => card.publishNowRequested(), () => card.cancelRequested()]
                     menuHost.open([MenuEntries.entry("Reschedule Publish…", 0), MenuEntries.entry("Publish Now…", 1),
-                                   MenuEntries.divider(), MenuEntries.entry("Cancel Publish", 2)],
-                                  choice => requests[choice]())
+                                   MenuEntries.divider(), MenuEntries.entry("Cancel Publish", 2)])
                 }
 
                 RightAlignedMenuHost {
                     id: menuHost
                     objectName: "settingsMenu"
                     anchors.fill: parent
+                    onChosen: (choice) => {
+                        switch (choice) {
+                        case 0: card.rescheduleRequested(); break
+                        case 1: card.publishNowRequested(); break
+                        case 2: card.cancelRequested(); break
+                        }
+                    }
                 }
             }
         }

@@ -72,14 +72,14 @@ GlassCard {
                             siteMenu.close()
                             return
                         }
-                        siteMenu.open(card.form.siteMenu.map((entry, index) => MenuEntries.entry(entry.title, index, entry.enabled)),
-                                      index => card.form.chooseSiteMenuItem(index))
+                        siteMenu.open(card.form.siteMenu)
                     }
 
                     RightAlignedMenuHost {
                         id: siteMenu
                         objectName: "siteMenu"
                         anchors.fill: parent
+                        onChosen: (index) => card.form.chooseSiteMenuItem(index)
                     }
                 }
             }

@@ -210,6 +210,15 @@ QList<SiteMenuItem> ScheduleFormController::siteMenuItems() const
     });
 }
 
+QList<MenuEntry> ScheduleFormController::siteMenu() const
+{
+    const QList<SiteMenuItem> items = siteMenuItems();
+    QList<MenuEntry> entries;
+    for (qsizetype index = 0; index < items.size(); ++index)
+        entries.append({items[index].title, items[index].enabled, false, int(index)});
+    return entries;
+}
+
 QDateTime ScheduleFormController::minimumDate() const
 {
     return now().now;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "kit/MenuEntry.h"
 #include "schedulingviews/ScheduleFormRules.h"
 #include "schedulingviews/ScheduleTargetsModel.h"
 #include "schedulingviews/ScheduleTimeRules.h"
@@ -55,8 +56,8 @@ class ScheduleFormController : public QObject
     Q_PROPERTY(QString errorHeading READ errorHeading NOTIFY formChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY formChanged)
     Q_PROPERTY(bool errorCanRefresh READ errorCanRefresh NOTIFY formChanged)
-    /// The site menu's entries, in menu order.
-    Q_PROPERTY(QList<SiteMenuItem> siteMenu READ siteMenuItems NOTIFY formChanged)
+    /// The site menu's entries, in menu order, each entry's choice its index.
+    Q_PROPERTY(QList<MenuEntry> siteMenu READ siteMenu NOTIFY formChanged)
 
 public:
     /// The error of a submission during which the account changed.
@@ -115,6 +116,7 @@ public:
     [[nodiscard]] QString errorMessage() const;
     [[nodiscard]] bool errorCanRefresh() const;
     [[nodiscard]] QList<SiteMenuItem> siteMenuItems() const;
+    [[nodiscard]] QList<MenuEntry> siteMenu() const;
     /// The earliest moment the picker offers: now.
     Q_INVOKABLE [[nodiscard]] QDateTime minimumDate() const;
 

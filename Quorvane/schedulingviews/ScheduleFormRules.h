@@ -9,10 +9,8 @@
 #include "scheduling/ScheduledPublish.h"
 
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -28,15 +26,9 @@ struct ProjectSite
     [[nodiscard]] std::optional<QString> siteID() const;
 };
 
-/// @brief One entry of the schedule form's site menu, as the QML value type `siteMenuItem`.
+/// @brief One entry of the schedule form's site menu.
 struct SiteMenuItem
 {
-    Q_GADGET
-    QML_VALUE_TYPE(siteMenuItem)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(bool enabled MEMBER enabled)
-
-public:
     enum class Action {
         Verify,   ///< the project has no site record: offer to verify it for scheduling
         Schedule, ///< start scheduling its site

@@ -80,11 +80,11 @@ Item {
                     objectName: "assign"
                     text: "Assign…"
                     enabled: row.assignable
-                    onClicked: menu.open(section.list.assignMenu(row.siteId),
-                                         choice => section.list.assignSite(choice, row.siteId))
+                    onClicked: menu.open(section.list.assignMenu(row.siteId))
                     RightAlignedMenuHost {
                         id: menu
                         anchors.fill: parent
+                        onChosen: (choice) => section.list.assignSite(choice, row.siteId)
                     }
                 }
                 PillButton {

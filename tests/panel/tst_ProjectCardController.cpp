@@ -48,7 +48,7 @@ void change(PanelFixture &fixture, ProjectCardController &card, const QString &k
 
 /// What a card's view reads, property by property.
 const QStringList shownProperties{u"title"_s, u"mcpName"_s, u"siteLabel"_s, u"mcpPill"_s, u"schedulePill"_s,
-                                  u"busy"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
+                                  u"busy"_s, u"offersMenu"_s, u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s,
                                   u"copied"_s, u"copyResetInterval"_s, u"editing"_s};
 
 } // namespace
@@ -182,6 +182,39 @@ private slots:
         QTEST(fixture.actions()->calls(), "calls");
     }
 
+    // A card whose project is being removed offers nothing, whether its server is still
+    // registered or already gone (which would otherwise offer to connect it again); a choice from
+    // a menu that showed as the removal began does nothing.
+    void menuWhileRemoving_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("removing");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("registered") << "connected" << false << Action::removeProject << true;
+        QTest::newRow("registered, removing") << "connected" << true << Action::removeProject << false;
+        QTest::newRow("unregistered, removing") << "" << true << Action::connectMCP << false;
+        QTest::newRow("troubled, removing") << "needsAuth" << true << Action::reauthMCP << false;
+    }
+
+    void menuWhileRemoving()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, removing);
+        QFETCH(Action, action);
+        QFETCH(bool, offered);
+        PanelFixture fixture;
+        auto card = cardFor(fixture, fixture.addProject("Acme", "webflow-acme"));
+        if (!status.isEmpty())
+            fixture.setConnection("webflow-acme", status);
+        if (removing)
+            fixture.setProperty("removing", QStringList{u"webflow-acme"_s});
+        QCOMPARE(card->offersMenu(), offered);
+        QCOMPARE(card->menu().isEmpty(), !offered);
+        card->choose(int(action));
+        QCOMPARE(fixture.actions()->confirms().isEmpty() && fixture.actions()->calls().isEmpty(), !offered);
+    }
+
     void removeAsksWithTheModelsDescription()
     {
         PanelFixture fixture;
@@ -307,7 +340,7 @@ private slots:
         QTest::newRow("checking") << u"checking"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("busy") << u"busy"_s << QStringList{u"mcpPill"_s, u"busy"_s};
-        QTest::newRow("removing") << u"removing"_s << QStringList{u"mcpPill"_s, u"busy"_s};
+        QTest::newRow("removing") << u"removing"_s << QStringList{u"mcpPill"_s, u"busy"_s, u"offersMenu"_s};
         QTest::newRow("issue") << u"issue"_s << QStringList{u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s};
         QTest::newRow("copied") << u"copied"_s << QStringList{u"mcpPill"_s, u"copied"_s, u"copyResetInterval"_s};
     }

@@ -167,15 +167,20 @@ private slots:
         bench.context.queue = {ScheduledPublish{QUuid::createUuid(), u"webflow-busy"_s, u"busy"_s, u"Busy site"_s,
                                                 la(6, 4, 9, 0), u"America/Los_Angeles"_s, {}, false, std::nullopt,
                                                 la(6, 1, 9, 0), std::nullopt}};
-        const QList<SiteMenuItem> items = bench.form.siteMenuItems();
+        // The menu as its view shows it: each entry's choice is its place, which choosing takes.
+        const QList<MenuEntry> entries = bench.form.siteMenu();
         QStringList titles;
         QList<bool> enabled;
-        for (const SiteMenuItem &item : items) {
-            titles.append(item.title);
-            enabled.append(item.enabled);
+        QList<int> choices;
+        for (const MenuEntry &entry : entries) {
+            titles.append(entry.title);
+            enabled.append(entry.enabled);
+            choices.append(entry.choice);
+            QVERIFY(!entry.divider);
         }
         QCOMPARE(titles, (QStringList{u"acme"_s, u"Beta"_s, u"Busy · scheduled"_s, u"zeta"_s}));
         QCOMPARE(enabled, (QList<bool>{true, true, false, true}));
+        QCOMPARE(choices, (QList<int>{0, 1, 2, 3}));
 
         bench.form.setShowingForm(true);
         bench.form.chooseSiteMenuItem(2);

@@ -23,7 +23,7 @@ Item {
         y: 24
         text: "Choose a site"
         trailingSymbol: "chevron.up.chevron.down"
-        onClicked: menu.open(scene.titles.map((title, index) => MenuEntries.entry(title, index)), () => {})
+        onClicked: menu.open(scene.titles.map((title, index) => MenuEntries.entry(title, index)))
 
         RightAlignedMenuHost {
             id: menu

@@ -12,6 +12,8 @@ Item {
 
     property int closes: 0
     property int chosen: 0
+    // Where a choice puts the keyboard's focus, if anywhere.
+    property Item focusOnChoice: null
 
     T.AbstractButton {
         id: button
@@ -21,7 +23,15 @@ Item {
         height: 27
         onClicked: popoverHost.show(content, () => root.closes += 1)
 
-        RightAlignedMenuHost { id: menuHost; anchors.fill: parent }
+        RightAlignedMenuHost {
+            id: menuHost
+            anchors.fill: parent
+            onChosen: (choice) => {
+                root.chosen += choice
+                if (root.focusOnChoice)
+                    root.focusOnChoice.forceActiveFocus()
+            }
+        }
         RightAlignedPopoverHost { id: popoverHost; anchors.fill: parent }
     }
 
@@ -34,7 +44,7 @@ Item {
         height: 27
         onClicked: lowPopoverHost.show(content, () => {})
 
-        RightAlignedMenuHost { id: lowMenuHost; anchors.fill: parent }
+        RightAlignedMenuHost { id: lowMenuHost; anchors.fill: parent; onChosen: (choice) => root.chosen = choice }
         RightAlignedPopoverHost { id: lowPopoverHost; anchors.fill: parent }
     }
 
@@ -62,13 +72,13 @@ Item {
             tryCompare(popoverHost, "opened", false)
             root.closes = 0
             root.chosen = 0
+            root.focusOnChoice = null
         }
 
         // The menu's right edge meets the control's, 4 points below it; a disabled entry stays
         // visible and cannot be chosen.
         function test_menuGeometry() {
-            menuHost.open([MenuEntries.entry("One", 1), MenuEntries.divider(), MenuEntries.entry("Two", 10, false)],
-                          choice => root.chosen += choice)
+            menuHost.open([MenuEntries.entry("One", 1), MenuEntries.divider(), MenuEntries.entry("Two", 10, false)])
             const menu = menuHost.menu
             tryCompare(menu, "opened", true)
             const corner = menu.contentItem.parent.mapToItem(root, 0, 0)
@@ -111,7 +121,7 @@ Item {
 
         // Escape closes an open menu or popover: each takes the keyboard while it shows.
         function test_escapeCloses() {
-            menuHost.open([MenuEntries.entry("One", 1)], choice => root.chosen += choice)
+            menuHost.open([MenuEntries.entry("One", 1)])
             tryCompare(menuHost.menu, "opened", true)
             keyClick(Qt.Key_Escape)
             tryCompare(menuHost.menu, "opened", false)
@@ -126,15 +136,16 @@ Item {
         // Opened from the keyboard, the menu and the popover give the focus back to the control
         // as they close; an entry that puts the focus elsewhere keeps it there.
         function test_focusComesBack() {
+            root.focusOnChoice = other
             button.forceActiveFocus()
-            menuHost.open([MenuEntries.entry("One", 1)], () => other.forceActiveFocus())
+            menuHost.open([MenuEntries.entry("One", 1)])
             tryCompare(menuHost.menu, "opened", true)
             verify(!button.activeFocus)
             keyClick(Qt.Key_Escape)
             tryCompare(menuHost.menu, "opened", false)
             verify(button.activeFocus)
 
-            menuHost.open([MenuEntries.entry("One", 1)], () => other.forceActiveFocus())
+            menuHost.open([MenuEntries.entry("One", 1)])
             tryCompare(menuHost.menu, "opened", true)
             mouseClick(menuRows(menuHost)[0])
             tryCompare(menuHost.menu, "opened", false)
@@ -170,7 +181,7 @@ Item {
         // control, so its last entry can be reached and chosen.
         function test_menuAtTheBottomOpensUpward() {
             root.chosen = 0
-            lowMenuHost.open(entries(6), choice => root.chosen = choice)
+            lowMenuHost.open(entries(6))
             const menu = lowMenuHost.menu
             tryCompare(menu, "opened", true)
             tryVerify(() => menu.height > 100)
@@ -189,7 +200,7 @@ Item {
         // A menu taller than the window takes the window's height and scrolls to its last entry.
         function test_tallMenuScrolls() {
             root.chosen = 0
-            lowMenuHost.open(entries(30), choice => root.chosen = choice)
+            lowMenuHost.open(entries(30))
             const menu = lowMenuHost.menu
             tryCompare(menu, "opened", true)
             tryVerify(() => menu.contentItem.contentHeight > 600)

@@ -309,7 +309,25 @@ Item {
             compare(made.fixture.actions.calls, [])
         }
 
-        // Where the card's parts sit, each edge on a whole pixel: the title 2.5 in from the left
+        // A card being removed offers nothing: its gear does not open, and a menu that showed as
+        // the removal began closes.
+        function test_removingCardOffersNoMenu() {
+            const made = makeCard("Acme", "connected")
+            const gear = findChild(made.card, "gear")
+            mouseMove(made.card, 20, 20)
+            tryCompare(gear, "opacity", 1)
+            mouseClick(gear)
+            const menu = findChild(gear, "rightAlignedMenu")
+            tryCompare(menu, "opened", true)
+            made.fixture.removing = ["webflow-acme"]
+            tryCompare(menu, "opened", false)
+            verify(!gear.enabled)
+            mouseClick(gear)
+            verify(!menu.opened)
+            compare(made.fixture.actions.calls, [])
+        }
+
+                // Where the card's parts sit, each edge on a whole pixel: the title 2.5 in from the left
         // and a pixel above the centre of its row, cut short before the gear at the row's right
         // end; the issue's text 6 after its icon; the pills 6 apart from the left edge, 8 under
         // the row above; the busy spinner at the right end of their row, centred on them.

@@ -69,7 +69,30 @@ Item {
             compare(chosen.getDate(), 3);
         }
 
-        // A day's cell picks its own day, in the month shown or beside it; one before the
+        // Escape closes the popover as soon as it opens, before any part of it is pressed, and
+        // commits the draft; opened again, its time fields still take typed digits.
+        function test_escapeClosesAtOnce() {
+            const picker = openPicker();
+            const commits = createTemporaryObject(spyComponent, harness, { target: picker, signalName: "committed" });
+            keyClick(Qt.Key_Escape);
+            tryCompare(picker.popup, "opened", false);
+            verify(!picker.state.open);
+            compare(commits.count, 1);
+
+            mouseClick(picker);
+            tryCompare(picker.popup, "opened", true);
+            const minute = findChild(picker.popup.contentItem, "minuteField");
+            minute.forceActiveFocus();
+            keyClick("4");
+            keyClick("2");
+            compare(picker.state.minuteText, "42");
+            keyClick(Qt.Key_Escape);
+            tryCompare(picker.popup, "opened", false);
+            compare(commits.count, 2);
+            compare(commits.signalArguments[1][0].getMinutes(), 42);
+        }
+
+                // A day's cell picks its own day, in the month shown or beside it; one before the
         // minimum leaves the minimum's day.
         function test_dayCells_data() {
             return [{ tag: "a later day", cell: 20260610, draft: 20260610 },
