@@ -263,34 +263,38 @@ private:
         return true;
     }
 
+    /// An object's members by key as `member(table, key, value)` keeps them; nothing in @p result
+    /// when the value is no object (then only checked) or a member fails.
+    template <typename Member>
+    bool keyedTable(od::value &value, int depth, std::optional<QJsonObject> &result, Member member)
+    {
+        result.reset();
+        QJsonObject table;
+        bool isObject = false;
+        const bool valid = keyedMembers(value, depth, isObject, [&](const QString &key, od::value &each) {
+            return member(table, key, each);
+        });
+        if (isObject && valid)
+            result = std::move(table);
+        return valid;
+    }
+
     /// A table of servers by name; nothing when the value is no object.
     bool serverTable(od::value &value, int depth, std::optional<QJsonObject> &result)
     {
-        QJsonObject servers;
-        bool isObject = false;
-        const bool valid = keyedMembers(value, depth, isObject, [&](const QString &name, od::value &server) {
+        return keyedTable(value, depth, result, [&](QJsonObject &servers, const QString &name, od::value &server) {
             QJsonValue kept;
             if (!entry(server, depth + 1, kept))
                 return false;
             servers.insert(name, kept);
             return true;
         });
-        if (!isObject) {
-            result.reset();
-            return valid;
-        }
-        if (!valid)
-            return false;
-        result = servers;
-        return true;
     }
 
     /// The folders whose project registers servers; nothing when the value is no object.
     bool projects(od::value &value, int depth, std::optional<QJsonObject> &result)
     {
-        QJsonObject folders;
-        bool isObject = false;
-        const bool valid = keyedMembers(value, depth, isObject, [&](const QString &folder, od::value &project) {
+        const bool valid = keyedTable(value, depth, result, [&](QJsonObject &folders, const QString &folder, od::value &project) {
             std::optional<QJsonObject> servers;
             if (!projectServers(project, depth + 1, servers))
                 return false;
@@ -300,22 +304,17 @@ private:
                 folders.remove(folder);
             return true;
         });
-        if (!isObject) {
-            result.reset();
+        if (!valid || !result)
             return valid;
-        }
-        if (!valid)
-            return false;
         // The reader takes the first folder met for a name registered in several: met in
         // QJsonDocument's order, which is by code point here (see mapKey), where a QJsonObject
         // built by hand orders by UTF-16 unit.
         QString previous;
-        for (auto it = folders.begin(); it != folders.end(); ++it) {
-            if (it != folders.begin() && !(previous.toUcs4() < it.key().toUcs4()))
+        for (auto it = result->constBegin(); it != result->constEnd(); ++it) {
+            if (it != result->constBegin() && !(previous.toUcs4() < it.key().toUcs4()))
                 return false;
             previous = it.key();
         }
-        result = folders;
         return true;
     }
 
