@@ -3,7 +3,8 @@
 //
 // Writes the packaged files that tell what a release brought, the AppStream release and the
 // Debian changelog entry, from the notes the application shows for its version, so that the
-// software centre, the package and the panel's what's-new card say the same.
+// software centre, the package and the panel's what's-new card say the same, less the notes of
+// what no user reaches yet.
 //
 // Usage: release_files <version> <metainfo template> <metainfo> <changelog date> <changelog>
 // The template's line holding "<!-- release notes -->" becomes the release's description.
@@ -16,27 +17,38 @@
 
 namespace {
 
+// What a release brought when its notes, as the package tells them, say nothing.
+QString plainRelease(const QString &version)
+{
+    return QStringLiteral("Quorvane %1.").arg(version);
+}
+
 // The headline first, when the version has one, then its note lines.
 QStringList notesOf(const QString &version)
 {
     QStringList notes;
-    if (const std::optional<QString> headline = ReleaseNotes::headlineFor(version))
+    if (const std::optional<QString> headline = ReleaseNotes::packagedHeadlineFor(version))
         notes << *headline;
-    return notes + ReleaseNotes::linesFor(version).value_or(QStringList());
+    notes += ReleaseNotes::packagedLinesFor(version).value_or(QStringList());
+    if (notes.isEmpty())
+        notes << plainRelease(version);
+    return notes;
 }
 
 QString releaseDescription(const QString &version, const QString &indent)
 {
-    const std::optional<QStringList> lines = ReleaseNotes::linesFor(version);
-    if (!lines)
-        return {};
+    const QStringList lines = ReleaseNotes::packagedLinesFor(version).value_or(QStringList());
+    const std::optional<QString> headline = ReleaseNotes::packagedHeadlineFor(version);
     QString xml = indent + QStringLiteral("<description>\n");
-    if (const std::optional<QString> headline = ReleaseNotes::headlineFor(version))
-        xml += indent + QStringLiteral("  <p>%1</p>\n").arg(headline->toHtmlEscaped());
-    xml += indent + QStringLiteral("  <ul>\n");
-    for (const QString &line : *lines)
-        xml += indent + QStringLiteral("    <li>%1</li>\n").arg(line.toHtmlEscaped());
-    return xml + indent + QStringLiteral("  </ul>\n") + indent + QStringLiteral("</description>\n");
+    if (headline || lines.isEmpty())
+        xml += indent + QStringLiteral("  <p>%1</p>\n").arg(headline.value_or(plainRelease(version)).toHtmlEscaped());
+    if (!lines.isEmpty()) {
+        xml += indent + QStringLiteral("  <ul>\n");
+        for (const QString &line : lines)
+            xml += indent + QStringLiteral("    <li>%1</li>\n").arg(line.toHtmlEscaped());
+        xml += indent + QStringLiteral("  </ul>\n");
+    }
+    return xml + indent + QStringLiteral("</description>\n");
 }
 
 // A changelog item: "  * " and its text, wrapped at 78 columns under its first word.
@@ -56,11 +68,8 @@ QString changelogItem(const QString &text)
 
 QString changelog(const QString &version, const QString &date)
 {
-    QStringList notes = notesOf(version);
-    if (notes.isEmpty())
-        notes << QStringLiteral("Quorvane %1.").arg(version);
     QString text = QStringLiteral("quorvane (%1) stable; urgency=medium\n\n").arg(version);
-    for (const QString &note : notes)
+    for (const QString &note : notesOf(version))
         text += changelogItem(note);
     return text + QStringLiteral("\n -- Velliscor Studio <support@velliscor.studio>  %1\n").arg(date);
 }

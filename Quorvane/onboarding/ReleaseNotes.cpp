@@ -32,6 +32,24 @@ QStringList scheduledPublishingSymbols()
     };
 }
 
+// The Page Status release's notes. Its markers reach no page yet and the panel offers no way to its
+// tab, so the package's copies leave these out.
+QStringList pageStatusLines()
+{
+    return {
+        QStringLiteral("New Page Status tab"),
+        QStringLiteral("See queued and staged changes right in Webflow page names"),
+        QStringLiteral("Draft pages stay unmarked"),
+        QStringLiteral("Turn it on per project; shared sites never get duplicate markers"),
+        QStringLiteral("Turning it off removes only markers Quorvane can prove it owns"),
+    };
+}
+
+QString pageStatusHeadline()
+{
+    return QStringLiteral("Page Status is here!");
+}
+
 bool isScheduledPublishingFollowUp(const QString &version)
 {
     return version == QLatin1String("0.3.1") || version == QLatin1String("0.3.2");
@@ -43,12 +61,7 @@ QHash<QString, QStringList> buildTable()
     followUp << QStringLiteral("A remembered account now asks you to sign in again when this computer's cloud session "
                                "is missing, then resumes publishing setup automatically.");
     return {
-        {QStringLiteral("0.4.0"),
-         {QStringLiteral("New Page Status tab"),
-          QStringLiteral("See queued and staged changes right in Webflow page names"),
-          QStringLiteral("Draft pages stay unmarked"),
-          QStringLiteral("Turn it on per project; shared sites never get duplicate markers"),
-          QStringLiteral("Turning it off removes only markers Quorvane can prove it owns")}},
+        {QStringLiteral("0.4.0"), pageStatusLines()},
         {QStringLiteral("0.3.2"), followUp},
         {QStringLiteral("0.3.1"), followUp},
         {QStringLiteral("0.3.0"), scheduledPublishingLines()},
@@ -117,10 +130,26 @@ QStringList symbolsFor(const QString &version)
 std::optional<QString> headlineFor(const QString &version)
 {
     if (version == QLatin1String("0.4.0"))
-        return QStringLiteral("Page Status is here!");
+        return pageStatusHeadline();
     if (version == QLatin1String("0.3.0") || isScheduledPublishingFollowUp(version))
         return QStringLiteral("Scheduled Publishing is here!");
     return std::nullopt;
+}
+
+std::optional<QStringList> packagedLinesFor(const QString &version)
+{
+    std::optional<QStringList> lines = linesFor(version);
+    if (lines)
+        lines->removeIf([unreached = pageStatusLines()](const QString &line) { return unreached.contains(line); });
+    return lines;
+}
+
+std::optional<QString> packagedHeadlineFor(const QString &version)
+{
+    const std::optional<QString> headline = headlineFor(version);
+    if (headline == pageStatusHeadline())
+        return std::nullopt;
+    return headline;
 }
 
 } // namespace ReleaseNotes

@@ -16,4 +16,10 @@ QStringList symbolsFor(const QString &version);
 // The title of a feature release; absent for every other version.
 std::optional<QString> headlineFor(const QString &version);
 
+// The lines and title as the package tells them (its changelog and its software-centre release):
+// without the notes of what no user reaches yet, which only the panel's what's-new card keeps.
+// The lines are absent exactly when linesFor's are, and may be empty.
+std::optional<QStringList> packagedLinesFor(const QString &version);
+std::optional<QString> packagedHeadlineFor(const QString &version);
+
 } // namespace ReleaseNotes

@@ -8,6 +8,9 @@
 /**
  * @brief What the program's command line asks for, read before anything needs a display, so that
  * `--help`, `--version` and a mistyped option answer in a terminal without starting the tray.
+ *
+ * Qt's own options (`-platform`, `-display`, `-style` and the rest its application objects take
+ * off the command line) are accepted with their values and left in the arguments for Qt.
  */
 struct CommandLine
 {
@@ -19,4 +22,7 @@ struct CommandLine
     Action action = Action::run;
     /// What help and version print, or the one line a refusal says; empty otherwise.
     QString text;
+    /// The values of Qt's `-platform` and `-display`, the last given of each; empty when not given.
+    QString platform;
+    QString display;
 };

@@ -5,6 +5,7 @@
 #include "app/ConnectingPill.h"
 #include "shell/AppearanceMonitor.h"
 #include "shell/CommandLine.h"
+#include "shell/DisplayCheck.h"
 #include "shell/MenubarLabel.h"
 #include "shell/PanelHost.h"
 #include "shell/PanelQmlModules.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QProcessEnvironment>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -83,6 +85,14 @@ int main(int argc, char *argv[])
             return 1;
         }
         return 0;
+    }
+    // Qt aborts the start when the one platform it tries cannot connect: a start without a display
+    // says so in one line instead, and fails as any other start does.
+    if (const std::optional<QString> display = DisplayCheck::xDisplay(command, QProcessEnvironment::systemEnvironment())) {
+        if (const std::optional<QString> failure = DisplayCheck::failureToOpen(*display)) {
+            std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));
+            return 1;
+        }
     }
 
     QApplication app(argc, argv);

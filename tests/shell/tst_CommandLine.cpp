@@ -1,7 +1,16 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "shell/CommandLine.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+namespace {
+
+const QString retry = QStringLiteral(" Try \"quorvane --help\".");
+
+} // namespace
 
 // The program's own command line, run as a user would in a terminal with no display at all: what
 // it answers must not need one, and a refused command starts nothing.
@@ -10,46 +19,152 @@ class tst_CommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    // Qt's own options are Qt's, with their values, whatever those read like; ours keep working
+    // beside them, and what neither takes is refused as before.
+    void parses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+
+        using Action = CommandLine::Action;
+        const QString help = QStringLiteral("Usage: quorvane [options]");
+        const QString version = QStringLiteral("Quorvane 1.2.3");
+        QTest::newRow("nothing") << QStringList{} << Action::run << QString() << QString() << QString();
+        QTest::newRow("-platform") << QStringList{u"-platform"_qs, u"offscreen"_qs} << Action::run << QString()
+                                   << u"offscreen"_qs << QString();
+        QTest::newRow("--platform with options") << QStringList{u"--platform"_qs, u"xcb:nodpi"_qs} << Action::run
+                                                 << QString() << u"xcb:nodpi"_qs << QString();
+        QTest::newRow("the last -platform") << QStringList{u"-platform"_qs, u"wayland"_qs, u"-platform"_qs, u"xcb"_qs}
+                                            << Action::run << QString() << u"xcb"_qs << QString();
+        QTest::newRow("-display and --toggle") << QStringList{u"-display"_qs, u":3"_qs, u"--toggle"_qs} << Action::toggle
+                                               << QString() << QString() << u":3"_qs;
+        QTest::newRow("--display") << QStringList{u"--display"_qs, u"host:1.0"_qs} << Action::run << QString()
+                                   << QString() << u"host:1.0"_qs;
+        QTest::newRow("every other option of Qt's, with its value")
+            << QStringList{u"-platformpluginpath"_qs, u"/opt/plugins"_qs, u"-platformtheme"_qs, u"gtk3"_qs,
+                           u"-plugin"_qs, u"evdevtouch"_qs, u"-qmljsdebugger"_qs, u"port:3768"_qs,
+                           u"-qmljsdebugger=port:3769,block"_qs, u"-qwindowgeometry"_qs, u"640x480+0+0"_qs,
+                           u"-qwindowicon"_qs, u"quorvane"_qs, u"-qwindowtitle"_qs, u"Panel"_qs, u"-reverse"_qs,
+                           u"-session"_qs, u"1a2b_3c"_qs, u"-style"_qs, u"fusion"_qs, u"-style=fusion"_qs,
+                           u"-stylesheet"_qs, u"/tmp/a.qss"_qs, u"--stylesheet=/tmp/b.qss"_qs, u"-testability"_qs,
+                           u"-widgetcount"_qs, u"-geometry"_qs, u"300x200"_qs, u"-title"_qs, u"Panel"_qs,
+                           u"-icon"_qs, u"quorvane"_qs, u"-name"_qs, u"quorvane"_qs, u"-visual"_qs, u"0x21"_qs,
+                           u"-nograb"_qs, u"--dograb"_qs}
+            << Action::run << QString() << QString() << QString();
+        QTest::newRow("a value that reads as our option is Qt's")
+            << QStringList{u"-qwindowtitle"_qs, u"--version"_qs, u"-platform"_qs, u"--help"_qs} << Action::run
+            << QString() << u"--help"_qs << QString();
+        QTest::newRow("a value that reads as an argument is Qt's")
+            << QStringList{u"-session"_qs, u"somewhere"_qs} << Action::run << QString() << QString() << QString();
+        QTest::newRow("--help beside Qt's options") << QStringList{u"-style"_qs, u"fusion"_qs, u"--help"_qs} << Action::help
+                                                    << help << QString() << QString();
+        QTest::newRow("-v beside Qt's options") << QStringList{u"-reverse"_qs, u"-v"_qs} << Action::version << version
+                                                << QString() << QString();
+        QTest::newRow("-h") << QStringList{u"-h"_qs} << Action::help << help << QString() << QString();
+        QTest::newRow("a value missing") << QStringList{u"-platform"_qs} << Action::refuse
+                                         << u"Missing value after '-platform'."_qs + retry << QString() << QString();
+        QTest::newRow("a value missing after our option")
+            << QStringList{u"--toggle"_qs, u"--display"_qs} << Action::refuse
+            << u"Missing value after '--display'."_qs + retry << QString() << QString();
+        QTest::newRow("an unknown word, whole") << QStringList{u"-frobnicate"_qs} << Action::refuse
+                                                << u"Unknown option 'frobnicate'."_qs + retry << QString() << QString();
+        QTest::newRow("an unknown option beside Qt's")
+            << QStringList{u"-platform"_qs, u"xcb"_qs, u"--frobnicate"_qs} << Action::refuse
+            << u"Unknown option 'frobnicate'."_qs + retry << QString() << QString();
+        // Qt takes -platform's value only as the next argument, and no longer takes Qt 4's -sync.
+        QTest::newRow("-platform=") << QStringList{u"-platform=xcb"_qs} << Action::refuse
+                                    << u"Unknown option 'platform'."_qs + retry << QString() << QString();
+        QTest::newRow("-sync") << QStringList{u"-sync"_qs} << Action::refuse << u"Unknown option 'sync'."_qs + retry
+                               << QString() << QString();
+        QTest::newRow("an argument after Qt's option")
+            << QStringList{u"-reverse"_qs, u"somewhere"_qs} << Action::refuse
+            << u"Unexpected argument 'somewhere'."_qs + retry << QString() << QString();
+    }
+
+    void parses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, text);
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+
+        const CommandLine command = CommandLine::parse(QStringList{u"quorvane"_qs} + arguments, u"1.2.3"_qs);
+        QCOMPARE(command.action, action);
+        QCOMPARE(command.text.section(u'\n', 0, 0), text);
+        QCOMPARE(command.platform, platform);
+        QCOMPARE(command.display, display);
+    }
+
     void answers_data()
     {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("firstLine");
         QTest::addColumn<QByteArray>("alsoSays");
 
         const QByteArray usage = "Usage: quorvane [options]";
+        // A display number no test's X server takes: they count up from 0.
+        const QString noServer = QStringLiteral(":987");
+        if (QFileInfo::exists(u"/tmp/.X11-unix/X987"_qs))
+            QSKIP("a server listens on :987");
         const QByteArray version = "Quorvane " QUORVANE_EXPECTED_VERSION;
-        QTest::newRow("--help") << QStringList{u"--help"_qs} << 0 << usage << QByteArray("--toggle");
-        QTest::newRow("-h") << QStringList{u"-h"_qs} << 0 << usage << QByteArray("opens the running copy's panel");
-        QTest::newRow("help wins over the rest") << QStringList{u"--toggle"_qs, u"--help"_qs, u"extra"_qs} << 0 << usage
+        QTest::newRow("--help") << QStringList{u"--help"_qs} << QString() << 0 << usage << QByteArray("--toggle");
+        QTest::newRow("-h") << QStringList{u"-h"_qs} << QString() << 0 << usage << QByteArray("opens the running copy's panel");
+        QTest::newRow("help wins over the rest") << QStringList{u"--toggle"_qs, u"--help"_qs, u"extra"_qs} << QString() << 0 << usage
                                                  << QByteArray("keyboard shortcut");
-        QTest::newRow("--version") << QStringList{u"--version"_qs} << 0 << version << QByteArray();
-        QTest::newRow("-v") << QStringList{u"-v"_qs} << 0 << version << QByteArray();
-        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_qs} << 2
+        QTest::newRow("--version") << QStringList{u"--version"_qs} << QString() << 0 << version << QByteArray();
+        QTest::newRow("-v") << QStringList{u"-v"_qs} << QString() << 0 << version << QByteArray();
+        QTest::newRow("unknown option") << QStringList{u"--frobnicate"_qs} << QString() << 2
                                         << QByteArray("quorvane: Unknown option 'frobnicate'. Try \"quorvane --help\".")
                                         << QByteArray();
-        QTest::newRow("extra argument") << QStringList{u"somewhere"_qs} << 2
+        QTest::newRow("extra argument") << QStringList{u"somewhere"_qs} << QString() << 2
                                         << QByteArray("quorvane: Unexpected argument 'somewhere'. Try \"quorvane --help\".")
                                         << QByteArray();
         QTest::newRow("extra argument after --toggle")
-            << QStringList{u"--toggle"_qs, u"now"_qs} << 2
+            << QStringList{u"--toggle"_qs, u"now"_qs} << QString() << 2
             << QByteArray("quorvane: Unexpected argument 'now'. Try \"quorvane --help\".") << QByteArray();
         QTest::newRow("value given to --toggle")
-            << QStringList{u"--toggle=yes"_qs} << 2
+            << QStringList{u"--toggle=yes"_qs} << QString() << 2
             << QByteArray("quorvane: Unexpected value after '--toggle'. Try \"quorvane --help\".") << QByteArray();
+        QTest::newRow("Qt's options with --version")
+            << QStringList{u"-platform"_qs, u"offscreen"_qs, u"-style"_qs, u"fusion"_qs, u"--version"_qs} << QString()
+            << 0 << version << QByteArray();
+        // Nothing listens on the display, and Qt would abort its start: a start that cannot open its
+        // display fails in one line.
+        QTest::newRow("no display named") << QStringList{} << QString() << 1
+                                          << QByteArray("quorvane: no X display to open: DISPLAY is not set.")
+                                          << QByteArray();
+        QTest::newRow("DISPLAY without a server") << QStringList{} << noServer << 1
+                                                  << "quorvane: cannot open the X display '" + noServer.toLatin1() + "'."
+                                                  << QByteArray();
+        QTest::newRow("-display without a server")
+            << QStringList{u"-display"_qs, noServer} << QString() << 1
+            << "quorvane: cannot open the X display '" + noServer.toLatin1() + "'." << QByteArray();
+        QTest::newRow("the X platform named, without a server")
+            << QStringList{u"-platform"_qs, u"xcb"_qs} << noServer << 1
+            << "quorvane: cannot open the X display '" + noServer.toLatin1() + "'." << QByteArray();
     }
 
     void answers()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
         QFETCH(int, exitCode);
         QFETCH(QByteArray, firstLine);
         QFETCH(QByteArray, alsoSays);
 
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString &name : {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"QT_QPA_PLATFORM"_qs, u"QUORVANE_SMOKE"_qs})
+        for (const QString &name : {u"DISPLAY"_qs, u"WAYLAND_DISPLAY"_qs, u"XDG_SESSION_TYPE"_qs, u"QT_QPA_PLATFORM"_qs,
+                                    u"QUORVANE_SMOKE"_qs})
             environment.remove(name);
+        if (!display.isEmpty())
+            environment.insert(u"DISPLAY"_qs, display);
         // No session bus: a program that started after all could not reach another test's running copy.
         environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, u"unix:path=/nonexistent"_qs);
         process.setProcessEnvironment(environment);
