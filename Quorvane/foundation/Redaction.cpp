@@ -30,6 +30,12 @@ const std::array<Rule, 12> &rules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
     const QString redacted = QStringLiteral("\u2039redacted\u203A");
+    // One of the words that name a secret, and what leads from it to the value (the first group):
+    // blanks, a colon, "#" or "=", "is" or "was", then an opening quote, bracket or backtick
+    // ("Refresh Token (v1.…)", "OTP is 583920").
+    const auto named = [](const QString &words) {
+        return QStringLiteral(R"((\b(?:%1)\b[ \t]*(?:[:#=]|(?:is|was)\b)?[ \t]*["'`(\[\x{2018}\x{201C}]?))").arg(words);
+    };
     // The order matters: an address is replaced whole before the parameter, key and token rules
     // could replace only a part of it.
     static const std::array<Rule, 12> rules{{
@@ -41,24 +47,29 @@ const std::array<Rule, 12> &rules()
                  true),
          redactedURL},
         // The same parameters quoted without their address, or bare as a form body writes them
-        // ("grant_type=refresh_token&refresh_token=…"): from the start of the name's word.
-        {pattern(QStringLiteral(R"((\b[a-z_]*(?:token|code|secret)=)[^&#\s"'<>]+)"), true),
+        // ("grant_type=refresh_token&refresh_token=…") or a keyword argument ("refresh_token='…'"):
+        // from the start of the name's word.
+        {pattern(QStringLiteral(R"((\b[a-z_]*(?:token|code|secret)=["']?)[^&#\s"'<>]+)"), true),
          QStringLiteral("\\1") + redacted},
-        // A token member of a JSON text, also inside a JSON string ("{\"token\":\"…\"}"). Tokens
-        // hold neither quotes nor backslashes, so the value ends at the first of them.
-        {pattern(QStringLiteral(R"((\\?"[a-z_]*token\\?"\s*:\s*\\?")[^"\\]+)"), true), QStringLiteral("\\1") + redacted},
+        // A token member of a JSON text, also inside a JSON string ("{\"token\":\"…\"}"), or of a
+        // Python dictionary as a client library prints it ("{'token': '…'}"). Tokens hold neither
+        // quotes nor backslashes, so the value ends at the first of them.
+        {pattern(QStringLiteral(R"((\\?["'][a-z_]*token\\?["']\s*:\s*\\?["'])[^"'\\]+)"), true),
+         QStringLiteral("\\1") + redacted},
         // The same member URL-encoded, as a JSON text inside a query or form value writes it
         // ("%22access_token%22%3A%22…%22"); the value ends at the next escape.
         {pattern(QStringLiteral(R"((%22[a-z_]*token%22(?:%20|\+)*%3A(?:%20|\+)*%22)[^%&#\s"'<>]+)"), true),
          QStringLiteral("\\1") + redacted},
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
-        // 482913 has expired". A token is a word that no sentence writes: it holds a digit, a
-        // sign or a capital inside; a code is six to eight digits.
-        {pattern(QStringLiteral(R"((\b[a-z_]*token\b[ \t]*:?[ \t]*["'\x{2018}\x{201C}]?))"
-                                R"((?-i:(?=[A-Za-z]*(?:[0-9_~+/=-]|\.[A-Za-z0-9]|[a-z][A-Z]))[A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
+        // 482913 has expired", "OTP 583920 has expired". A token is a word that no sentence writes:
+        // it holds a digit, a sign other than a word's hyphen, or a capital inside; a code is six to
+        // eight digits.
+        {pattern(named(QStringLiteral("[a-z_]*token"))
+                     + QStringLiteral(R"((?-i:(?=[A-Za-z-]*(?:[0-9_~+/=]|\.[A-Za-z0-9]|[a-z][A-Z])))"
+                                      R"([A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
                  true),
          QStringLiteral("\\1") + redacted},
-        {pattern(QStringLiteral(R"((\b(?:[a-z_]*token|code)\b[ \t]*[:#]?[ \t]*["'\x{2018}\x{201C}]?)[0-9]{6,8}\b)"), true),
+        {pattern(named(QStringLiteral("[a-z_]*token|code|otp|passcode")) + QStringLiteral(R"([0-9]{6,8}\b)"), true),
          QStringLiteral("\\1") + redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},

@@ -12,9 +12,10 @@
 
 /// The text with sign-in and authorization addresses, addresses that carry codes, tokens or keys,
 /// token, code and secret parameters (in an address or bare), token members of JSON (also
-/// URL-encoded), API keys, backend
-/// secret keys, webhook secrets, bearer credentials and JSON Web Tokens replaced by markers. Lone
-/// surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
+/// URL-encoded) and of Python dictionaries, tokens and one-time codes a sentence names ("Refresh
+/// Token (v1.…)", "OTP 583920 has expired"), API keys, backend secret keys, webhook secrets, bearer
+/// credentials and JSON Web Tokens replaced by markers. Lone surrogates are replaced by U+FFFD
+/// first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
 /// A command's arguments made safe to show: the value of an option or variable named like a key,

@@ -80,6 +80,31 @@ private slots:
         QTest::newRow("other numbers after code stay")
             << "error code 500, code 12345, code 123456789, token v2" << "error code 500, code 12345, code 123456789, token v2";
         QTest::newRow("a word that only ends in token") << "tokenizer-v2 and mytoken1 ok" << "tokenizer-v2 and mytoken1 ok";
+        // The same, bracketed, quoted in backticks, or after "is" or "was".
+        QTest::newRow("a token in parentheses")
+            << "Invalid Refresh Token (v1.Kq3xZ9mT2pLwRs)" << "Invalid Refresh Token (" + secret + ")";
+        QTest::newRow("a token in brackets") << "Refresh Token [v1.Kq3xZ9mT2pLwRs] revoked" << "Refresh Token [" + secret + "] revoked";
+        QTest::newRow("a token in backticks")
+            << "Invalid refresh token `v1.Kq3xZ9mT2pLwRs`" << "Invalid refresh token `" + secret + "`";
+        QTest::newRow("a token after is") << "the refresh token is v1.Kq3xZ9mT2pLwRs" << "the refresh token is " + secret;
+        QTest::newRow("an access token after was")
+            << "access token was ya29.A0ARrdaM-x8, retry" << "access token was " + secret + ", retry";
+        QTest::newRow("an access token after a colon") << "access token: ya29.A0ARrdaM-x8" << "access token: " + secret;
+        QTest::newRow("a code in parentheses") << "Token (482913) has expired" << "Token (" + secret + ") has expired";
+        QTest::newRow("a one-time password") << "OTP 583920 has expired" << "OTP " + secret + " has expired";
+        QTest::newRow("a one-time password after is") << "Your otp is 58392011." << "Your otp is " + secret + ".";
+        QTest::newRow("a one-time password in backticks") << "OTP: `583920`" << "OTP: `" + secret + "`";
+        QTest::newRow("a verification code after is")
+            << "verification code is 5839201 (sent)" << "verification code is " + secret + " (sent)";
+        QTest::newRow("a one-time code") << "one-time code 583920 rejected" << "one-time code " + secret + " rejected";
+        QTest::newRow("a passcode") << "Passcode #583920 was already used" << "Passcode #" + secret + " was already used";
+        QTest::newRow("ordinary words and numbers stay")
+            << "Token expired; refresh token expired. Refresh Token (expired). The refresh token is invalid. "
+               "HTTP code 404, OTP expired, your OTP is on its way, code sent on 2026-12-14 to site "
+               "64f1a2b3c4d5e6f7a8b9c0d1. The access token was re-issued; the token is non-existent."
+            << "Token expired; refresh token expired. Refresh Token (expired). The refresh token is invalid. "
+               "HTTP code 404, OTP expired, your OTP is on its way, code sent on 2026-12-14 to site "
+               "64f1a2b3c4d5e6f7a8b9c0d1. The access token was re-issued; the token is non-existent.";
 
         // Token members of JSON, plain or inside a JSON string.
         QTest::newRow("session answer")
@@ -95,6 +120,12 @@ private slots:
             << "payload=%7B%22refresh_token%22%3A%22" + secret + "%22%7D sent";
         QTest::newRow("a URL-encoded token member with blanks, lower-case escapes")
             << "%22access_token%22+%3a+%22abc%22" << "%22access_token%22+%3a+%22" + secret + "%22";
+        // A Python dictionary as a client library prints it, and keyword arguments.
+        QTest::newRow("a dictionary in single quotes")
+            << "{'refresh_token': 'rt_9fK2mQ7xLp', 'token_type': 'bearer'}"
+            << "{'refresh_token': '" + secret + "', 'token_type': 'bearer'}";
+        QTest::newRow("a dictionary's short token") << "{'access_token': 'abc'}" << "{'access_token': '" + secret + "'}";
+        QTest::newRow("a keyword argument") << "refresh(refresh_token='rt_9fK2mQ7xLp')" << "refresh(refresh_token='" + secret + "')";
         QTest::newRow("token members that hold no token")
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}"
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}";
