@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -26,10 +27,35 @@ QRegularExpression pattern(const QString &text, bool ignoreCase)
     return QRegularExpression(text, options);
 }
 
+QString marker()
+{
+    return QStringLiteral("\u2039redacted\u203A");
+}
+
+/// The text with each match of @p pattern replaced by what @p replacement makes of the match.
+template<typename Replacement>
+QString replacedEach(const QString &text, const QRegularExpression &pattern, Replacement replacement)
+{
+    QString result;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch &match : pattern.globalMatch(text)) {
+        result += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        result += replacement(match);
+        copied = match.capturedEnd();
+    }
+    return result += QStringView(text).sliced(copied);
+}
+
 const std::array<Rule, 12> &rules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
-    const QString redacted = QStringLiteral("\u2039redacted\u203A");
+    const QString redacted = marker();
+    // One of the words that name a secret, and what leads from it to the value (the first group):
+    // blanks, a colon, "#" or "=", "is" or "was", then an opening quote, bracket or backtick
+    // ("Refresh Token (v1.…)", "OTP is 583920").
+    const auto named = [](const QString &words) {
+        return QStringLiteral(R"((\b(?:%1)\b[ \t]*(?:[:#=]|(?:is|was)\b)?[ \t]*["'`(\[\x{2018}\x{201C}]?))").arg(words);
+    };
     // The order matters: an address is replaced whole before the parameter, key and token rules
     // could replace only a part of it.
     static const std::array<Rule, 12> rules{{
@@ -41,24 +67,29 @@ const std::array<Rule, 12> &rules()
                  true),
          redactedURL},
         // The same parameters quoted without their address, or bare as a form body writes them
-        // ("grant_type=refresh_token&refresh_token=…"): from the start of the name's word.
-        {pattern(QStringLiteral(R"((\b[a-z_]*(?:token|code|secret)=)[^&#\s"'<>]+)"), true),
+        // ("grant_type=refresh_token&refresh_token=…") or a keyword argument ("refresh_token='…'"):
+        // from the start of the name's word.
+        {pattern(QStringLiteral(R"((\b[a-z_]*(?:token|code|secret)=["']?)[^&#\s"'<>]+)"), true),
          QStringLiteral("\\1") + redacted},
-        // A token member of a JSON text, also inside a JSON string ("{\"token\":\"…\"}"). Tokens
-        // hold neither quotes nor backslashes, so the value ends at the first of them.
-        {pattern(QStringLiteral(R"((\\?"[a-z_]*token\\?"\s*:\s*\\?")[^"\\]+)"), true), QStringLiteral("\\1") + redacted},
+        // A token member of a JSON text, also inside a JSON string ("{\"token\":\"…\"}"), or of a
+        // Python dictionary as a client library prints it ("{'token': '…'}"). Tokens hold neither
+        // quotes nor backslashes, so the value ends at the first of them.
+        {pattern(QStringLiteral(R"((\\?["'][a-z_]*token\\?["']\s*:\s*\\?["'])[^"'\\]+)"), true),
+         QStringLiteral("\\1") + redacted},
         // The same member URL-encoded, as a JSON text inside a query or form value writes it
         // ("%22access_token%22%3A%22…%22"); the value ends at the next escape.
         {pattern(QStringLiteral(R"((%22[a-z_]*token%22(?:%20|\+)*%3A(?:%20|\+)*%22)[^%&#\s"'<>]+)"), true),
          QStringLiteral("\\1") + redacted},
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
-        // 482913 has expired". A token is a word that no sentence writes: it holds a digit, a
-        // sign or a capital inside; a code is six to eight digits.
-        {pattern(QStringLiteral(R"((\b[a-z_]*token\b[ \t]*:?[ \t]*["'\x{2018}\x{201C}]?))"
-                                R"((?-i:(?=[A-Za-z]*(?:[0-9_~+/=-]|\.[A-Za-z0-9]|[a-z][A-Z]))[A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
+        // 482913 has expired", "OTP 583920 has expired". A token is a word that no sentence writes:
+        // it holds a digit, a sign other than a word's hyphen, or a capital inside; a code is six to
+        // eight digits.
+        {pattern(named(QStringLiteral("[a-z_]*token"))
+                     + QStringLiteral(R"((?-i:(?=[A-Za-z-]*(?:[0-9_~+/=]|\.[A-Za-z0-9]|[a-z][A-Z])))"
+                                      R"([A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
                  true),
          QStringLiteral("\\1") + redacted},
-        {pattern(QStringLiteral(R"((\b(?:[a-z_]*token|code)\b[ \t]*[:#]?[ \t]*["'\x{2018}\x{201C}]?)[0-9]{6,8}\b)"), true),
+        {pattern(named(QStringLiteral("[a-z_]*token|code|otp|passcode")) + QStringLiteral(R"([0-9]{6,8}\b)"), true),
          QStringLiteral("\\1") + redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},
@@ -178,51 +209,107 @@ qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form
 }
 
 // A name that says it holds a credential, as one of its words: "api-key", "GITHUB_TOKEN",
-// "client_secret", "Authorization", but not "monkey" or "tokenizer".
-const QString credentialName = QStringLiteral(R"((?:[a-z0-9]+[-_])*(?:api[-_]?key|apikey|key|token|secret|)"
-                                              R"(password|passwd|pwd|credentials?|auth|authorization)(?:[-_][a-z0-9]+)*)");
+// "clientSecret", "authtoken", "X-Api-Key", "Cookie", but not "monkey", "max_tokens" or the switch
+// "--no-auth", which turns a thing off and takes no value.
+bool namesCredential(const QString &name)
+{
+    static const QRegularExpression wordBreak(QStringLiteral(R"([-_.]+|(?<=[a-z0-9])(?=[A-Z]))"));
+    // A credential's word, or a word that ends in one when written closed up ("authtoken", "APIKEY").
+    static const QRegularExpression credentialWord =
+        pattern(QStringLiteral(R"(^(?:key|pwd|pat|auth|authorization|credentials?|cookie|sig|signature|)"
+                               R"(.*(?:token|secret|password|passwd|apikey|accesskey|secretkey))$)"),
+                true);
+    const QStringList words = name.split(wordBreak, Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.constFirst().compare(u"no", Qt::CaseInsensitive) == 0)
+        return false;
+    return std::any_of(words.cbegin(), words.cend(),
+                       [](const QString &word) { return credentialWord.match(word).hasMatch(); });
+}
+
+/// Whether @p pattern matches @p text and its first group is a credential's name.
+bool namesCredential(const QRegularExpression &pattern, const QString &text)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() && namesCredential(match.captured(1));
+}
+
+// Long enough, of letters and digits both, and no path, file name or address: a key handed over as
+// it is.
+QRegularExpression keyShaped(int minimumLength)
+{
+    return pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{%1,}$)").arg(minimumLength - 1), true);
+}
 
 struct ArgumentRules
 {
-    // "--no-auth" turns a thing off and takes no value.
-    QRegularExpression option = pattern(QStringLiteral("^--?(?!no[-_])") + credentialName + QStringLiteral("$"), true);
-    QRegularExpression header = pattern(QStringLiteral("^") + credentialName + QStringLiteral(R"(\s*:$)"), true);
+    QRegularExpression option = pattern(QStringLiteral(R"(^--?([a-z][a-z0-9_.-]*)$)"), true);
+    QRegularExpression header = pattern(QStringLiteral(R"(^([a-z][a-z0-9_-]*)\s*:$)"), true);
     QRegularExpression scheme = pattern(QStringLiteral(R"(^(?:bearer|basic|token|digest)$)"), true);
-    QRegularExpression assigned = pattern(QStringLiteral("^(-{0,2}") + credentialName + QStringLiteral("=).+"), true);
-    QRegularExpression headerValue =
-        pattern(QStringLiteral(R"(^((?:-{1,2}[a-z-]*=)?)") + credentialName + QStringLiteral(R"(\s*:\s*)\S.*)"), true);
-    // Long, of letters and digits both, and no path or file name: a key handed over as it is.
-    QRegularExpression tokenShaped =
-        pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{19,}$)"), true);
+    QRegularExpression assigned = pattern(QStringLiteral(R"(^-{0,2}([a-z0-9_][a-z0-9_.-]*)=)"), true);
+    QRegularExpression headerValue = pattern(QStringLiteral(R"(^(?:-{1,2}[a-z-]*=)?([a-z0-9][a-z0-9_-]*)\s*:\s*)"), true);
+    QRegularExpression tokenShaped = keyShaped(20);
+    // "-k" hands over a key in some tools, but lets curl skip certificate checks and names a sort
+    // field, a test expression or a worker class in others: only a value shaped like a key is one.
+    QRegularExpression shortKey = keyShaped(8);
 };
+
+/// The argument with what follows the name and sign that @p prefix finds replaced by a marker, when
+/// that name is a credential's and a value follows; nothing otherwise.
+std::optional<QString> valueRedacted(const QString &argument, const QRegularExpression &prefix)
+{
+    const QRegularExpressionMatch match = prefix.match(argument);
+    if (!match.hasMatch() || match.capturedEnd() == argument.size() || !namesCredential(match.captured(1)))
+        return std::nullopt;
+    return argument.left(match.capturedEnd()) + marker();
+}
 
 } // namespace
 
 QStringList redactArguments(QStringList arguments)
 {
     static const ArgumentRules rules;
-    const QString redacted = QStringLiteral("\u2039redacted\u203A");
     for (qsizetype at = 0; at < arguments.size(); ++at) {
-        QString &argument = arguments[at];
-        const bool isHeaderName = rules.header.match(argument).hasMatch();
-        if (isHeaderName || rules.option.match(argument).hasMatch()) {
+        const QString argument = arguments.at(at);
+        const bool isHeaderName = namesCredential(rules.header, argument);
+        const bool isShortKey = argument == u"-k";
+        if (isHeaderName || isShortKey || namesCredential(rules.option, argument)) {
             // The value is the next argument; after a header's name a scheme word may come first.
             if (isHeaderName && at + 1 < arguments.size() && rules.scheme.match(arguments.at(at + 1)).hasMatch())
                 ++at;
-            // A flag that takes no value is followed by the next option, which stays readable.
-            if (at + 1 < arguments.size() && !arguments.at(at + 1).startsWith(u'-'))
-                arguments[++at] = redacted;
+            if (at + 1 < arguments.size()) {
+                const QString &next = arguments.at(at + 1);
+                // A flag that takes no value is followed by the next option, which stays readable.
+                if (isShortKey ? rules.shortKey.match(next).hasMatch() : !next.startsWith(u'-'))
+                    arguments[++at] = marker();
+            }
             continue;
         }
-        const QString named = QString(argument)
-                                  .replace(rules.assigned, QStringLiteral("\\1") + redacted)
-                                  .replace(rules.headerValue, QStringLiteral("\\1") + redacted);
-        if (named == argument && rules.tokenShaped.match(argument).hasMatch())
-            argument = redacted;
+        if (const auto named = valueRedacted(argument, rules.assigned))
+            arguments[at] = *named;
+        else if (const auto header = valueRedacted(argument, rules.headerValue))
+            arguments[at] = *header;
+        else if (rules.tokenShaped.match(argument).hasMatch())
+            arguments[at] = marker();
         else
-            argument = redactSecrets(named);
+            arguments[at] = redactSecrets(argument);
     }
     return arguments;
+}
+
+QString redactAddressCredentials(const QString &text)
+{
+    // An address runs up to white space, a quote or an angle bracket, as in the rules above.
+    static const QRegularExpression address = pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\s"'<>]+)"), true);
+    // The password runs to the last "@" before the path, as a browser reads it.
+    static const QRegularExpression password =
+        pattern(QStringLiteral(R"(^([a-z][a-z0-9+.-]*:\/\/[^\/?#@:]*:)[^\/?#]+(?=@))"), true);
+    static const QRegularExpression parameter = pattern(QStringLiteral(R"(([?&#]([^=&#]+)=)[^&#]+)"), false);
+    return replacedEach(withoutLoneSurrogates(text), address, [](const QRegularExpressionMatch &found) {
+        const QString withoutPassword = found.captured().replace(password, QStringLiteral("\\1") + marker());
+        return replacedEach(withoutPassword, parameter, [](const QRegularExpressionMatch &named) {
+            return namesCredential(named.captured(2)) ? named.captured(1) + marker() : named.captured();
+        });
+    });
 }
 
 QString redactSecrets(const QString &text)
@@ -230,14 +317,15 @@ QString redactSecrets(const QString &text)
     QString result = withoutLoneSurrogates(text);
     for (const Rule &rule : rules())
         result.replace(rule.pattern, rule.replacement);
-    return result;
+    // What the rules took whole is gone; of any other address only its credentials go.
+    return redactAddressCredentials(result);
 }
 
 QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets)
 {
     // The longest first: a secret that holds a shorter one is replaced whole.
     std::sort(secrets.begin(), secrets.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    const QByteArray marker = QStringLiteral("\u2039redacted\u203A").toUtf8();
+    const QByteArray redacted = marker().toUtf8();
     QByteArray result = bytes;
     for (const QString &secret : std::as_const(secrets)) {
         if (secret.isEmpty())
@@ -253,7 +341,7 @@ QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets)
             if (end < 0 && QByteArrayView(result).sliced(at).startsWith(plain))
                 end = at + plain.size();
             if (end > at) {
-                scrubbed += marker;
+                scrubbed += redacted;
                 at = end;
             } else {
                 scrubbed += result.at(at++);

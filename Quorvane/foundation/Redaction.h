@@ -12,15 +12,25 @@
 
 /// The text with sign-in and authorization addresses, addresses that carry codes, tokens or keys,
 /// token, code and secret parameters (in an address or bare), token members of JSON (also
-/// URL-encoded), API keys, backend
-/// secret keys, webhook secrets, bearer credentials and JSON Web Tokens replaced by markers. Lone
-/// surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
+/// URL-encoded) and of Python dictionaries, tokens and one-time codes a sentence names ("Refresh
+/// Token (v1.…)", "OTP 583920 has expired"), API keys, backend secret keys, webhook secrets, bearer
+/// credentials, JSON Web Tokens and the credentials of any other address (see
+/// redactAddressCredentials()) replaced by markers. Lone surrogates are replaced by U+FFFD first
+/// (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
+/// The text with, in each web address it holds, the password of its user part and the value of
+/// each query or fragment parameter named like a key, token, secret, password or signature
+/// ("api_key", "apiKey", "access_key", "token", "sig") replaced by a marker. The scheme, host, path
+/// and other parameters stay readable. Lone surrogates are replaced by U+FFFD first.
+[[nodiscard]] QString redactAddressCredentials(const QString &text);
+
 /// A command's arguments made safe to show: the value of an option or variable named like a key,
-/// token, secret or password (the next argument, or what follows "="), the value of such a header
-/// ("Authorization: …"), an argument shaped like a token, and whatever redactSecrets() takes,
-/// each replaced by a marker. The other arguments stay as they are.
+/// token, secret, password, cookie or personal access token, in any case style ("--api-key",
+/// "--clientSecret", "GITHUB_PAT"; the next argument, or what follows "="), the value of such a
+/// header ("Authorization: …", "Cookie: …"), the value after "-k" when it is shaped like a key, an
+/// argument shaped like a token, and whatever redactSecrets() takes, each replaced by a marker. The
+/// other arguments stay as they are.
 [[nodiscard]] QStringList redactArguments(QStringList arguments);
 
 /// The bytes with every occurrence of each of @p secrets replaced by a marker; empty ones are

@@ -4,6 +4,7 @@
 
 #include "foundation/DisplayText.h"
 #include "foundation/RawTextTable.h"
+#include "foundation/Redaction.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ constexpr RawTextTable<Reason, 6> reasonTexts{{{
 
 QString UnrecognizedServer::endpointSummary() const
 {
-    const QString summary =
-        url ? *url : QStringLiteral("no URL, transport ") + transport.value_or(QStringLiteral("unspecified"));
+    // An address may carry a key or a password; the card shows where it points, not how it signs in.
+    const QString summary = url ? redactAddressCredentials(*url)
+                                : QStringLiteral("no URL, transport ") + transport.value_or(QStringLiteral("unspecified"));
     return sanitizedForDisplay(summary, 120);
 }
 

@@ -80,6 +80,31 @@ private slots:
         QTest::newRow("other numbers after code stay")
             << "error code 500, code 12345, code 123456789, token v2" << "error code 500, code 12345, code 123456789, token v2";
         QTest::newRow("a word that only ends in token") << "tokenizer-v2 and mytoken1 ok" << "tokenizer-v2 and mytoken1 ok";
+        // The same, bracketed, quoted in backticks, or after "is" or "was".
+        QTest::newRow("a token in parentheses")
+            << "Invalid Refresh Token (v1.Kq3xZ9mT2pLwRs)" << "Invalid Refresh Token (" + secret + ")";
+        QTest::newRow("a token in brackets") << "Refresh Token [v1.Kq3xZ9mT2pLwRs] revoked" << "Refresh Token [" + secret + "] revoked";
+        QTest::newRow("a token in backticks")
+            << "Invalid refresh token `v1.Kq3xZ9mT2pLwRs`" << "Invalid refresh token `" + secret + "`";
+        QTest::newRow("a token after is") << "the refresh token is v1.Kq3xZ9mT2pLwRs" << "the refresh token is " + secret;
+        QTest::newRow("an access token after was")
+            << "access token was ya29.A0ARrdaM-x8, retry" << "access token was " + secret + ", retry";
+        QTest::newRow("an access token after a colon") << "access token: ya29.A0ARrdaM-x8" << "access token: " + secret;
+        QTest::newRow("a code in parentheses") << "Token (482913) has expired" << "Token (" + secret + ") has expired";
+        QTest::newRow("a one-time password") << "OTP 583920 has expired" << "OTP " + secret + " has expired";
+        QTest::newRow("a one-time password after is") << "Your otp is 58392011." << "Your otp is " + secret + ".";
+        QTest::newRow("a one-time password in backticks") << "OTP: `583920`" << "OTP: `" + secret + "`";
+        QTest::newRow("a verification code after is")
+            << "verification code is 5839201 (sent)" << "verification code is " + secret + " (sent)";
+        QTest::newRow("a one-time code") << "one-time code 583920 rejected" << "one-time code " + secret + " rejected";
+        QTest::newRow("a passcode") << "Passcode #583920 was already used" << "Passcode #" + secret + " was already used";
+        QTest::newRow("ordinary words and numbers stay")
+            << "Token expired; refresh token expired. Refresh Token (expired). The refresh token is invalid. "
+               "HTTP code 404, OTP expired, your OTP is on its way, code sent on 2026-12-14 to site "
+               "64f1a2b3c4d5e6f7a8b9c0d1. The access token was re-issued; the token is non-existent."
+            << "Token expired; refresh token expired. Refresh Token (expired). The refresh token is invalid. "
+               "HTTP code 404, OTP expired, your OTP is on its way, code sent on 2026-12-14 to site "
+               "64f1a2b3c4d5e6f7a8b9c0d1. The access token was re-issued; the token is non-existent.";
 
         // Token members of JSON, plain or inside a JSON string.
         QTest::newRow("session answer")
@@ -95,6 +120,12 @@ private slots:
             << "payload=%7B%22refresh_token%22%3A%22" + secret + "%22%7D sent";
         QTest::newRow("a URL-encoded token member with blanks, lower-case escapes")
             << "%22access_token%22+%3a+%22abc%22" << "%22access_token%22+%3a+%22" + secret + "%22";
+        // A Python dictionary as a client library prints it, and keyword arguments.
+        QTest::newRow("a dictionary in single quotes")
+            << "{'refresh_token': 'rt_9fK2mQ7xLp', 'token_type': 'bearer'}"
+            << "{'refresh_token': '" + secret + "', 'token_type': 'bearer'}";
+        QTest::newRow("a dictionary's short token") << "{'access_token': 'abc'}" << "{'access_token': '" + secret + "'}";
+        QTest::newRow("a keyword argument") << "refresh(refresh_token='rt_9fK2mQ7xLp')" << "refresh(refresh_token='" + secret + "')";
         QTest::newRow("token members that hold no token")
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}"
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}";
@@ -134,6 +165,11 @@ private slots:
         QTest::newRow("lone low surrogate after a key") << "sk-abcdefgh1 " + QString(low) << secret + QStringLiteral(" \uFFFD");
         QTest::newRow("pairs kept") << QStringLiteral("\U0001F510 sk-abcdefgh1") << QStringLiteral("\U0001F510 ") + secret;
 
+        // Credentials of an address that none of the rules above takes whole: only they go.
+        QTest::newRow("an address's password and key")
+            << "Fetch https://ada:hunter2@h.example/p?apiKey=k1&limit=10 failed"
+            << "Fetch https://ada:" + secret + "@h.example/p?apiKey=" + secret + "&limit=10 failed";
+
         // The order: an address is taken whole before a token inside it could be.
         QTest::newRow("token inside an address")
             << "https://h.example/cb?access_token=" + jwt << url;
@@ -147,6 +183,46 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(::redactSecrets(text), expected);
+    }
+
+    void redactAddressCredentials_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString secret = QStringLiteral("\u2039redacted\u203A");
+
+        QTest::newRow("api_key") << "https://mcp.example.com/sse?api_key=abc123&format=json"
+                                 << "https://mcp.example.com/sse?api_key=" + secret + "&format=json";
+        QTest::newRow("apiKey") << "https://mcp.example.com/mcp?region=eu&apiKey=AbC-123"
+                                << "https://mcp.example.com/mcp?region=eu&apiKey=" + secret;
+        QTest::newRow("access_key") << "https://h.example/p?access_key=AKIA1&x=1" << "https://h.example/p?access_key=" + secret + "&x=1";
+        QTest::newRow("token") << "https://h.example/p?token=t1" << "https://h.example/p?token=" + secret;
+        QTest::newRow("several, any case")
+            << "https://h.example/p?KEY=1&Client-Secret=2&X-Amz-Signature=3&sig=4&password=5"
+            << "https://h.example/p?KEY=" + secret + "&Client-Secret=" + secret + "&X-Amz-Signature=" + secret
+                   + "&sig=" + secret + "&password=" + secret;
+        QTest::newRow("in the fragment") << "https://h.example/cb#access_token=abc&state=1"
+                                         << "https://h.example/cb#access_token=" + secret + "&state=1";
+        QTest::newRow("an empty value stays") << "https://h.example/p?token=&x=1" << "https://h.example/p?token=&x=1";
+        QTest::newRow("a password") << "https://ada:hunter2@mcp.example.com/mcp"
+                                    << "https://ada:" + secret + "@mcp.example.com/mcp";
+        QTest::newRow("a password holding @ and :") << "wss://ada:p@ss:w0rd@h.example:8443/ws"
+                                                    << "wss://ada:" + secret + "@h.example:8443/ws";
+        QTest::newRow("in a sentence, up to a blank or a quote")
+            << "Fetch 'https://ada:pw@h.example/p?apiKey=k1' failed; see https://h.example/?token=t2 now"
+            << "Fetch 'https://ada:" + secret + "@h.example/p?apiKey=" + secret + "' failed; see https://h.example/?token="
+                   + secret + " now";
+        QTest::newRow("nothing secret")
+            << "https://ada@h.example:8080/users/@ada/p:1?limit=10&monkey=1&keyboard=us&tokens=2&no_auth=1#top"
+            << "https://ada@h.example:8080/users/@ada/p:1?limit=10&monkey=1&keyboard=us&tokens=2&no_auth=1#top";
+        QTest::newRow("parameters outside an address") << "see ?api_key=abc" << "see ?api_key=abc";
+    }
+
+    void redactAddressCredentials()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(::redactAddressCredentials(text), expected);
     }
 
     void redactArguments_data()
@@ -183,6 +259,40 @@ private slots:
         QTest::newRow("flags that take no value")
             << QStringList{u"--no-auth"_s, u"/home/ada/site"_s, u"--use-auth"_s, u"--port"_s, u"8080"_s}
             << QStringList{u"--no-auth"_s, u"/home/ada/site"_s, u"--use-auth"_s, u"--port"_s, u"8080"_s};
+        QTest::newRow("camelCase and closed-up options")
+            << QStringList{u"--accessToken"_s, u"a1"_s, u"--authToken=a2"_s, u"--clientSecret"_s, u"a3"_s, u"--authtoken"_s, u"a4"_s,
+                           u"--apiKey=a5"_s, u"--githubPersonalAccessToken"_s, u"a6"_s}
+            << QStringList{u"--accessToken"_s, secret, "--authToken=" + secret, u"--clientSecret"_s, secret, u"--authtoken"_s,
+                           secret, "--apiKey=" + secret, u"--githubPersonalAccessToken"_s, secret};
+        QTest::newRow("kebab-case options")
+            << QStringList{u"--access-token=a1"_s, u"--auth-token"_s, u"a2"_s, u"--client-secret=a3"_s}
+            << QStringList{"--access-token=" + secret, u"--auth-token"_s, secret, "--client-secret=" + secret};
+        QTest::newRow("a personal access token")
+            << QStringList{u"--pat"_s, u"ghp_abc"_s, u"--pat=ghp_def"_s, u"GITHUB_PAT=ghp_ghi"_s}
+            << QStringList{u"--pat"_s, secret, "--pat=" + secret, "GITHUB_PAT=" + secret};
+        QTest::newRow("a cookie header")
+            << QStringList{u"-H"_s, u"Cookie: sid=abc123; theme=dark"_s, u"--header=cookie:sid=1"_s, u"Cookie:"_s, u"sid=2"_s}
+            << QStringList{u"-H"_s, "Cookie: " + secret, "--header=cookie:" + secret, u"Cookie:"_s, secret};
+        QTest::newRow("addresses with a key or a password")
+            << QStringList{u"https://mcp.example.com/sse?apiKey=abc"_s, u"--url=https://h.example/mcp?access_key=k&v=2"_s,
+                           u"https://ada:hunter2@h.example/mcp"_s}
+            << QStringList{"https://mcp.example.com/sse?apiKey=" + secret, "--url=https://h.example/mcp?access_key=" + secret + "&v=2",
+                           "https://ada:" + secret + "@h.example/mcp"};
+        // "-k" hands over a key in some tools, but lets curl skip certificate checks, and names a
+        // sort field or a test expression in others: only a value shaped like a key goes.
+        QTest::newRow("-k with a key")
+            << QStringList{u"-k"_s, u"k3yV4lue9"_s, u"-k"_s, u"0123456789abcdef"_s}
+            << QStringList{u"-k"_s, secret, u"-k"_s, secret};
+        QTest::newRow("-k with no key")
+            << QStringList{u"-k"_s, u"https://h.example/sse"_s, u"-k"_s, u"-v"_s, u"-k"_s, u"2,2n"_s, u"-k"_s, u"test_login"_s,
+                           u"-k"_s, u"uvicorn.workers.UvicornWorker"_s, u"-k"_s, u"./certs/key1.pem"_s, u"-ksSL"_s, u"-k"_s}
+            << QStringList{u"-k"_s, u"https://h.example/sse"_s, u"-k"_s, u"-v"_s, u"-k"_s, u"2,2n"_s, u"-k"_s, u"test_login"_s,
+                           u"-k"_s, u"uvicorn.workers.UvicornWorker"_s, u"-k"_s, u"./certs/key1.pem"_s, u"-ksSL"_s, u"-k"_s};
+        QTest::newRow("other options stay")
+            << QStringList{u"--port"_s, u"8080"_s, u"--verbose"_s, u"-p"_s, u"3000"_s, u"/home/ada/keys"_s, u"--max-tokens"_s,
+                           u"100"_s, u"--keyboard"_s, u"us"_s, u"--no-auth"_s, u"--noAuth"_s, u"/srv/site"_s}
+            << QStringList{u"--port"_s, u"8080"_s, u"--verbose"_s, u"-p"_s, u"3000"_s, u"/home/ada/keys"_s, u"--max-tokens"_s,
+                           u"100"_s, u"--keyboard"_s, u"us"_s, u"--no-auth"_s, u"--noAuth"_s, u"/srv/site"_s};
     }
 
     void redactArguments()

@@ -27,6 +27,14 @@ private slots:
                                         << "no URL, transport stdio: npx -y pkg";
         QTest::newRow("empty URL") << OptionalText("") << OptionalText("http") << "";
         QTest::newRow("long URL") << OptionalText(longURL) << OptionalText() << longURL.left(120) + QStringLiteral("\u2026");
+        // The card shows the address, but never its password or a key in its query, also cut short.
+        const QString marker = QStringLiteral("\u2039redacted\u203A");
+        QTest::newRow("URL with a password and a key")
+            << OptionalText("https://ada:hunter2@mcp.example.com/sse?apiKey=k-123&region=eu") << OptionalText("sse")
+            << "https://ada:" + marker + "@mcp.example.com/sse?apiKey=" + marker + "&region=eu";
+        const QString keyedAtTheCut = "https://example.test/" + QString(90, u'x') + "?token=";
+        QTest::newRow("key at the cut") << OptionalText(keyedAtTheCut + "abcdefghijkl") << OptionalText()
+                                        << (keyedAtTheCut + marker).left(120) + QStringLiteral("\u2026");
         QTest::newRow("line break in transport") << OptionalText() << OptionalText("st\ndio")
                                                  << QStringLiteral("no URL, transport st\u00B7dio");
     }

@@ -143,6 +143,9 @@ private slots:
         QVERIFY(!face.showsTrash);
         QCOMPARE(face.endpoint, QStringLiteral("no URL, transport unspecified"));
         QCOMPARE(UnrecognizedCardRules::face("acme", "", "", "bogus", "").badgeText, QStringLiteral("Unrecognized"));
+        QCOMPARE(UnrecognizedCardRules::face("acme", "https://ada:pw@h.example/mcp?api_key=k1", "http", "unexpectedEndpoint", "")
+                     .endpoint,
+                 QStringLiteral("https://ada:\u2039redacted\u203A@h.example/mcp?api_key=\u2039redacted\u203A"));
         QVERIFY(UnrecognizedCardRules::accent(true, KitPalette::Scheme::Light) == KitPalette::systemOrange(KitPalette::Scheme::Light));
         QVERIFY(UnrecognizedCardRules::accent(false, KitPalette::Scheme::Dark) == KitPalette::systemRed(KitPalette::Scheme::Dark));
     }
