@@ -76,6 +76,16 @@ Item {
         }
     }
 
+    // The add field opens above the rows: a list scrolled down goes back to its start, so that
+    // the field the keys now go to is in view.
+    Connections {
+        target: tab.model.adding
+        function onShowingAddChanged() {
+            if (tab.model.adding.showingAdd)
+                scroll.showStart()
+        }
+    }
+
     EmptyStateOverlay {
         objectName: "connectionsEmptyState"
         anchors.fill: parent

@@ -296,12 +296,15 @@ Item {
         }
     }
 
-    // Ctrl+F acts on the bar that shows; the panel binds Ctrl+N once for every tab.
+    // Ctrl+F acts on the bar that shows, each time it is pressed; the panel binds Ctrl+N once for
+    // every tab.
     Connections {
         target: bar.panel
-        function onSearchFocusedChanged() {
-            if (bar.panel.searchFocused && bar.visible && !searchInput.activeFocus)
+        function onSearchFocusRequested() {
+            if (bar.visible)
                 searchInput.forceActiveFocus()
         }
     }
+    // A tab unmade while its field has the keys takes them away without the field telling.
+    Component.onDestruction: if (searchInput.activeFocus) bar.panel.searchFocused = false
 }

@@ -66,10 +66,8 @@ void PanelState::cycleTab(int step)
 
 void PanelState::focusSearch()
 {
-    if (!canFocusSearch())
-        return;
-    setSearchFocused(true);
-    Q_EMIT searchFocusRequested();
+    if (canFocusSearch())
+        Q_EMIT searchFocusRequested();
 }
 
 void PanelState::handleTabChange(PanelTab::Tab tab)

@@ -42,6 +42,7 @@ class PanelState final : public QObject
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     /// The search text holds more than blanks and tabs.
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY searchTextChanged)
+    /// The search field has the keyboard focus: the field tells as it gains and loses it.
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     /// The Add New field has the keyboard focus.
     Q_PROPERTY(bool addFieldFocused READ addFieldFocused WRITE setAddFieldFocused NOTIFY addFieldFocusedChanged)
@@ -112,7 +113,7 @@ public:
     Q_INVOKABLE void cycleTab(int step);
     [[nodiscard]] bool canCycleTabs() const { return PanelTab::allCases.contains(m_activeTab); }
     [[nodiscard]] bool canFocusSearch() const { return m_activeTab != PanelTab::Tab::scheduledPublishing; }
-    /// Ctrl+F.
+    /// Ctrl+F: asks the search field for the keyboard focus, each time, however the field lost it.
     Q_INVOKABLE void focusSearch();
 
     [[nodiscard]] bool showingTabs() const { return m_showingTabs; }

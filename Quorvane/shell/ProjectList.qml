@@ -51,6 +51,13 @@ ListView {
             contentY = lastStart
     }
 
+    // Back to the view's start, where the tab's own parts lie above the rows; the view then stays
+    // there as they grow.
+    function showStart() {
+        cancelFlick()
+        contentY = originY - topMargin
+    }
+
     ProjectListState {
         id: rows
         model: list.appModel

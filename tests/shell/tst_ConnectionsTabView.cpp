@@ -392,6 +392,44 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
+    // A list scrolled to its end goes back to its start when the add field opens, by Ctrl+N or
+    // by Add New, so the field the keys now go to is in view, with the caret in it.
+    void theAddFieldOpensInViewFromTheListsEnd_data()
+    {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Ctrl+N") << false;
+        QTest::newRow("Add New") << true;
+    }
+
+    void theAddFieldOpensInViewFromTheListsEnd()
+    {
+        QFETCH(bool, byButton);
+        LongList list;
+        QVERIFY(list.show());
+        TabWindow &view = *list.view;
+        AnimationClock clock;
+        scrollTo(list.scroll, 1);
+        clock.run(1s);
+        if (byButton)
+            view.click("addNewButton");
+        else
+            view.panel.openNew();
+        QTRY_VERIFY(list.rig.model->adding().showingAdd());
+        clock.run(2s);
+        QQuickItem *field = view.find("nameField");
+        QVERIFY(field);
+        const QRectF shown = field->mapRectToItem(list.scroll, field->boundingRect());
+        QVERIFY2(shown.top() >= 0 && shown.bottom() <= list.scroll->height(),
+                 qPrintable(QStringLiteral("the field lies from %1 to %2 in a view %3 high")
+                                .arg(shown.top())
+                                .arg(shown.bottom())
+                                .arg(list.scroll->height())));
+        QVERIFY(field->hasActiveFocus());
+        typeInto(view.window, QStringLiteral("Acme"));
+        QCOMPARE(list.rig.model->adding().addName(), QStringLiteral("Acme"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
     // The clear mark empties the search and leaves the caret in the field, for the next search.
     void clearingTheSearchKeepsTheCaret()
     {

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "support/AnimationClock.h"
 #include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "shell/MorphingChevron.h"
@@ -352,6 +353,48 @@ private slots:
         QTRY_COMPARE(model().refresher().refreshGeneration(), before + 1);
         key(Qt::Key_Q);
         QCOMPARE(quit.size(), 1);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    // Ctrl+F puts the caret in the search field each time: after Escape has taken it out, and
+    // after a round trip to another tab, whether the tab came back while it was still fading out
+    // or after it had gone.
+    void searchShortcutFocusesTheFieldEveryTime_data()
+    {
+        QTest::addColumn<bool>("tabGone");
+        QTest::newRow("back while fading") << false;
+        QTest::newRow("back after it went") << true;
+    }
+
+    void searchShortcutFocusesTheFieldEveryTime()
+    {
+        QFETCH(bool, tabGone);
+        m_rig->addProject(u"Acme"_s);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        AnimationClock clock;
+        const auto field = [this] { return find(u"searchField"_s); };
+        QTRY_VERIFY(field() && field()->isVisible());
+        key(Qt::Key_F);
+        QVERIFY(field()->hasActiveFocus());
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!field()->hasActiveFocus());
+        QVERIFY(!m_state->searchFocused());
+        key(Qt::Key_F);
+        QVERIFY(field()->hasActiveFocus());
+        QVERIFY(m_state->searchFocused());
+
+        key(Qt::Key_2);
+        if (tabGone) {
+            clock.run(1s);
+            QTRY_VERIFY(!find(u"connectionsTab"_s)->property("item").value<QQuickItem *>());
+        }
+        key(Qt::Key_1);
+        clock.run(1s);
+        QTRY_VERIFY(field() && field()->isVisible());
+        key(Qt::Key_F);
+        QVERIFY(field()->hasActiveFocus());
+        QVERIFY(m_state->searchFocused());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 

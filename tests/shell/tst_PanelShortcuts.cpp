@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "support/RunningApp.h"
+#include "support/StoreTesting.h"
 #include "support/TempHome.h"
 #include "support/XScreen.h"
 
@@ -23,10 +24,15 @@ private slots:
 
     void everyShortcutActsOnOnePress()
     {
+        // The home first: the screen hands the application the environment it was made in.
+        TempHome home;
         const XScreen screen;
         if (!screen.isUp())
             QSKIP("needs Xvfb and xdotool (scripts/install-deps --tests installs them)");
-        TempHome home;
+        // A project, so that the search field shows in place of the first-run card.
+        putFile(home.appDataDir() + QStringLiteral("/projects.json"),
+                R"({"version": 1, "projects": [{"id": "0f8fad5b-d9cb-469f-a165-70867728950e", "title": "Acme",
+                    "mcpName": "webflow-acme", "createdAt": "2025-03-01T09:30:00Z"}]})");
         RunningApp app(screen.environment());
         // Without a tray host the panel is an ordinary window, shown at once.
         QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
@@ -48,6 +54,13 @@ private slots:
             {"ctrl+shift+Tab", "tab Connections"},
             {"ctrl+shift+Tab", "tab Scheduled Publishing"},
             {"ctrl+n", "schedule form shown"},
+            {"ctrl+1", "tab Connections"},
+            {"ctrl+f", "search focused"},
+            // Ctrl+F again after Escape, and after a round trip to the other tab: the field's tab,
+            // unmade once it has faded out, takes the keys with it.
+            {"Escape", "search unfocused"},
+            {"ctrl+f", "search focused"},
+            {"ctrl+2", "search unfocused"},
             {"ctrl+1", "tab Connections"},
             {"ctrl+f", "search focused"},
             {"ctrl+n", "add field focused"},

@@ -117,8 +117,12 @@ private slots:
         m_state->setActiveTab(tab);
         QSignalSpy requested(m_state.get(), &PanelState::searchFocusRequested);
         m_state->focusSearch();
-        QCOMPARE(m_state->searchFocused(), focuses);
         QCOMPARE(requested.size(), focuses ? 1 : 0);
+        // The field says when it has the keys; each press asks again, whatever the flag says.
+        QVERIFY(!m_state->searchFocused());
+        m_state->setSearchFocused(true);
+        m_state->focusSearch();
+        QCOMPARE(requested.size(), focuses ? 2 : 0);
     }
 
     void numberedTabsAndThePicker()
