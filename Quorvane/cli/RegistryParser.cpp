@@ -421,9 +421,8 @@ private:
 // text only QJsonDocument can answer for.
 enum class Quick { Parts, NotAnObject, Unsure };
 
-Quick parseQuickly(const char *text, size_t size, QJsonObject &parts)
+Quick parseQuickly(od::parser &parser, const char *text, size_t size, QJsonObject &parts)
 {
-    od::parser parser;
     od::document document;
     od::json_type type;
     if (parser.iterate(text, size, size + simdjson::SIMDJSON_PADDING).get(document) || document.type().get(type))
@@ -471,10 +470,22 @@ QJsonObject serverTableParts(QJsonObject servers)
 
 } // namespace
 
-std::optional<QJsonObject> parseRegistryText(const char *text, size_t size)
+struct RegistryTextParser::Simdjson
+{
+    od::parser parser;
+};
+
+RegistryTextParser::RegistryTextParser()
+    : m_simdjson(std::make_unique<Simdjson>())
+{
+}
+
+RegistryTextParser::~RegistryTextParser() = default;
+
+std::optional<QJsonObject> RegistryTextParser::parse(const char *text, size_t size)
 {
     QJsonObject parts;
-    switch (parseQuickly(text, size, parts)) {
+    switch (parseQuickly(m_simdjson->parser, text, size, parts)) {
     case Quick::Parts:
         return parts;
     case Quick::NotAnObject:

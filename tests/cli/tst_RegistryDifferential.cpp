@@ -4,9 +4,11 @@
 // The reader parses only the parts of ~/.claude.json it uses, with its own parser; every answer it
 // gives must be the one QJsonDocument's parse of the whole file gives. Each text here goes through
 // both and the results are compared whole: tricky texts written by hand, the realistic generator's
-// registries, and those registries mutated at random (with fixed seeds).
+// registries, and those registries mutated at random (with fixed seeds). The reader reads them one
+// after the other through one driver, as refreshes do, into the buffer that held the text before.
 #include "RealisticRegistry.h"
 
+#include "cli/ClaudeDriver.h"
 #include "cli/RegistryReader.h"
 
 #include <QFile>
@@ -27,6 +29,17 @@ private slots:
     void sameAnswers();
     void sameAnswersOnMutations_data();
     void sameAnswersOnMutations();
+
+private:
+    static ClaudeCLI::DriverConfiguration readingIn(const QTemporaryDir &home)
+    {
+        ClaudeCLI::DriverConfiguration configuration;
+        configuration.registryPath = home.filePath(QStringLiteral(".claude.json"));
+        return configuration;
+    }
+
+    QTemporaryDir m_home;
+    ClaudeCLI::ClaudeDriver m_driver{readingIn(m_home)};
 };
 
 namespace {
@@ -48,21 +61,19 @@ Answers reference(const QByteArray &text)
     return {ClaudeCLI::classifyRegistry(document.object()), ClaudeCLI::registeredNames(document.object())};
 }
 
-Answers reader(const QByteArray &text)
+Answers reader(ClaudeCLI::ClaudeDriver &driver, const QByteArray &text)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral(".claude.json"));
-    QFile file(path);
+    QFile file(driver.registryPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("could not write the registry");
     file.close();
-    return {ClaudeCLI::readRegistry(path), ClaudeCLI::registeredServerNames(path)};
+    return {ClaudeCLI::readRegistry(driver).result(), ClaudeCLI::registeredServerNames(driver).result()};
 }
 
-void compareAnswers(const QByteArray &text)
+void compareAnswers(ClaudeCLI::ClaudeDriver &driver, const QByteArray &text)
 {
     const Answers expected = reference(text);
-    const Answers actual = reader(text);
+    const Answers actual = reader(driver, text);
     QCOMPARE(actual.read.error, expected.read.error);
     QCOMPARE(actual.read.servers, expected.read.servers);
     QCOMPARE(actual.read.unrecognized, expected.read.unrecognized);
@@ -413,7 +424,7 @@ void tst_RegistryDifferential::sameAnswers_data()
 void tst_RegistryDifferential::sameAnswers()
 {
     QFETCH(QByteArray, text);
-    compareAnswers(text);
+    compareAnswers(m_driver, text);
 }
 
 void tst_RegistryDifferential::sameAnswersOnMutations_data()
@@ -426,7 +437,7 @@ void tst_RegistryDifferential::sameAnswersOnMutations_data()
 void tst_RegistryDifferential::sameAnswersOnMutations()
 {
     QFETCH(quint32, seed);
-    compareAnswers(mutated(smallRealistic(), seed));
+    compareAnswers(m_driver, mutated(smallRealistic(), seed));
 }
 
 QTEST_GUILESS_MAIN(tst_RegistryDifferential)
