@@ -294,6 +294,31 @@ void tst_RegistryDifferential::sameAnswers_data()
     QTest::newRow("escaped name, escaped texts in its entry")
         << user(R"("webflow-\u0061": {"type": "h\u0074tp", "url": "https:\/\/mcp.webflow.com\/mcp"})");
     QTest::newRow("escaped key, escaped text") << user(R"("webflow-a": {"u\u0072l": "https:\/\/mcp.webflow.com\/mcp", "type": "http"})");
+    // QJsonDocument keeps a U+FEFF that starts a text with escapes, and drops one that starts a
+    // text without.
+    QTest::newRow("escaped U+FEFF before a name") << user(R"("\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a name, upper case") << user(R"("\uFEFFwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF twice before a name") << user(R"("\ufeff\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a name beside it")
+        << user(R"("webflow-a": )" + kOtherEntry + R"(, "\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a folder") << projects(folder(R"(\ufeff/a)", "webflow-x"));
+    QTest::newRow("escaped U+FEFF before a url")
+        << user(R"("webflow-a": {"type": "http", "url": "\ufeffhttps://mcp.webflow.com/mcp"})");
+    QTest::newRow("escaped U+FEFF before a type")
+        << user(R"("webflow-a": {"type": "\ufeffhttp", "url": "https://mcp.webflow.com/mcp"})");
+    QTest::newRow("escaped U+FEFF before an argument")
+        << user(R"("webflow-a": {"command": "npx", "args": ["\ufeff-y", "pkg"]})");
+    QTest::newRow("escaped U+FEFF before an entry key")
+        << user(R"("webflow-a": {"type": "http", "url": "https://mcp.webflow.com/mcp", "\ufeffurl": "https://x.example/mcp"})");
+    QTest::newRow("escaped U+FEFF before the servers key")
+        << QByteArray(R"({"\ufeffmcpServers": {"webflow-a": )" + kEntry + "}}");
+    QTest::newRow("U+FEFF before a name with an escape after it") << user("\"\xef\xbb\xbfwebflow-\\u0061\": " + kEntry);
+    QTest::newRow("U+FEFF before a url with an escape after it")
+        << user("\"webflow-a\": {\"type\": \"http\", \"url\": \"\xef\xbb\xbfhttps:\\/\\/mcp.webflow.com/mcp\"}");
+    QTest::newRow("U+FEFF before a name") << user("\"\xef\xbb\xbfwebflow-a\": " + kEntry);
+    QTest::newRow("U+FEFF before a url")
+        << user("\"webflow-a\": {\"type\": \"http\", \"url\": \"\xef\xbb\xbfhttps://mcp.webflow.com/mcp\"}");
+    QTest::newRow("escaped U+FEFF inside a name") << user(R"("webflow-\ufeffa": )" + kEntry);
     QTest::newRow("backslash before the end") << besides("\"a\\\\\"");
     QTest::newRow("escaped quote ends nothing") << besides("\"a\\\"\"");
 
