@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QtConcurrent>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,6 +342,42 @@ private slots:
         const ClaudeCLI::RegistryFile read = reader.read(path);
         QCOMPARE(read.state, ClaudeCLI::RegistryFile::State::Unparseable);
         QCOMPARE(read.registry, QJsonObject());
+    }
+
+    void overlappingReadsKeepToTheirOwnFile()
+    {
+        // Refreshes and operations read on several of the driver's threads at once, through the
+        // one reader that keeps its buffer: a small and a large registry, read in turn by each.
+        TempHome home;
+        QJsonObject projects;
+        for (int i = 0; i < 2000; ++i)
+            projects.insert(QStringLiteral("/home/someone/project-%1").arg(i), projectWith({}));
+        const QList<QString> paths = {home.filePath(QStringLiteral("small.json")), home.filePath(QStringLiteral("large.json"))};
+        const QList<QByteArray> contents = {registry({{QStringLiteral("webflow-small"), http(kEndpoint)}}),
+                                            registry({{QStringLiteral("webflow-large"), http(kEndpoint)}}, projects)};
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            QFile file(paths.at(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(contents.at(i)), contents.at(i).size());
+        }
+        ClaudeCLI::RegistryFileReader reader;
+        QList<QFuture<QStringList>> readers;
+        for (int thread = 0; thread < 4; ++thread) {
+            readers.append(QtConcurrent::run([&, thread] {
+                QStringList names;
+                for (int read = 0; read < 20; ++read) {
+                    const ClaudeCLI::RegistryFile file = reader.read(paths.at((thread + read) % 2));
+                    names += file.registry.value(QStringLiteral("mcpServers")).toObject().keys();
+                }
+                return names;
+            }));
+        }
+        for (int thread = 0; thread < 4; ++thread) {
+            QStringList expected;
+            for (int read = 0; read < 20; ++read)
+                expected += (thread + read) % 2 ? QStringLiteral("webflow-large") : QStringLiteral("webflow-small");
+            QCOMPARE(readers[thread].result(), expected);
+        }
     }
 
     void driverReadsItsRegistryOnItsThreads()
