@@ -38,6 +38,9 @@ public:
     /// What reading the file at @p path gives now. Blocks on the file when it has to be read.
     [[nodiscard]] RegistryFile read(const QString &path);
 
+    /// Gives back what the cache's reader keeps for its next read (`RegistryFileReader::releaseKept`).
+    void releaseReaderMemory() { m_fileReader.releaseKept(); }
+
 private:
     const Clock &m_clock;
     RegistryFileReader m_fileReader;

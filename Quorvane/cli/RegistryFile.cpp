@@ -76,6 +76,13 @@ RegistryFile RegistryFileReader::read(const QString &path, qint64 sizeLimit)
     return readWith(own, path, sizeLimit);
 }
 
+void RegistryFileReader::releaseKept()
+{
+    std::unique_lock<std::mutex> kept(m_lock, std::try_to_lock);
+    if (kept.owns_lock())
+        m_kept = std::make_unique<Scratch>();
+}
+
 RegistryFile RegistryFileReader::readWith(Scratch &scratch, const QString &path, qint64 sizeLimit)
 {
     // Non-blocking, so that a FIFO in the file's place cannot hold the open until a writer comes.

@@ -68,7 +68,7 @@ struct RegistryFile
  * meanwhile) is unparseable. Blocks on the file: call it on the driver's threads.
  *
  * Reads may overlap from several threads: one that finds the kept buffer in use reads into one of
- * its own, dropped after.
+ * its own, dropped after. An application at rest gives the kept memory back (`releaseKept`).
  */
 class RegistryFileReader
 {
@@ -85,6 +85,10 @@ public:
 
     [[nodiscard]] RegistryFile read(const QString &path, qint64 sizeLimit = kRegistrySizeLimit);
 
+    /// Gives back the memory of the kept buffer and parser, unless a read is using them; the next
+    /// read makes them again. Never waits.
+    void releaseKept();
+
 private:
     /// The buffer and the parser a read takes.
     struct Scratch;
@@ -92,9 +96,9 @@ private:
     RegistryFile readWith(Scratch &scratch, const QString &path, qint64 sizeLimit);
 
     const ReadBytes m_readBytes;
-    /// Held by the read that uses the kept scratch.
+    /// Held by the read that uses the kept scratch, and while it is released.
     std::mutex m_lock;
-    const std::unique_ptr<Scratch> m_kept;
+    std::unique_ptr<Scratch> m_kept;
 };
 
 /// Reads a registry file as a `RegistryFileReader` of its own does.

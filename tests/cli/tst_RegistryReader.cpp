@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -372,6 +373,10 @@ private slots:
                 return names;
             }));
         }
+        // The application gives the kept memory back when it comes to rest, whatever reads are
+        // under way.
+        while (std::any_of(readers.cbegin(), readers.cend(), [](const auto &read) { return !read.isFinished(); }))
+            reader.releaseKept();
         for (int thread = 0; thread < 4; ++thread) {
             QStringList expected;
             for (int read = 0; read < 20; ++read)
