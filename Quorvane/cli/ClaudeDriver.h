@@ -45,9 +45,10 @@ struct DriverConfiguration
 /**
  * @brief The claude driver: the one owner of everything the operations on the claude command
  * line share. It holds the discovery and its cache, the registries of keyed runs and logins, the
- * last read of Claude's registry with what reads it, the search path with the environment built from it, the private working directory, the threads that
- * read and write files, and the reaper that launches and collects the children. The application
- * builds one for its whole life and hands it to what runs claude; tests build their own.
+ * last read of Claude's registry with what reads it, the search path with the environment built
+ * from it, the private working directory, the threads that read and write files, and the reaper
+ * that launches and collects the children. The application builds one for its whole life and
+ * hands it to what runs claude; tests build their own.
  *
  * Operations take the driver by reference and must not outlive it. Destroying it waits for the
  * launches and reads under way, stops the children still running (SIGTERM, later SIGKILL) and
