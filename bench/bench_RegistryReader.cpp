@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 //
 // Reading ~/.claude.json at every refresh: registries grown to 1, 20 and 80 MB by the project
-// histories Claude Code keeps, shaped like real ones. A read of a changed registry (map, parse the
-// parts the reader uses, classify) is timed against QJsonDocument's parse of the same bytes already
+// histories Claude Code keeps, shaped like real ones. A refresh's read of a changed registry through
+// the driver (read the file into the buffer the driver keeps, parse the parts the reader uses with
+// the parser it keeps, classify) is timed against QJsonDocument's parse of the same bytes already
 // in memory, with the peak memory each adds; a refresh's read of an unchanged registry is timed
 // against that of one changed before every read.
 #include "RealisticRegistry.h"
@@ -92,29 +93,50 @@ bool readAsExpected(const ClaudeCLI::RegistryRead &read)
     return !read.error && read.servers.size() == RealisticRegistry::kManagedServers;
 }
 
+/// Sets the file's modification time to now, which changes its stamp as any write would.
+void touch(const QString &path)
+{
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0) != 0)
+        qFatal("could not touch the registry");
+}
+
+ClaudeCLI::DriverConfiguration reading(const QString &path)
+{
+    ClaudeCLI::DriverConfiguration configuration;
+    configuration.registryPath = path;
+    return configuration;
+}
+
 // The reader and the parse alternate within each iteration, and which goes first alternates too,
 // so that a shared machine's changing load weighs on both alike; "ratio" is the reader's time over
-// the parse's, "peak_ratio" the memory the reader adds at its peak over the file's size.
+// the parse's. The registry is touched before each read, outside the times, so that the driver
+// reads it again as it would a registry Claude Code has changed. "peak_ratio" is the memory a
+// driver's first read adds at its peak (the buffer and the parser it keeps included) over the
+// file's size.
 void BM_ReadAgainstDocument(benchmark::State &state)
 {
     const Registry &file = registry(int(state.range(0)));
+    ClaudeCLI::ClaudeDriver driver(reading(file.path));
     Clock::duration document{};
     Clock::duration reader{};
     bool documentFirst = true;
+    bool read = true;
     for (auto _ : state) {
         for (const bool documentTurn : {documentFirst, !documentFirst}) {
-            const Clock::time_point start = Clock::now();
             if (documentTurn) {
+                const Clock::time_point start = Clock::now();
                 benchmark::DoNotOptimize(QJsonDocument::fromJson(file.bytes));
                 document += Clock::now() - start;
             } else {
-                benchmark::DoNotOptimize(ClaudeCLI::readRegistry(file.path));
+                touch(file.path);
+                const Clock::time_point start = Clock::now();
+                read = readAsExpected(ClaudeCLI::readRegistry(driver).result()) && read;
                 reader += Clock::now() - start;
             }
         }
         documentFirst = !documentFirst;
     }
-    if (!readAsExpected(ClaudeCLI::readRegistry(file.path)))
+    if (!read)
         state.SkipWithError("the generated registry did not read as expected");
     const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double size = double(file.bytes.size());
@@ -122,19 +144,13 @@ void BM_ReadAgainstDocument(benchmark::State &state)
     state.counters["document_ms"] = std::chrono::duration<double, std::milli>(document).count() / iterations;
     state.counters["reader_ms"] = std::chrono::duration<double, std::milli>(reader).count() / iterations;
     state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(document);
-    const qint64 readerPeak = peakGrowth([&] { benchmark::DoNotOptimize(ClaudeCLI::readRegistry(file.path)); });
+    ClaudeCLI::ClaudeDriver fresh(reading(file.path));
+    const qint64 readerPeak = peakGrowth([&] { benchmark::DoNotOptimize(ClaudeCLI::readRegistry(fresh).result()); });
     const qint64 documentPeak = peakGrowth([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(file.bytes)); });
     state.counters["reader_peak_MB"] = double(readerPeak) / (1024 * 1024);
     state.counters["document_peak_MB"] = double(documentPeak) / (1024 * 1024);
     state.counters["peak_ratio"] = double(readerPeak) / size;
     state.counters["document_peak_ratio"] = double(documentPeak) / size;
-}
-
-/// Sets the file's modification time to now, which changes its stamp as any write would.
-void touch(const QString &path)
-{
-    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0) != 0)
-        qFatal("could not touch the registry");
 }
 
 // A refresh reads the registry through the driver on the driver's threads. One driver reads a
@@ -146,12 +162,8 @@ void BM_UnchangedAgainstChanged(benchmark::State &state)
     QTemporaryDir changedFolder;
     const QString changedPath = changedFolder.filePath(QStringLiteral(".claude.json"));
     file.write(changedPath);
-    ClaudeCLI::DriverConfiguration unchangedConfiguration;
-    unchangedConfiguration.registryPath = file.path;
-    ClaudeCLI::ClaudeDriver unchangedDriver(unchangedConfiguration);
-    ClaudeCLI::DriverConfiguration changedConfiguration;
-    changedConfiguration.registryPath = changedPath;
-    ClaudeCLI::ClaudeDriver changedDriver(changedConfiguration);
+    ClaudeCLI::ClaudeDriver unchangedDriver(reading(file.path));
+    ClaudeCLI::ClaudeDriver changedDriver(reading(changedPath));
     // A file changed moments before its read is read again next time: the unchanged one settles
     // first, then its first read is remembered.
     std::this_thread::sleep_for(ClaudeCLI::RegistryCache::kSettledFor + std::chrono::milliseconds(200));

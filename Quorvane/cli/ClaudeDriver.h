@@ -45,9 +45,10 @@ struct DriverConfiguration
 /**
  * @brief The claude driver: the one owner of everything the operations on the claude command
  * line share. It holds the discovery and its cache, the registries of keyed runs and logins, the
- * last read of Claude's registry, the search path with the environment built from it, the private working directory, the threads that
- * read and write files, and the reaper that launches and collects the children. The application
- * builds one for its whole life and hands it to what runs claude; tests build their own.
+ * last read of Claude's registry with what reads it, the search path with the environment built
+ * from it, the private working directory, the threads that read and write files, and the reaper
+ * that launches and collects the children. The application builds one for its whole life and
+ * hands it to what runs claude; tests build their own.
  *
  * Operations take the driver by reference and must not outlive it. Destroying it waits for the
  * launches and reads under way, stops the children still running (SIGTERM, later SIGKILL) and
@@ -79,7 +80,8 @@ public:
     [[nodiscard]] const QString &loginShell() const { return m_loginShell; }
     [[nodiscard]] const QString &registryPath() const { return m_registryPath; }
 
-    /// The last read of the registry, reused while the file is unchanged.
+    /// The last read of the registry, reused while the file is unchanged, and the buffer and parser
+    /// the registry is read with.
     [[nodiscard]] RegistryCache &registryCache() { return m_registryCache; }
 
     /// The PATH later children get: that of the login shell that located `claude`, so that an

@@ -6,7 +6,7 @@ namespace ClaudeCLI {
 
 RegistryCache::RegistryCache(const Clock &clock, Reader reader)
     : m_clock(clock)
-    , m_reader(reader ? std::move(reader) : Reader([](const QString &path) { return readRegistryFile(path); }))
+    , m_reader(reader ? std::move(reader) : Reader([this](const QString &path) { return m_fileReader.read(path); }))
 {
 }
 

@@ -20,7 +20,8 @@ namespace ClaudeCLI {
  * write could leave the same times (the kernel stamps files from a clock that moves in ticks, and
  * some file systems keep whole seconds or two).
  *
- * Reads may overlap from several threads; each that finds no usable read parses the file itself.
+ * Reads may overlap from several threads; each that finds no usable read parses the file itself,
+ * through the cache's one `RegistryFileReader`, which keeps its buffer and parser from read to read.
  */
 class RegistryCache
 {
@@ -30,14 +31,19 @@ public:
     /// How long before a read began the file must have last changed for that read to be reused.
     static constexpr std::chrono::seconds kSettledFor{3};
 
-    /// @p clock tells when a read begins, @p reader reads the file (`readRegistryFile` when empty).
+    /// @p clock tells when a read begins, @p reader reads the file (the cache's own
+    /// `RegistryFileReader` when empty).
     explicit RegistryCache(const Clock &clock, Reader reader = {});
 
     /// What reading the file at @p path gives now. Blocks on the file when it has to be read.
     [[nodiscard]] RegistryFile read(const QString &path);
 
+    /// Gives back what the cache's reader keeps for its next read (`RegistryFileReader::releaseKept`).
+    void releaseReaderMemory() { m_fileReader.releaseKept(); }
+
 private:
     const Clock &m_clock;
+    RegistryFileReader m_fileReader;
     const Reader m_reader;
     std::mutex m_lock;
     std::optional<RegistryFile> m_last;

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <cfloat>
@@ -81,6 +82,20 @@ QString toQString(std::string_view text)
 }
 
 /**
+ * A text that had escapes, unescaped, as QJsonDocument gives it. It decodes such a text itself,
+ * keeping a U+FEFF that starts it, where `QString::fromUtf8` (which it uses for a text without
+ * escapes) takes one for a byte order mark and drops it.
+ */
+QString unescapedToQString(std::string_view text)
+{
+    if (!text.starts_with("\xEF\xBB\xBF"))
+        return toQString(text);
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+/**
  * Walks the text with simdjson's On-Demand parser, keeping only the registry's parts and checking
  * everything else as QJsonDocument would (On-Demand itself checks only what it is asked for). Each
  * step answers false when it cannot be sure of QJsonDocument's answer.
@@ -151,7 +166,7 @@ private:
             if (static_cast<unsigned char>(byte) >= 0xF0)
                 return std::nullopt;
         }
-        return toQString(unescaped);
+        return unescapedToQString(unescaped);
     }
 
     /// A text the reader keeps: null when the value is no string.
@@ -164,10 +179,20 @@ private:
             result = QJsonValue::Null;
             return check(value, depth);
         }
+        od::raw_json_string raw;
+        if (value.get_raw_json_string().get(raw))
+            return false;
+        const std::optional<RawString> quoted = rawString(raw.raw(), m_end);
+        if (!quoted)
+            return false;
+        if (!quoted->escaped) {
+            result = toQString(quoted->text);
+            return true;
+        }
         std::string_view unescaped;
         if (value.get_string().get(unescaped))
             return false;
-        result = toQString(unescaped);
+        result = unescapedToQString(unescaped);
         return true;
     }
 
@@ -421,9 +446,8 @@ private:
 // text only QJsonDocument can answer for.
 enum class Quick { Parts, NotAnObject, Unsure };
 
-Quick parseQuickly(const char *text, size_t size, QJsonObject &parts)
+Quick parseQuickly(od::parser &parser, const char *text, size_t size, QJsonObject &parts)
 {
-    od::parser parser;
     od::document document;
     od::json_type type;
     if (parser.iterate(text, size, size + simdjson::SIMDJSON_PADDING).get(document) || document.type().get(type))
@@ -471,10 +495,22 @@ QJsonObject serverTableParts(QJsonObject servers)
 
 } // namespace
 
-std::optional<QJsonObject> parseRegistryText(const char *text, size_t size)
+struct RegistryTextParser::Simdjson
+{
+    od::parser parser;
+};
+
+RegistryTextParser::RegistryTextParser()
+    : m_simdjson(std::make_unique<Simdjson>())
+{
+}
+
+RegistryTextParser::~RegistryTextParser() = default;
+
+std::optional<QJsonObject> RegistryTextParser::parse(const char *text, size_t size)
 {
     QJsonObject parts;
-    switch (parseQuickly(text, size, parts)) {
+    switch (parseQuickly(m_simdjson->parser, text, size, parts)) {
     case Quick::Parts:
         return parts;
     case Quick::NotAnObject:

@@ -152,25 +152,30 @@ int main(int argc, char *argv[])
     // of a heap, where the allocator keeps the pages. Once the application settles (the shown
     // panel at rest, the panel put away with no refresh under way, a refresh ending while the
     // panel rests or is away) they go back to the system instead of staying resident for as long
-    // as the tray runs: a heavy user's ~/.claude.json leaves tens of megabytes behind.
-    QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState] {
+    // as the tray runs: a heavy user's ~/.claude.json leaves tens of megabytes behind. So does the
+    // buffer and parser the driver keeps from one registry read to the next, as large as the file.
+    const auto settle = [&model] {
+        model.driver().registryCache().releaseReaderMemory();
+        malloc_trim(0);
+    };
+    QObject::connect(&panelState.rest(), &PanelRest::restingChanged, &panelState, [&panelState, settle] {
         const bool resting = panelState.rest().resting();
         // Done before the rest is told, so that it is part of coming to rest, not of the rest.
         if (resting)
-            malloc_trim(0);
+            settle();
         // When the shown panel's background stops and starts again, for the benchmark that
         // measures the panel at rest.
         qCInfo(lcPanel, "panel %s", resting ? "at rest" : "no longer at rest");
     });
-    QObject::connect(&panelState, &PanelState::panelVisibleChanged, &panelState, [&panelState, &model] {
+    QObject::connect(&panelState, &PanelState::panelVisibleChanged, &panelState, [&panelState, &model, settle] {
         if (!panelState.panelVisible() && !model.isRefreshing())
-            malloc_trim(0);
+            settle();
     });
     // Its end too, for the benchmark that measures the panel at rest: the status checks' waiting
     // dots pulse until then, whatever the panel's background does.
-    QObject::connect(&model, &AppModel::isRefreshingChanged, &panelState, [&model, &panelState] {
+    QObject::connect(&model, &AppModel::isRefreshingChanged, &panelState, [&model, &panelState, settle] {
         if (!model.isRefreshing() && (panelState.rest().resting() || !panelState.panelVisible()))
-            malloc_trim(0);
+            settle();
         qCInfo(lcPanel, "refresh %s", model.isRefreshing() ? "started" : "finished");
     });
 

@@ -4,9 +4,11 @@
 // The reader parses only the parts of ~/.claude.json it uses, with its own parser; every answer it
 // gives must be the one QJsonDocument's parse of the whole file gives. Each text here goes through
 // both and the results are compared whole: tricky texts written by hand, the realistic generator's
-// registries, and those registries mutated at random (with fixed seeds).
+// registries, and those registries mutated at random (with fixed seeds). The reader reads them one
+// after the other through one driver, as refreshes do, into the buffer that held the text before.
 #include "RealisticRegistry.h"
 
+#include "cli/ClaudeDriver.h"
 #include "cli/RegistryReader.h"
 
 #include <QFile>
@@ -27,6 +29,17 @@ private slots:
     void sameAnswers();
     void sameAnswersOnMutations_data();
     void sameAnswersOnMutations();
+
+private:
+    static ClaudeCLI::DriverConfiguration readingIn(const QTemporaryDir &home)
+    {
+        ClaudeCLI::DriverConfiguration configuration;
+        configuration.registryPath = home.filePath(QStringLiteral(".claude.json"));
+        return configuration;
+    }
+
+    QTemporaryDir m_home;
+    ClaudeCLI::ClaudeDriver m_driver{readingIn(m_home)};
 };
 
 namespace {
@@ -48,21 +61,19 @@ Answers reference(const QByteArray &text)
     return {ClaudeCLI::classifyRegistry(document.object()), ClaudeCLI::registeredNames(document.object())};
 }
 
-Answers reader(const QByteArray &text)
+Answers reader(ClaudeCLI::ClaudeDriver &driver, const QByteArray &text)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral(".claude.json"));
-    QFile file(path);
+    QFile file(driver.registryPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
         qFatal("could not write the registry");
     file.close();
-    return {ClaudeCLI::readRegistry(path), ClaudeCLI::registeredServerNames(path)};
+    return {ClaudeCLI::readRegistry(driver).result(), ClaudeCLI::registeredServerNames(driver).result()};
 }
 
-void compareAnswers(const QByteArray &text)
+void compareAnswers(ClaudeCLI::ClaudeDriver &driver, const QByteArray &text)
 {
     const Answers expected = reference(text);
-    const Answers actual = reader(text);
+    const Answers actual = reader(driver, text);
     QCOMPARE(actual.read.error, expected.read.error);
     QCOMPARE(actual.read.servers, expected.read.servers);
     QCOMPARE(actual.read.unrecognized, expected.read.unrecognized);
@@ -283,6 +294,31 @@ void tst_RegistryDifferential::sameAnswers_data()
     QTest::newRow("escaped name, escaped texts in its entry")
         << user(R"("webflow-\u0061": {"type": "h\u0074tp", "url": "https:\/\/mcp.webflow.com\/mcp"})");
     QTest::newRow("escaped key, escaped text") << user(R"("webflow-a": {"u\u0072l": "https:\/\/mcp.webflow.com\/mcp", "type": "http"})");
+    // QJsonDocument keeps a U+FEFF that starts a text with escapes, and drops one that starts a
+    // text without.
+    QTest::newRow("escaped U+FEFF before a name") << user(R"("\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a name, upper case") << user(R"("\uFEFFwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF twice before a name") << user(R"("\ufeff\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a name beside it")
+        << user(R"("webflow-a": )" + kOtherEntry + R"(, "\ufeffwebflow-a": )" + kEntry);
+    QTest::newRow("escaped U+FEFF before a folder") << projects(folder(R"(\ufeff/a)", "webflow-x"));
+    QTest::newRow("escaped U+FEFF before a url")
+        << user(R"("webflow-a": {"type": "http", "url": "\ufeffhttps://mcp.webflow.com/mcp"})");
+    QTest::newRow("escaped U+FEFF before a type")
+        << user(R"("webflow-a": {"type": "\ufeffhttp", "url": "https://mcp.webflow.com/mcp"})");
+    QTest::newRow("escaped U+FEFF before an argument")
+        << user(R"("webflow-a": {"command": "npx", "args": ["\ufeff-y", "pkg"]})");
+    QTest::newRow("escaped U+FEFF before an entry key")
+        << user(R"("webflow-a": {"type": "http", "url": "https://mcp.webflow.com/mcp", "\ufeffurl": "https://x.example/mcp"})");
+    QTest::newRow("escaped U+FEFF before the servers key")
+        << QByteArray(R"({"\ufeffmcpServers": {"webflow-a": )" + kEntry + "}}");
+    QTest::newRow("U+FEFF before a name with an escape after it") << user("\"\xef\xbb\xbfwebflow-\\u0061\": " + kEntry);
+    QTest::newRow("U+FEFF before a url with an escape after it")
+        << user("\"webflow-a\": {\"type\": \"http\", \"url\": \"\xef\xbb\xbfhttps:\\/\\/mcp.webflow.com/mcp\"}");
+    QTest::newRow("U+FEFF before a name") << user("\"\xef\xbb\xbfwebflow-a\": " + kEntry);
+    QTest::newRow("U+FEFF before a url")
+        << user("\"webflow-a\": {\"type\": \"http\", \"url\": \"\xef\xbb\xbfhttps://mcp.webflow.com/mcp\"}");
+    QTest::newRow("escaped U+FEFF inside a name") << user(R"("webflow-\ufeffa": )" + kEntry);
     QTest::newRow("backslash before the end") << besides("\"a\\\\\"");
     QTest::newRow("escaped quote ends nothing") << besides("\"a\\\"\"");
 
@@ -413,7 +449,7 @@ void tst_RegistryDifferential::sameAnswers_data()
 void tst_RegistryDifferential::sameAnswers()
 {
     QFETCH(QByteArray, text);
-    compareAnswers(text);
+    compareAnswers(m_driver, text);
 }
 
 void tst_RegistryDifferential::sameAnswersOnMutations_data()
@@ -426,7 +462,7 @@ void tst_RegistryDifferential::sameAnswersOnMutations_data()
 void tst_RegistryDifferential::sameAnswersOnMutations()
 {
     QFETCH(quint32, seed);
-    compareAnswers(mutated(smallRealistic(), seed));
+    compareAnswers(m_driver, mutated(smallRealistic(), seed));
 }
 
 QTEST_GUILESS_MAIN(tst_RegistryDifferential)

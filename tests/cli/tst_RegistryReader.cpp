@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,13 +55,6 @@ void writeRegistry(const TempHome &home, const QByteArray &content)
     QFile file(home.filePath(QStringLiteral(".claude.json")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), content.size());
-}
-
-/// Whether this process maps the file now.
-bool isMapped(const QString &path)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
 }
 
 } // namespace
@@ -298,33 +292,97 @@ private slots:
         QCOMPARE(ClaudeCLI::registeredServerNames(readPath).has_value(), false);
     }
 
-    void fileShrinkingWhileMappedIsUnparseable()
+    void fileCutWhileReadIsUnparseable_data()
     {
-        // Claude Code rewrites the file in place; cut short under the reader, it must not end the process.
+        QTest::addColumn<QByteArray>("cutAfter");
+        QTest::addColumn<qsizetype>("into");
+
+        // Where Claude Code's rewrite has come to when the reader takes the bytes: inside a text
+        // the reader keeps, or before anything.
+        QTest::newRow("inside a url") << QByteArray(R"("url": ")") << qsizetype(12);
+        QTest::newRow("inside a name") << QByteArray(R"("webflow-a)") << qsizetype(0);
+        QTest::newRow("inside a folder") << QByteArray(R"("/home/someone/si)") << qsizetype(0);
+        QTest::newRow("inside an argument") << QByteArray(R"("--por)") << qsizetype(0);
+        QTest::newRow("nothing written yet") << QByteArray() << qsizetype(0);
+    }
+
+    void fileCutWhileReadIsUnparseable()
+    {
+        QFETCH(QByteArray, cutAfter);
+        QFETCH(qsizetype, into);
         TempHome home;
         const QString path = home.filePath(QStringLiteral(".claude.json"));
-        QJsonObject projects;
-        for (int i = 0; i < 20000; ++i)
-            projects.insert(QStringLiteral("/home/someone/project-%1").arg(i), QJsonObject{{QStringLiteral("history"), QJsonArray{i, i + 1}}});
-        const QByteArray content = registry({}, projects);
+        const QJsonObject stdio{{QStringLiteral("command"), QStringLiteral("npx")},
+                                {QStringLiteral("args"), QJsonArray{QStringLiteral("--port"), QStringLiteral("8080")}}};
+        auto version = [&](const QString &url) {
+            return registry({{QStringLiteral("webflow-a"), http(url)}, {QStringLiteral("webflow-b"), stdio}},
+                            {{kFolder, projectWith({{QStringLiteral("webflow-c"), http(url)}})}});
+        };
+        const QByteArray first = version(QStringLiteral("https://mcp.webflow.com/mcp"));
+        const QByteArray second = version(QStringLiteral("https://mcp.webflow.com/sse"));
+        QCOMPARE(second.size(), first.size());
+        QVERIFY(second.contains(cutAfter));
+        const qsizetype cut = second.indexOf(cutAfter) + cutAfter.size() + into;
 
-        bool cutWhileMapped = false;
-        for (int attempt = 0; attempt < 20 && !cutWhileMapped; ++attempt) {
-            writeRegistry(home, content);
-            QFuture<ClaudeCLI::RegistryFile> read = QtConcurrent::run([path] { return ClaudeCLI::readRegistryFile(path); });
-            while (!read.isFinished() && !cutWhileMapped) {
-                if (isMapped(path)) {
-                    QCOMPARE(::truncate(QFile::encodeName(path).constData(), 0), 0);
-                    cutWhileMapped = true;
-                }
+        // The reader takes the bytes once the file has been opened and measured, in the middle of
+        // a rewrite that has cut the file and written its start again.
+        bool cutting = false;
+        ClaudeCLI::RegistryFileReader reader([&](int file, char *bytes, size_t size) {
+            if (cutting) {
+                QFile rewritten(path);
+                if (!rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate) || rewritten.write(second.left(cut)) != cut)
+                    qFatal("could not cut the registry");
             }
-            const ClaudeCLI::RegistryFile result = read.result();
-            if (cutWhileMapped)
-                QCOMPARE(result.state, ClaudeCLI::RegistryFile::State::Unparseable);
-            else
-                QCOMPARE(result.state, ClaudeCLI::RegistryFile::State::Parsed);
+            return ::read(file, bytes, size);
+        });
+        // Read whole first, so that what the reader kept of it lies beyond the cut.
+        writeRegistry(home, first);
+        QCOMPARE(reader.read(path).state, ClaudeCLI::RegistryFile::State::Parsed);
+
+        cutting = true;
+        const ClaudeCLI::RegistryFile read = reader.read(path);
+        QCOMPARE(read.state, ClaudeCLI::RegistryFile::State::Unparseable);
+        QCOMPARE(read.registry, QJsonObject());
+    }
+
+    void overlappingReadsKeepToTheirOwnFile()
+    {
+        // Refreshes and operations read on several of the driver's threads at once, through the
+        // one reader that keeps its buffer: a small and a large registry, read in turn by each.
+        TempHome home;
+        QJsonObject projects;
+        for (int i = 0; i < 2000; ++i)
+            projects.insert(QStringLiteral("/home/someone/project-%1").arg(i), projectWith({}));
+        const QList<QString> paths = {home.filePath(QStringLiteral("small.json")), home.filePath(QStringLiteral("large.json"))};
+        const QList<QByteArray> contents = {registry({{QStringLiteral("webflow-small"), http(kEndpoint)}}),
+                                            registry({{QStringLiteral("webflow-large"), http(kEndpoint)}}, projects)};
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            QFile file(paths.at(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(contents.at(i)), contents.at(i).size());
         }
-        QVERIFY(cutWhileMapped);
+        ClaudeCLI::RegistryFileReader reader;
+        QList<QFuture<QStringList>> readers;
+        for (int thread = 0; thread < 4; ++thread) {
+            readers.append(QtConcurrent::run([&, thread] {
+                QStringList names;
+                for (int read = 0; read < 20; ++read) {
+                    const ClaudeCLI::RegistryFile file = reader.read(paths.at((thread + read) % 2));
+                    names += file.registry.value(QStringLiteral("mcpServers")).toObject().keys();
+                }
+                return names;
+            }));
+        }
+        // The application gives the kept memory back when it comes to rest, whatever reads are
+        // under way.
+        while (std::any_of(readers.cbegin(), readers.cend(), [](const auto &read) { return !read.isFinished(); }))
+            reader.releaseKept();
+        for (int thread = 0; thread < 4; ++thread) {
+            QStringList expected;
+            for (int read = 0; read < 20; ++read)
+                expected += (thread + read) % 2 ? QStringLiteral("webflow-large") : QStringLiteral("webflow-small");
+            QCOMPARE(readers[thread].result(), expected);
+        }
     }
 
     void driverReadsItsRegistryOnItsThreads()
