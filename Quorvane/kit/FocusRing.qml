@@ -12,9 +12,9 @@ Rectangle {
     property bool shown
     // The corner radius of the shape it goes around.
     property real shapeRadius: KitMetrics.highlightRadius
-    // How far it reaches beyond the shape: the whole ring, or none for a shape whose surroundings
-    // clip what passes its edge, where the ring lies along the inside of the edge instead.
-    property real spread: KitMetrics.focusRingWidth
+    // How far it reaches beyond the shape: the ring and its gap, or none for a shape whose
+    // surroundings clip what passes its edge, where the ring lies along the inside of the edge.
+    property real spread: KitMetrics.focusRingWidth + KitMetrics.focusRingGap
 
     objectName: "focusRing"
     anchors.fill: parent

@@ -31,6 +31,9 @@ class KitMetrics : public QObject
     Q_PROPERTY(qreal highlightRadius READ highlightRadius CONSTANT)
     /// The width of the keyboard's focus ring, which lies outside the control it marks.
     Q_PROPERTY(qreal focusRingWidth READ focusRingWidth CONSTANT)
+    /// The gap between a control's edge and its focus ring, which keeps the ring apart from a
+    /// control filled with the accent.
+    Q_PROPERTY(qreal focusRingGap READ focusRingGap CONSTANT)
 
 public:
     using QObject::QObject;
@@ -43,4 +46,5 @@ public:
     static constexpr qreal menuRadius() { return 8; }
     static constexpr qreal highlightRadius() { return 4; }
     static constexpr qreal focusRingWidth() { return 3; }
+    static constexpr qreal focusRingGap() { return 1; }
 };
