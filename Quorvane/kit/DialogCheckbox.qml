@@ -46,6 +46,10 @@ T.AbstractButton {
             Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
             Behavior on border.color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
 
+            FocusRing {
+                shown: control.visualFocus
+                shapeRadius: box.radius
+            }
             MicroIcon {
                 anchors.centerIn: parent
                 visible: control.checked

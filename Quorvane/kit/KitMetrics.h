@@ -7,7 +7,7 @@
 
 /**
  * @brief The corner radii the kit's views share, so that every card, menu and field of a kind
- * rounds alike.
+ * rounds alike, and the width of the focus ring that follows them.
  */
 class KitMetrics : public QObject
 {
@@ -29,6 +29,11 @@ class KitMetrics : public QObject
     Q_PROPERTY(qreal menuRadius READ menuRadius CONSTANT)
     /// A menu's highlighted row and a checkbox's box.
     Q_PROPERTY(qreal highlightRadius READ highlightRadius CONSTANT)
+    /// The width of the keyboard's focus ring, which lies outside the control it marks.
+    Q_PROPERTY(qreal focusRingWidth READ focusRingWidth CONSTANT)
+    /// The gap between a control's edge and its focus ring, which keeps the ring apart from a
+    /// control filled with the accent.
+    Q_PROPERTY(qreal focusRingGap READ focusRingGap CONSTANT)
 
 public:
     using QObject::QObject;
@@ -40,4 +45,6 @@ public:
     static constexpr qreal controlRadius() { return 9; }
     static constexpr qreal menuRadius() { return 8; }
     static constexpr qreal highlightRadius() { return 4; }
+    static constexpr qreal focusRingWidth() { return 3; }
+    static constexpr qreal focusRingGap() { return 1; }
 };

@@ -115,3 +115,8 @@ QColor KitPalette::brandEdge(Scheme scheme)
 {
     return faded(brand(scheme), scheme == Scheme::Dark ? 0.45 : 0.35);
 }
+
+QColor KitPalette::focusRing(Scheme scheme)
+{
+    return faded(brand(scheme), scheme == Scheme::Dark ? 0.85 : 0.8);
+}

@@ -76,6 +76,9 @@ public:
     /// A box tinted with the accent, and its edge.
     Q_INVOKABLE static QColor brandWash(KitPalette::Scheme scheme);
     Q_INVOKABLE static QColor brandEdge(KitPalette::Scheme scheme);
+    /// The ring around the control the keyboard is on: the accent, strong enough to stand out
+    /// from the panel's body and a card on it.
+    Q_INVOKABLE static QColor focusRing(KitPalette::Scheme scheme);
     /// The colour with its own opacity multiplied by the factor.
     Q_INVOKABLE static QColor faded(const QColor &color, qreal factor);
     /// The colour's red, green and blue at this opacity, whatever its own: a tint of a colour.

@@ -130,6 +130,10 @@ Item {
 
                 Behavior on x { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
             }
+            FocusRing {
+                shown: toggle.visualFocus
+                shapeRadius: parent.radius
+            }
         }
     }
 }

@@ -2,10 +2,22 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
 import QtQuick.Templates as T
+import Quorvane.Kit
 
-// The base of the panel's buttons: Qt's own button, which loads no style, drawing nothing itself.
+// The base of the panel's buttons: Qt's own button, which loads no style, drawing nothing itself
+// but the focus ring while the keyboard is on it.
 // The caller's content item sits between the paddings and its background fills the button.
 T.AbstractButton {
+    id: control
+
+    // The corner radius of the button's shape, which its focus ring follows.
+    property real focusRadius: KitMetrics.highlightRadius
+
     // Hovered under the pointer whatever the platform's hint: the views' looks follow it.
     hoverEnabled: true
+
+    FocusRing {
+        shown: control.visualFocus
+        shapeRadius: control.focusRadius
+    }
 }

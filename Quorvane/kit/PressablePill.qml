@@ -14,6 +14,7 @@ PlainButton {
 
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
+    focusRadius: Math.min(width, height) / 2
     scale: pressed ? Pill.pressedScale : 1
     opacity: pressed ? Pill.pressedOpacity : 1
     Accessible.role: Accessible.Button

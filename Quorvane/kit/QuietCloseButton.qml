@@ -23,6 +23,7 @@ Item {
         y: -5
         width: 24
         height: 24
+        focusRadius: width / 2
         contentItem: Item {
             MicroIcon {
                 anchors.centerIn: parent

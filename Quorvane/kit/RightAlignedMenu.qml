@@ -146,6 +146,9 @@ Item {
                     opacity: row.enabled ? 1 : 0.4
                 }
             }
+            FocusRing {
+                shown: row.visualFocus
+            }
             onClicked: area.host.choose(row.entry.choice)
         }
     }

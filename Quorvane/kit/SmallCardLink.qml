@@ -30,9 +30,15 @@ T.AbstractButton {
     }
 
     background: Rectangle {
+        id: fill
         radius: KitMetrics.controlRadius
         color: SmallCardStyle.linkFill(control.tone, control.hovered, KitEnvironment.scheme)
 
         Behavior on color { ColorAnimation { duration: 120; easing.type: Easing.OutQuad } }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: fill.radius
+        }
     }
 }

@@ -109,6 +109,10 @@ GlassCard {
                             radius: width / 2
                             color: KitPalette.onAccent
                         }
+                        FocusRing {
+                            shown: toggle.visualFocus
+                            shapeRadius: parent.radius
+                        }
                     }
                 }
             }

@@ -26,4 +26,8 @@ T.TextField {
     onAccepted: field.controller.commitEdit(text)
     Keys.onEscapePressed: field.controller.cancelEdit()
     Component.onCompleted: forceActiveFocus()
+
+    FocusRing {
+        shown: field.activeFocus
+    }
 }

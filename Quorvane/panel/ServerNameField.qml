@@ -35,6 +35,10 @@ RowLayout {
         background: null
         onAccepted: row.controller.commitEdit(text)
         Keys.onEscapePressed: row.controller.cancelEdit()
+
+        FocusRing {
+            shown: field.activeFocus
+        }
     }
     Component.onCompleted: field.forceActiveFocus()
 }

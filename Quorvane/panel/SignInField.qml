@@ -36,6 +36,11 @@ T.TextField {
         verticalAlignment: Text.AlignVCenter
     }
 
+    FocusRing {
+        shown: field.activeFocus
+        shapeRadius: KitMetrics.controlRadius
+    }
+
     background: Rectangle {
         radius: KitMetrics.controlRadius
         color: KitPalette.faded(KitPalette.ink(KitEnvironment.scheme), 0.5 * 0.12)

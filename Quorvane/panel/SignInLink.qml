@@ -27,4 +27,8 @@ T.AbstractButton {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
+
+    FocusRing {
+        shown: control.visualFocus
+    }
 }

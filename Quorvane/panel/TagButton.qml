@@ -28,6 +28,7 @@ PlainButton {
     rightPadding: 11
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 21
+    focusRadius: height / 2
     enabled: face.enabled
     opacity: face.opacity
     Accessible.role: Accessible.Button

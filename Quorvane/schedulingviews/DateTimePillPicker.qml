@@ -183,6 +183,10 @@ PillButton {
         Accessible.role: Accessible.SpinBox
         Accessible.description: part.text
 
+        FocusRing {
+            shown: part.activeFocus
+            shapeRadius: part.radius
+        }
         Text {
             id: label
             anchors.centerIn: parent

@@ -54,6 +54,13 @@ FocusScope {
         intensity: 0.5
         scheme: KitEnvironment.scheme
     }
+    // The field has no frame of its own (and clips what it draws): the card is its frame, and
+    // carries its ring inside its edge, as the column it stands in clips what passes it.
+    FocusRing {
+        shown: input.activeFocus
+        shapeRadius: KitMetrics.cardRadius
+        spread: 0
+    }
 
     Column {
         id: column

@@ -146,6 +146,11 @@ Item {
                     intensity: 1
                     scheme: KitEnvironment.scheme
                 }
+                // The pill is what reads as the field, so the field's ring goes around it.
+                FocusRing {
+                    shown: searchInput.activeFocus
+                    shapeRadius: height / 2
+                }
                 // A click anywhere on the pill puts the caret in the field.
                 MouseArea {
                     anchors.fill: parent

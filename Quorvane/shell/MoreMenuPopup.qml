@@ -134,6 +134,9 @@ Item {
                 radius: KitMetrics.highlightRadius
                 color: row.highlighted ? KitPalette.brand(KitEnvironment.scheme) : "transparent"
             }
+            FocusRing {
+                shown: row.visualFocus
+            }
             contentItem: Item {
                 opacity: row.enabled ? 1 : 0.4
 

@@ -146,6 +146,40 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    void focusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        for (const auto scheme : {KitPalette::Scheme::Light, KitPalette::Scheme::Dark}) {
+            const QByteArray name = ScreenshotWindow::schemeName(scheme).toLatin1();
+            for (const char *control : {"pill", "prominentPill", "circleButton", "checkbox", "cardLink", "modeSwitch"})
+                QTest::addRow("%s, %s", control, name.constData()) << QString::fromLatin1(control) << scheme;
+        }
+    }
+
+    // Tab walks the controls in order; the one it reaches shows its ring and the others none.
+    void focusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(KitPalette::Scheme, scheme);
+        KitEngine kit;
+        ScreenshotWindow shot(kit.engine, scheme);
+        QQuickItem *scene = shot.load(QUrl::fromLocalFile(QStringLiteral(KIT_QML_DIR "/FocusScene.qml")));
+        QVERIFY2(scene, qPrintable(shot.errors()));
+        QVERIFY2(shot.show(), qPrintable(shot.errors()));
+        QQuickItem *focusable = ItemTree::named(scene, control);
+        QVERIFY(focusable);
+        for (int tabs = 0; tabs < 8 && !focusable->hasActiveFocus(); ++tabs)
+            QTest::keyClick(&shot.window(), Qt::Key_Tab);
+        QVERIFY(focusable->hasActiveFocus());
+        const auto isRing = [](const QQuickItem *item) { return item->objectName() == QLatin1String("focusRing"); };
+        const QList<QQuickItem *> shown = ItemTree::all(scene, [&](const QQuickItem *item) { return isRing(item) && item->isVisible(); });
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.constFirst(), ItemTree::all(focusable, isRing).value(0));
+        QVERIFY2(shot.save(QStringLiteral("kit-focus-") + control), qPrintable(shot.errors()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     void menuInAPanelWideWindow_data()
     {
         QTest::addColumn<QString>("stem");

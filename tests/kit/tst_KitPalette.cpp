@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 using Scheme = KitPalette::Scheme;
 
 namespace {
@@ -30,6 +33,22 @@ QRgb drawn(const QList<std::pair<QColor, qreal>> &layers)
     }
     painter.end();
     return image.pixel(0, 0);
+}
+
+// The relative luminance of an opaque colour, as contrast ratios are reckoned.
+qreal luminance(const QColor &colour)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+qreal contrast(const QColor &one, const QColor &other)
+{
+    const qreal first = luminance(one);
+    const qreal second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 QRgb drawn(const QList<QColor> &layers)
@@ -125,6 +144,30 @@ private slots:
         QVERIFY2(distance(single, layered) <= 1, qPrintable(QColor::fromRgba(single).name(QColor::HexArgb) + QStringLiteral(" for ")
                                                             + QColor::fromRgba(layered).name(QColor::HexArgb)));
         QVERIFY(KitPalette::panelGlass(scheme).alphaF() > KitPalette::panelBase(scheme).alphaF());
+    }
+
+    void focusRingStandsOut_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<bool>("onCard");
+        for (const Scheme scheme : {Scheme::Light, Scheme::Dark}) {
+            const char *name = scheme == Scheme::Dark ? "dark" : "light";
+            QTest::addRow("%s, on the panel", name) << scheme << false;
+            QTest::addRow("%s, on a card", name) << scheme << true;
+        }
+    }
+
+    // The focus ring is found at a glance: against what lies around it, the panel's body or a
+    // card on it, it has the 3:1 contrast a mark that is not text needs.
+    void focusRingStandsOut()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(bool, onCard);
+        const QColor body = KitPalette::withAlpha(KitPalette::panelGlass(scheme), 1.0);
+        const QColor around = onCard ? KitPalette::over(KitPalette::cardFill(), body) : body;
+        const QColor ring = KitPalette::over(KitPalette::focusRing(scheme), around);
+        const qreal ratio = contrast(ring, around);
+        QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
     }
 };
 

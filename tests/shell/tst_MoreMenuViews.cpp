@@ -332,6 +332,24 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // Tab walks the open menu's entries, ringing the one it reaches and no other.
+    void tabRingsAnEntry()
+    {
+        show(KitPalette::Scheme::Light, false);
+        openMenu();
+        const QList<QQuickItem *> rows = menuRows();
+        QVERIFY(rows.size() >= 2);
+        const auto ringOf = [](QQuickItem *row) { return ItemTree::named(row, u"focusRing"_s); };
+        QVERIFY(ringOf(rows[0]));
+        for (int reached = 0; reached < 2; ++reached) {
+            QTest::keyClick(&m_shot->window(), Qt::Key_Tab);
+            QTRY_VERIFY(m_shot->window().activeFocusItem() && rows.contains(m_shot->window().activeFocusItem()));
+            for (QQuickItem *row : rows)
+                QCOMPARE(ringOf(row)->isVisible(), row->hasActiveFocus());
+        }
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     // The report line: sending while the request is out, then sent, and gone 5 seconds after
     // the outcome; nothing in between moves it early.
     void reportLine_data() { schemes_data(); }

@@ -861,6 +861,31 @@ private slots:
         QVERIFY(!pill->property("hovering").toBool());
     }
 
+    void searchFieldIsRinged_data() { gallery_data(); }
+
+    // The search pill, which is what reads as the field, is ringed while the field has the keys;
+    // Escape takes them away, and the ring with them.
+    void searchFieldIsRinged()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        QVERIFY(open(scheme, true));
+        QTRY_VERIFY(!model().isRefreshing());
+        QTRY_VERIFY(settled());
+        QQuickItem *field = find(QStringLiteral("searchField"));
+        QVERIFY(field);
+        const QQuickItem *ring = ItemTree::named(field->parentItem()->parentItem(), QStringLiteral("focusRing"));
+        QVERIFY(ring);
+        QVERIFY(!ring->isVisible());
+        key(Qt::Key_F);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY(ring->isVisible());
+        save(QStringLiteral("panel-root-search-focused"), scheme);
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!field->hasActiveFocus());
+        QVERIFY(!ring->isVisible());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void gallery_data()
     {
         QTest::addColumn<KitPalette::Scheme>("scheme");

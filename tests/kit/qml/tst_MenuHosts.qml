@@ -160,6 +160,24 @@ Item {
             verify(button.activeFocus)
         }
 
+        // Tab walks the open menu's entries and rings the one it reaches; the pointer over an
+        // entry highlights it without a ring.
+        function test_tabRingsAnEntry() {
+            menuHost.open([MenuEntries.entry("One", 1), MenuEntries.entry("Two", 10)])
+            tryCompare(menuHost.menu, "opened", true)
+            const rows = menuRows(menuHost)
+            const rings = rows.map(row => findChild(row, "focusRing"))
+            verify(rings[0] && rings[1], "the entries have focus rings")
+            mouseMove(rows[1])
+            verify(!rings[0].visible && !rings[1].visible)
+            keyClick(Qt.Key_Tab)
+            verify(rows[0].activeFocus)
+            verify(rings[0].visible && !rings[1].visible)
+            keyClick(Qt.Key_Tab)
+            verify(rows[1].activeFocus)
+            verify(!rings[0].visible && rings[1].visible)
+        }
+
         function entries(count) {
             const list = []
             for (let i = 0; i < count; ++i)

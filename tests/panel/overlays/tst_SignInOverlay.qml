@@ -60,6 +60,29 @@ Item {
             compare(findChild(overlay, "heading").text, "Check your email");
         }
 
+        // The ring shows where the keys go: around the address while it has them, however it got
+        // them (the sheet's opening, a click), and on the checkbox once Tab moves them there.
+        function test_focusRingFollowsTheKeys() {
+            const account = PanelTest.newAccount(true);
+            const overlay = createTemporaryObject(overlayComponent, harness, { account: account });
+            const field = findChild(overlay, "emailField");
+            const optIn = findChild(overlay, "optIn");
+            const fieldRing = findChild(field, "focusRing");
+            const boxRing = findChild(optIn, "focusRing");
+            verify(fieldRing && boxRing, "the field and the checkbox have focus rings");
+            verify(field.activeFocus);
+            verify(fieldRing.visible);
+            verify(!boxRing.visible);
+            keyClick(Qt.Key_Tab);
+            verify(optIn.activeFocus);
+            verify(!fieldRing.visible);
+            verify(boxRing.visible);
+            mouseClick(field);
+            verify(field.activeFocus);
+            verify(fieldRing.visible);
+            verify(!boxRing.visible);
+        }
+
         // Typed letters and a ninth digit never reach the field; Return verifies only from six
         // digits on; a refused code empties the field.
         function test_codeField() {
