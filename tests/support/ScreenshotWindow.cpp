@@ -12,6 +12,9 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 KitEngine::KitEngine()
     : icons(resourceBundle().directory())
 {
@@ -108,26 +111,42 @@ bool ScreenshotWindow::show(QSize size)
     return true;
 }
 
-QImage ScreenshotWindow::grab()
+namespace {
+
+QImage settledGrab(QQuickWindow &window)
 {
     // The glass tints apply once the event that set them has been handled: let them, then
     // draw the frame.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    return m_window.grabWindow();
+    return window.grabWindow();
 }
 
-int ScreenshotWindow::showsThrough(const QRect &area)
+} // namespace
+
+QImage ScreenshotWindow::grab()
 {
-    const QColor backdrop = m_window.color();
-    setBackdrop(Qt::black);
-    const QImage overBlack = grab().copy(area);
-    setBackdrop(Qt::white);
-    const QImage overWhite = grab().copy(area);
-    setBackdrop(backdrop);
+    return settledGrab(m_window);
+}
+
+int ScreenshotWindow::showsThrough(QQuickWindow &window, const QRect &area)
+{
+    const auto grabOver = [&window, &area](const QColor &backdrop) {
+        window.setColor(backdrop);
+        return settledGrab(window).copy(area);
+    };
+    const QColor backdrop = window.color();
+    const QImage overBlack = grabOver(Qt::black);
+    const QImage overWhite = grabOver(Qt::white);
+    window.setColor(backdrop);
+    // The software renderer draws a rounded shape's fill from a scaled picture of it, whose rows
+    // near the edges may blend a level of what lies under: that much hides it all the same.
+    const auto apart = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
     int through = 0;
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x)
-            through += overBlack.pixel(x, y) != overWhite.pixel(x, y);
+            through += apart(overBlack.pixel(x, y), overWhite.pixel(x, y)) > 1;
     }
     return through;
 }
