@@ -466,6 +466,33 @@ private slots:
         QTRY_COMPARE(flow->property("email").toString(), QStringLiteral("ada@example.com"));
     }
 
+    // The first sign-in sheet since the start, asked for with a session and a profile an earlier
+    // run left behind, shows the profile's address: the field is filled even though the sheet is
+    // made before its request reaches it.
+    void firstSignInShowsTheSuggestedAddress()
+    {
+        // One temporary home at a time: the earlier one puts its predecessor back as it goes.
+        m_rig.reset();
+        m_rig = std::make_unique<ModelRig>();
+        putFile(m_rig->home.appDataDir() + u"/account.json"_s,
+                R"({"version":1,"ownerID":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8()
+                    + R"(","profile":{"email":"ops@studio.example","fetchedAt":790171200}})");
+        m_rig->build(ModelRig::Backend::cloud);
+        finished(model().account().start());
+        QVERIFY(model().account().hasProfile());
+        const QString address = model().account().profileEmail();
+        QVERIFY(!address.isEmpty());
+        QVERIFY(open());
+        model().cloud().requestSignIn(u"Sign in again to keep going."_s, [] {});
+        QTRY_VERIFY(overlay(u"signInLayer"_s));
+        QCOMPARE(model().cloud().signIn()->suggestedEmail, std::optional(address));
+        QQuickItem *field = find(u"emailField"_s);
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), address);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void dialogCardsHideThePanel_data()
     {
         QTest::addColumn<QString>("layer");
