@@ -12,9 +12,6 @@
 #include <QQuickItem>
 #include <QTest>
 
-#include <algorithm>
-#include <cstdlib>
-
 KitEngine::KitEngine()
     : icons(resourceBundle().directory())
 {
@@ -138,15 +135,10 @@ int ScreenshotWindow::showsThrough(QQuickWindow &window, const QRect &area)
     const QImage overBlack = grabOver(Qt::black);
     const QImage overWhite = grabOver(Qt::white);
     window.setColor(backdrop);
-    // The software renderer draws a rounded shape's fill from a scaled picture of it, whose rows
-    // near the edges may blend a level of what lies under: that much hides it all the same.
-    const auto apart = [](QRgb a, QRgb b) {
-        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-    };
     int through = 0;
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x)
-            through += apart(overBlack.pixel(x, y), overWhite.pixel(x, y)) > 1;
+            through += overBlack.pixel(x, y) != overWhite.pixel(x, y);
     }
     return through;
 }

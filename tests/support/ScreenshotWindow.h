@@ -68,7 +68,7 @@ public:
     /// The window as it stands once the events already posted have run.
     [[nodiscard]] QImage grab();
     /// How many pixels of @p area, in the scene's points, show what lies under the scene: they
-    /// differ by more than a level between the window drawn over black and over white. The backdrop is put back after.
+    /// differ between the window drawn over black and over white. The backdrop is put back after.
     [[nodiscard]] int showsThrough(const QRect &area) { return showsThrough(m_window, area); }
     /// The same for a window of its own making, such as the panel's.
     [[nodiscard]] static int showsThrough(QQuickWindow &window, const QRect &area);
