@@ -183,6 +183,10 @@ void ActivityCenter::addToLog(const QString &piece, const QUuid &activityId)
 {
     if (!m_sheet || m_sheet->id != activityId)
         return;
+    // A log begins with its first line: the break a step puts before its own section parts it
+    // from nothing there.
+    if (m_sheet->log.isEmpty() && firstLineEnd(piece) == 0)
+        return;
     m_sheet->log.append(piece);
     m_sheet->log = trimmed(m_sheet->log, maxLogCharacters, maxLogCharacters - logTrimStep);
     Q_EMIT sheetChanged();

@@ -72,7 +72,7 @@ Item {
             id: material
             anchors.fill: parent
             radius: KitMetrics.dialogRadius
-            color: KitPalette.panelBase(KitEnvironment.scheme)
+            color: KitPalette.popoverFill(KitEnvironment.scheme)
         }
 
         GlassRim {

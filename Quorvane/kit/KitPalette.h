@@ -67,9 +67,9 @@ public:
     /// The panel's body under its glass's light darkening (black at 0.06), as one colour, so the
     /// glass costs the software renderer one layer instead of two on every whole-window frame.
     Q_INVOKABLE static QColor panelGlass(KitPalette::Scheme scheme);
-    /// The panel's body made whole, for what floats over the panel's views with no scrim between
-    /// (menus and popovers): through the body's own translucency their text would read
-    /// behind, sharp, where the platform's material would have blurred it.
+    /// The panel's body made whole, for what floats over the panel's views (menus, popovers and
+    /// dialog cards): through the body's own translucency their text would read behind, sharp,
+    /// where the platform's material would have blurred it; a dialog's scrim only dims it.
     Q_INVOKABLE static QColor popoverFill(KitPalette::Scheme scheme);
     /// The edge of the toast over the panel.
     Q_INVOKABLE static QColor toastEdge(KitPalette::Scheme scheme);

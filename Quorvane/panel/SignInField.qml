@@ -8,26 +8,34 @@ import Quorvane.Kit
 T.TextField {
     id: field
 
+    readonly property bool showsPlaceholder: field.text === "" && field.preeditText === ""
+    // Between the fill's sides and the text.
+    readonly property real inset: 10
+
     width: parent ? parent.width : implicitWidth
-    leftPadding: 10
-    rightPadding: 10
+    // While the placeholder shows, the caret stands just before it, not in the middle of its
+    // centred sample text; what is typed is centred.
+    leftPadding: showsPlaceholder ? Math.max(inset, (width - placeholder.implicitWidth) / 2) : inset
+    rightPadding: inset
     topPadding: 8
     bottomPadding: 8
     implicitWidth: 200
     implicitHeight: contentHeight + topPadding + bottomPadding
-    horizontalAlignment: TextInput.AlignHCenter
+    horizontalAlignment: showsPlaceholder ? TextInput.AlignLeft : TextInput.AlignHCenter
     color: KitPalette.primaryLabel(KitEnvironment.scheme)
     placeholderTextColor: KitPalette.tertiaryLabel(KitEnvironment.scheme)
     selectByMouse: true
     opacity: enabled ? 1 : Pill.disabledOpacity
 
-    // The placeholder, drawn where the text would be.
+    // The placeholder, centred as the text is.
     Text {
-        x: field.leftPadding
+        id: placeholder
+        objectName: "placeholder"
+        x: field.inset
         y: field.topPadding
-        width: field.width - field.leftPadding - field.rightPadding
+        width: field.width - 2 * field.inset
         height: field.height - field.topPadding - field.bottomPadding
-        visible: field.text === "" && field.preeditText === ""
+        visible: field.showsPlaceholder
         text: field.placeholderText
         textFormat: Text.PlainText
         font: field.font

@@ -63,6 +63,11 @@ bool SignInOverlayModel::isEmailPlausible(const QString &email)
     return domain.contains(u'.') && !domain.startsWith(u'.') && !domain.endsWith(u'.');
 }
 
+QString SignInOverlayModel::prefilledEmail(const QString &email, const QString &offered, const QString &suggestion)
+{
+    return email.isEmpty() || email == offered ? suggestion : email;
+}
+
 QString SignInOverlayModel::sanitizeCode(const QString &code)
 {
     QString kept;
@@ -100,6 +105,16 @@ void SignInOverlayModel::setSuggestedEmail(const QString &email)
         return;
     m_suggestedEmail = email;
     emit suggestedEmailChanged();
+    // The presenter may hand the request in after the overlay appeared: its address still fills
+    // the field.
+    if (m_offered)
+        offerSuggestion();
+}
+
+void SignInOverlayModel::offerSuggestion()
+{
+    setEmail(prefilledEmail(m_email, m_offered.value_or(QString()), m_suggestedEmail));
+    m_offered = m_suggestedEmail;
 }
 
 void SignInOverlayModel::setEmail(const QString &email)
@@ -171,8 +186,7 @@ void SignInOverlayModel::appear()
 {
     if (m_account && m_account->phaseKind() == Phase::SignedIn)
         emit signedIn();
-    if (m_email.isEmpty())
-        setEmail(m_suggestedEmail);
+    offerSuggestion();
     emit focusRequested(step() == Step::Code ? Field::Code : Field::Email);
 }
 

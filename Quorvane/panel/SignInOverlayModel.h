@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 /**
  * @brief The sign-in overlay's own state and decisions: what the user typed, the opt-in, which
  * step and buttons the account's phase calls for, and the actions that ask the account model to
@@ -24,7 +26,8 @@ class SignInOverlayModel : public QObject
 
     /// The account that signs in; the overlay reads its phase, error and profile loading.
     Q_PROPERTY(AccountModel *account READ account WRITE setAccount NOTIFY accountChanged)
-    /// The request's suggested address, used to prefill an empty address field.
+    /// The request's suggested address, used to prefill an empty address field; one that comes
+    /// after the overlay appeared fills a field the user has not typed in.
     Q_PROPERTY(QString suggestedEmail READ suggestedEmail WRITE setSuggestedEmail NOTIFY suggestedEmailChanged)
     /// The address being typed.
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
@@ -81,6 +84,10 @@ public:
     /// no white space, an at sign that is not its first character, and after the first at sign a
     /// dot that neither begins nor ends that part.
     Q_INVOKABLE [[nodiscard]] static bool isEmailPlausible(const QString &email);
+    /// What the address field holds when `suggestion` comes: the suggestion while the field is
+    /// empty or still holds the earlier suggestion `offered` the user did not change, else the
+    /// typed `email`.
+    [[nodiscard]] static QString prefilledEmail(const QString &email, const QString &offered, const QString &suggestion);
     /// The code as kept: every decimal digit of any script as its ASCII digit, everything else
     /// (letters, spaces, "½", "²") dropped, at most eight digits.
     Q_INVOKABLE [[nodiscard]] static QString sanitizeCode(const QString &code);
@@ -139,10 +146,14 @@ signals:
 private:
     /// After a verify or retry: signed in is reported; a refused code is cleared for the next one.
     void afterStep();
+    /// Fills the address field with the suggestion unless the user typed another address.
+    void offerSuggestion();
     void onPhaseChanged();
 
     QPointer<AccountModel> m_account;
     QString m_suggestedEmail;
+    // The suggestion the field was last filled with, once the overlay appeared.
+    std::optional<QString> m_offered;
     QString m_email;
     QString m_code;
     bool m_marketingOptIn = true;

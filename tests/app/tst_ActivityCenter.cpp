@@ -84,6 +84,15 @@ private slots:
             << QStringList{QString(2048, QChar(0x00E9)) + "\n"} << marker;
         QTest::newRow("past the limit: marker at once, rest of the line dropped, next line shown")
             << QStringList{line4095 + "bc", "more of it", " and the end\nnext line\n"} << marker + "next line\n";
+        // A log begins with its first line, not with the break a step puts before its own section.
+        QTest::newRow("a section's break before the first line") << QStringList{"\n[webflow-acme]\n", "Opening\n"}
+                                                                 << "[webflow-acme]\nOpening\n";
+        QTest::newRow("several breaks before the first line, in chunks") << QStringList{"\n", "\r\n\n", "first\n"}
+                                                                         << "first\n";
+        QTest::newRow("a carriage return before the first line") << QStringList{"\rfirst\r"} << "first\r";
+        QTest::newRow("breaks after the first line stay") << QStringList{"first\n", "\n✓ Signed in.\n"}
+                                                          << "first\n\n✓ Signed in.\n";
+        QTest::newRow("spaces make a first line") << QStringList{"  \nfirst\n"} << "  \nfirst\n";
     }
 
     void lines()
@@ -211,7 +220,7 @@ private slots:
         const QUuid succeeded = openRunning();
         m_center->cancelActivity(succeeded);
         m_center->finishActivity(succeeded, Outcome::success);
-        QCOMPARE(log(), QStringLiteral("\n✕ Cancelling…\n"));
+        QCOMPARE(log(), QStringLiteral("✕ Cancelling…\n"));
     }
 
     void cancelOnlyTheRunningShownSheet()

@@ -469,7 +469,7 @@ private slots:
 
         QCOMPARE(sheet().id, cancelled);
         QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ Cancelling…\n✕ Cancelled.\n")), qPrintable(sheet().log));
+        QVERIFY2(sheet().log.endsWith(QStringLiteral("✕ Cancelling…\n✕ Cancelled.\n")), qPrintable(sheet().log));
         QVERIFY(callsOf({"mcp", "remove"}).isEmpty());
         QVERIFY(m_model->busy().isEmpty());
         if (stage == u"verify")
@@ -490,7 +490,7 @@ private slots:
         QTest::addColumn<bool>("batch");
         QTest::addColumn<QString>("ending");
         QTest::newRow("Verify Site, its site check hanging")
-            << false << QStringLiteral("\n✕ Cancelling…\n✕ Cancelled.\n");
+            << false << QStringLiteral("✕ Cancelling…\n✕ Cancelled.\n");
         QTest::newRow("Connect All, a status check hanging")
             << true
             << QStringLiteral("\n✕ Cancelling…\n\n1 authorized, 1 failed, stopped early\n✕ webflow-beta\n");
@@ -1043,7 +1043,7 @@ private slots:
         QCOMPARE(sheet().id, batch);
         QVERIFY(!sheet().subject);
         QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.startsWith(QStringLiteral("\n[webflow-alpha]\n")), qPrintable(sheet().log));
+        QVERIFY2(sheet().log.startsWith(QStringLiteral("[webflow-alpha]\n")), qPrintable(sheet().log));
         QVERIFY2(sheet().log.contains(QStringLiteral("\n[webflow-beta]\n")), qPrintable(sheet().log));
         QVERIFY2(sheet().log.contains(QStringLiteral("\n[webflow-gamma]\n")), qPrintable(sheet().log));
         QVERIFY2(sheet().log.endsWith(u'\n' + summary + QStringLiteral("\n⚠ webflow-beta\n✕ webflow-gamma\n")),

@@ -487,10 +487,10 @@ private slots:
 
         // No operation is behind the older sheet any more: it ends rather than stay running.
         QTest::newRow("cancelled, its sheet still shown")
-            << true << false << u"\n"_s + PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::failure
+            << true << false << PublishingFlows::cancelledReview + u'\n' << ActivitySheet::Outcome::failure
             << QString();
         QTest::newRow("unconfirmed, its sheet still shown")
-            << false << false << u"\n"_s + PublishingFlows::needsReviewMessage + u'\n'
+            << false << false << PublishingFlows::needsReviewMessage + u'\n'
             << ActivitySheet::Outcome::warning << QString();
         QTest::newRow("cancelled, another sheet on top")
             << true << true << QString() << ActivitySheet::Outcome::running << QString();
@@ -626,7 +626,7 @@ private slots:
         m_verdicts = {granted};
         inspect();
         QTRY_COMPARE(model->publishAccess().activeConnectOperationID(), std::nullopt);
-        QCOMPARE(model->activity().sheet()->log, u"\n✕ Cancelling…\n✕ Cancelled.\n"_s);
+        QCOMPARE(model->activity().sheet()->log, u"✕ Cancelling…\n✕ Cancelled.\n"_s);
         QCOMPARE(model->activity().sheet()->outcome, ActivitySheet::Outcome::failure);
         QVERIFY(!model->siteDirectory().site(u"site-landed"_s));
         // The retry runs the same connect again.

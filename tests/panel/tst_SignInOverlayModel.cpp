@@ -126,6 +126,64 @@ private slots:
         QCOMPARE(SignInOverlayModel::sanitizeCode(typed), kept);
     }
 
+    void prefilledEmail_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<QString>("prefilled");
+        QTest::newRow("an empty field takes the suggestion") << "" << "" << "ada@example.com" << "ada@example.com";
+        QTest::newRow("a typed address stays") << "bo@example.com" << "" << "ada@example.com" << "bo@example.com";
+        QTest::newRow("a typed address stays over a new suggestion")
+            << "bo@example.com" << "ada@example.com" << "cy@example.com" << "bo@example.com";
+        QTest::newRow("an untouched suggestion follows the request")
+            << "ada@example.com" << "ada@example.com" << "cy@example.com" << "cy@example.com";
+        QTest::newRow("a field emptied by the user takes the next suggestion")
+            << "" << "ada@example.com" << "cy@example.com" << "cy@example.com";
+        QTest::newRow("no suggestion leaves an empty field empty") << "" << "" << "" << "";
+        QTest::newRow("no suggestion keeps a typed address") << "bo@example.com" << "ada@example.com" << ""
+                                                             << "bo@example.com";
+    }
+
+    void prefilledEmail()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, offered);
+        QFETCH(QString, suggestion);
+        QFETCH(QString, prefilled);
+        QCOMPARE(SignInOverlayModel::prefilledEmail(email, offered, suggestion), prefilled);
+    }
+
+    // The presenter may make the overlay with the request it showed last and hand the new one in
+    // after the overlay appeared: the field shows the new request's address all the same, and
+    // keeps what the user typed.
+    void suggestionAfterAppearing_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no request before") << "" << "" << "ada@example.com";
+        QTest::newRow("an earlier request's address") << "cy@example.com" << "" << "ada@example.com";
+        QTest::newRow("an address the user typed") << "" << "bo@example.com" << "bo@example.com";
+    }
+
+    void suggestionAfterAppearing()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        SignInOverlayModel model;
+        model.setSuggestedEmail(first);
+        model.appear();
+        QCOMPARE(model.email(), first);
+        if (!typed.isEmpty())
+            model.setEmail(typed);
+        QSignalSpy emails(&model, &SignInOverlayModel::emailChanged);
+        model.setSuggestedEmail(QStringLiteral("ada@example.com"));
+        QCOMPARE(model.email(), shown);
+        QCOMPARE(emails.count(), shown == typed ? 0 : 1);
+    }
+
     void look_data()
     {
         QTest::addColumn<Phase>("phase");

@@ -12,6 +12,8 @@
 #include "support/ScreenshotWindow.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QCursor>
 #include <QPointer>
 #include <QQmlComponent>
@@ -505,6 +507,98 @@ private slots:
         QObject *flow = overlay(QStringLiteral("signInLayer"))->property("flow").value<QObject *>();
         QVERIFY(flow);
         QTRY_COMPARE(flow->property("email").toString(), QStringLiteral("ada@example.com"));
+    }
+
+    // The first sign-in sheet since the start, asked for with a session and a profile an earlier
+    // run left behind, shows the profile's address: the field is filled even though the sheet is
+    // made before its request reaches it.
+    void firstSignInShowsTheSuggestedAddress()
+    {
+        // One temporary home at a time: the earlier one puts its predecessor back as it goes.
+        m_rig.reset();
+        m_rig = std::make_unique<ModelRig>();
+        putFile(m_rig->home.appDataDir() + u"/account.json"_s,
+                R"({"version":1,"ownerID":")" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8()
+                    + R"(","profile":{"email":"ops@studio.example","fetchedAt":790171200}})");
+        m_rig->build(ModelRig::Backend::cloud);
+        finished(model().account().start());
+        QVERIFY(model().account().hasProfile());
+        const QString address = model().account().profileEmail();
+        QVERIFY(!address.isEmpty());
+        QVERIFY(open());
+        model().cloud().requestSignIn(u"Sign in again to keep going."_s, [] {});
+        QTRY_VERIFY(overlay(u"signInLayer"_s));
+        QCOMPARE(model().cloud().signIn()->suggestedEmail, std::optional(address));
+        QQuickItem *field = find(u"emailField"_s);
+        QVERIFY(field);
+        QTRY_COMPARE(field->property("text").toString(), address);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void dialogCardsHideThePanel_data()
+    {
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer"}) {
+            QTest::addRow("%s light", layer) << QString::fromLatin1(layer) << KitPalette::Scheme::Light;
+            QTest::addRow("%s dark", layer) << QString::fromLatin1(layer) << KitPalette::Scheme::Dark;
+        }
+    }
+
+    // A dialog's card hides the panel under it: through a translucent card the list's text would
+    // read, sharp, where a desktop's material would have blurred it. Each card over the panel is
+    // also drawn into the build folder.
+    void dialogCardsHideThePanel()
+    {
+        QFETCH(QString, layer);
+        QFETCH(KitPalette::Scheme, scheme);
+        // A blinking caret in the sign-in field would differ between the two pictures.
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        const auto blinking = qScopeGuard([flashTime] { QGuiApplication::styleHints()->setCursorFlashTime(flashTime); });
+        QVERIFY(open(scheme));
+        // Nothing under the pointer changes as the pictures are taken.
+        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+        QTRY_VERIFY(!model().isRefreshing());
+        if (layer == u"confirmLayer") {
+            ConfirmRequest question;
+            question.title = u"Remove Acme?"_s;
+            question.message = u"Its connection stays in Claude."_s;
+            question.confirmLabel = u"Remove"_s;
+            question.isDestructive = true;
+            question.icon = u"recycle-bin"_s;
+            model().confirms().present(question);
+        } else if (layer == u"aboutLayer") {
+            m_state->setShowingAbout(true);
+        } else if (layer == u"signInLayer") {
+            model().cloud().requestSignIn(u"Sign in to schedule publishes."_s, [] {});
+        } else {
+            const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
+                                                        u"webflow-acme"_s, u"A browser opens."_s);
+            model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
+            model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
+        }
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY((dialog = overlay(layer)));
+        QTRY_VERIFY(dialog->parentItem()->opacity() == 1.0 && dialog->parentItem()->scale() == 1.0);
+        QTRY_VERIFY(settled());
+        save(u"panel-root-"_s + layer.chopped(5), scheme);
+        // The panel's own body hides the backdrop as well: take away all but the overlays, so
+        // that only the card stands between the backdrop and the picture.
+        for (QQuickItem *part : find(u"panelRoot"_s)->childItems()) {
+            if (!part->objectName().endsWith(u"Layer"))
+                part->setVisible(false);
+        }
+        const QQuickItem *card = dialog->findChild<QQuickItem *>(u"card"_s);
+        QVERIFY(card);
+        // Inside the rounded corners.
+        const QRect inside = QRectF(card->mapToScene({0, 0}), card->size()).toAlignedRect().adjusted(10, 10, -10, -10);
+        // Each picture draws a frame, which moves what still moves.
+        QTRY_VERIFY(m_window->grabWindow().copy(inside) == m_window->grabWindow().copy(inside));
+        const int through = ScreenshotWindow::showsThrough(*m_window, inside);
+        QVERIFY2(through == 0, qPrintable(u"%1 of the card's pixels show what lies under it"_s.arg(through)));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
     void introductionAddsAProjectByTyping_data() { gallery_data(); }

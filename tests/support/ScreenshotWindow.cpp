@@ -108,22 +108,33 @@ bool ScreenshotWindow::show(QSize size)
     return true;
 }
 
-QImage ScreenshotWindow::grab()
+namespace {
+
+QImage settledGrab(QQuickWindow &window)
 {
     // The glass tints apply once the event that set them has been handled: let them, then
     // draw the frame.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    return m_window.grabWindow();
+    return window.grabWindow();
 }
 
-int ScreenshotWindow::showsThrough(const QRect &area)
+} // namespace
+
+QImage ScreenshotWindow::grab()
 {
-    const QColor backdrop = m_window.color();
-    setBackdrop(Qt::black);
-    const QImage overBlack = grab().copy(area);
-    setBackdrop(Qt::white);
-    const QImage overWhite = grab().copy(area);
-    setBackdrop(backdrop);
+    return settledGrab(m_window);
+}
+
+int ScreenshotWindow::showsThrough(QQuickWindow &window, const QRect &area)
+{
+    const auto grabOver = [&window, &area](const QColor &backdrop) {
+        window.setColor(backdrop);
+        return settledGrab(window).copy(area);
+    };
+    const QColor backdrop = window.color();
+    const QImage overBlack = grabOver(Qt::black);
+    const QImage overWhite = grabOver(Qt::white);
+    window.setColor(backdrop);
     int through = 0;
     for (int y = 0; y < area.height(); ++y) {
         for (int x = 0; x < area.width(); ++x)

@@ -69,7 +69,9 @@ public:
     [[nodiscard]] QImage grab();
     /// How many pixels of @p area, in the scene's points, show what lies under the scene: they
     /// differ between the window drawn over black and over white. The backdrop is put back after.
-    [[nodiscard]] int showsThrough(const QRect &area);
+    [[nodiscard]] int showsThrough(const QRect &area) { return showsThrough(m_window, area); }
+    /// The same for a window of its own making, such as the panel's.
+    [[nodiscard]] static int showsThrough(QQuickWindow &window, const QRect &area);
     /// Grabs the window into <build folder>/<stem>-<light|dark>.png.
     [[nodiscard]] bool save(const QString &stem);
 

@@ -80,8 +80,8 @@ Item {
         function test_drawsFillLineAndRing_data() {
             const light = { fill: Qt.rgba(1, 1, 1, 0.28), shadow: Qt.rgba(0, 0, 0, 0.13) };
             const dark = { fill: Qt.rgba(1, 1, 1, 0.05), shadow: Qt.rgba(0, 0, 0, 0.3) };
-            const lightDialog = { fill: KitPalette.panelBase(KitPalette.Light), shadow: Qt.rgba(0, 0, 0, 0) };
-            const darkDialog = { fill: KitPalette.panelBase(KitPalette.Dark), shadow: Qt.rgba(0, 0, 0, 0) };
+            const lightDialog = { fill: KitPalette.popoverFill(KitPalette.Light), shadow: Qt.rgba(0, 0, 0, 0) };
+            const darkDialog = { fill: KitPalette.popoverFill(KitPalette.Dark), shadow: Qt.rgba(0, 0, 0, 0) };
             const lightRim = { fill: Qt.rgba(0, 0, 0, 0), shadow: Qt.rgba(0, 0, 0, 0), border: Qt.rgba(0, 0, 0, 0.10) };
             const darkRim = { fill: Qt.rgba(0, 0, 0, 0), shadow: Qt.rgba(0, 0, 0, 0), border: Qt.rgba(0, 0, 0, 0.72) };
             return [

@@ -83,6 +83,36 @@ Item {
             verify(!boxRing.visible);
         }
 
+        function test_caretBeforeThePlaceholder_data() {
+            return [{ tag: "address", field: "emailField" }, { tag: "code", field: "codeField" }];
+        }
+
+        // In an empty field the caret stands just before the centred placeholder, not inside it;
+        // what is typed is centred.
+        function test_caretBeforeThePlaceholder(data) {
+            const account = PanelTest.newAccount(true);
+            const overlay = createTemporaryObject(overlayComponent, harness, { account: account });
+            if (data.field === "emailField") {
+                findChild(overlay, "emailField").selectAll();
+                keyClick(Qt.Key_Backspace);
+            } else {
+                keyClick(Qt.Key_Return);
+            }
+            const field = findChild(overlay, data.field);
+            tryVerify(() => field.visible && field.activeFocus);
+            compare(field.text, "");
+            const placeholder = findChild(field, "placeholder");
+            verify(placeholder.visible);
+            const sample = placeholder.x + (placeholder.width - placeholder.contentWidth) / 2;
+            const caret = field.cursorRectangle;
+            verify(caret.x + caret.width <= sample + 1 && caret.x >= sample - 4,
+                   "the caret at " + caret.x + ", the placeholder from " + sample + " to " + (sample + placeholder.contentWidth));
+            keyClick(data.field === "emailField" ? "a" : "1");
+            verify(!placeholder.visible);
+            const typed = field.cursorRectangle.x;
+            verify(Math.abs(typed - field.width / 2) < 8, "the caret after one typed character at " + typed);
+        }
+
         // Typed letters and a ninth digit never reach the field; Return verifies only from six
         // digits on; a refused code empties the field.
         function test_codeField() {
