@@ -78,9 +78,18 @@ private slots:
             QTest::addRow("%s check in flight", base.name)
                 << base.status << false << true << false << false << State::pending << "" << "circle.dotted" << ""
                 << false << false << false << Press::nothing;
-            QTest::addRow("%s busy", base.name)
-                << base.status << false << false << true << false << base.state << (pending ? "" : base.label)
-                << base.icon << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+            // The model working on a server shows its last look, disabled; on one that is not
+            // registered (a registration under way, a rename between its steps) the pill waits as
+            // for a removal, rather than look ready to connect it.
+            if (base.status) {
+                QTest::addRow("%s busy", base.name)
+                    << base.status << false << false << true << false << base.state << (pending ? "" : base.label)
+                    << base.icon << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+            } else {
+                QTest::addRow("%s busy", base.name)
+                    << base.status << false << false << true << false << State::pending << "" << "circle.dotted" << ""
+                    << false << false << false << Press::nothing;
+            }
             // While its project is removed the server goes first: whatever its last status, or
             // none once it has gone, the pill waits and offers nothing, never a connect.
             for (const bool unregistering : {false, true}) {
@@ -111,9 +120,10 @@ private slots:
         const bool pending = pill.state == State::pending;
         QCOMPARE(pill.dots, pending);
         QCOMPARE(pill.opacity, pending ? 0.55 : 1.0);
-        // No removal is a check.
-        QCOMPARE(pill.help,
-                 pending && !removing ? QStringLiteral("Checking whether this registered MCP is live") : QString());
+        // Waiting on the model is no check.
+        const bool waitsOnTheModel = removing || (busy && !status);
+        QCOMPARE(pill.help, pending && !waitsOnTheModel ? QStringLiteral("Checking whether this registered MCP is live")
+                                                        : QString());
     }
 
     // "Copied!" replaces the live label with its check mark and no hover icon; a copy that is
