@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "panel/SelectableTextRules.h"
 #include "panel/UnrecognizedCardFace.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using Reason = UnrecognizedServer::Reason;
 using Folder = std::optional<QString>;
@@ -145,6 +148,29 @@ private slots:
         QCOMPARE(UnrecognizedCardRules::face("acme", "", "", "bogus", "").badgeText, QStringLiteral("Unrecognized"));
         QVERIFY(UnrecognizedCardRules::accent(true, KitPalette::Scheme::Light) == KitPalette::systemOrange(KitPalette::Scheme::Light));
         QVERIFY(UnrecognizedCardRules::accent(false, KitPalette::Scheme::Dark) == KitPalette::systemRed(KitPalette::Scheme::Dark));
+    }
+
+    // The card's selectable texts keep each word whole on its line, and a copy gives them back
+    // as they were.
+    void selectableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no hyphen") << u"no URL, transport http"_s << u"no URL, transport http"_s;
+        QTest::newRow("options") << u"npx -y pkg --api-key x"_s << u"npx -\u200Dy pkg -\u200D-\u200Dapi-\u200Dkey x"_s;
+        QTest::newRow("an option first") << u"-k x"_s << u"-\u200Dk x"_s;
+        QTest::newRow("a hyphen before a space or at the end") << u"a - b --"_s << u"a - b -\u200D-"_s;
+        QTest::newRow("a package") << u"@acme/mcp-server --log-level=warn-only"_s
+                                   << u"@acme/mcp-server -\u200D-\u200Dlog-\u200Dlevel=warn-\u200Donly"_s;
+        QTest::newRow("an address") << u"https://my-site.example/mcp?a=-b"_s << u"https://my-site.example/mcp?a=-b"_s;
+    }
+
+    void selectableText()
+    {
+        QFETCH(QString, text);
+        const QString shown = SelectableTextRules::shown(text);
+        QTEST(shown, "shown");
+        QCOMPARE(SelectableTextRules::copied(shown), text);
     }
 };
 
