@@ -17,7 +17,8 @@ Item {
     property color color: KitPalette.ink(KitEnvironment.scheme)
     // The most lines the text takes; a longer text loses its middle.
     property int maximumLineCount: 1
-    // Where a copy goes: the joiners that keep options whole stay out of it.
+    // Where a copy goes: the joiners that keep options whole stay out of it, and a selection
+    // across the cut in its middle gives what was cut out too.
     required property Desktop desktop
     readonly property int factor: Math.round(size) === size ? 1 : 2
 
@@ -30,14 +31,15 @@ Item {
     TextEdit {
         id: glyphs
         objectName: "glyphs"
+        // The text as it is laid out before it is cut to fit.
+        readonly property string shown: SelectableTextRules.shown(root.text)
         width: root.width * root.factor
         scale: 1 / root.factor
         transformOrigin: Item.TopLeft
         readOnly: true
         selectByMouse: true
         textFormat: TextEdit.PlainText
-        text: TextElision.middle(SelectableTextRules.shown(root.text), glyphs.font, glyphs.width,
-                                 root.maximumLineCount, glyphs.wrapMode)
+        text: TextElision.middle(shown, glyphs.font, glyphs.width, root.maximumLineCount, glyphs.wrapMode)
         font.pixelSize: root.size * root.factor
         font.family: root.family !== "" ? root.family : Qt.application.font.family
         color: root.color
@@ -50,7 +52,8 @@ Item {
             if (!event.matches(StandardKey.Copy))
                 return
             if (glyphs.selectedText !== "")
-                root.desktop.copyText(SelectableTextRules.copied(glyphs.selectedText))
+                root.desktop.copyText(SelectableTextRules.copied(glyphs.shown, glyphs.text, glyphs.selectionStart,
+                                                                 glyphs.selectionEnd))
             event.accepted = true
         }
     }

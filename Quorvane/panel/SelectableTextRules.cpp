@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "panel/SelectableTextRules.h"
 
+#include <algorithm>
+
 namespace {
 
-// A joiner rather than a word joiner: it is no character of its own, so a text cut in its middle
-// never loses a joiner alone, and no line breaks after it.
+// A joiner rather than a word joiner: it belongs to the character before it, so a text cut in its
+// middle never loses a joiner alone; and no line breaks after it.
 constexpr QChar joiner(0x200D);
 
 } // namespace
@@ -26,7 +28,23 @@ QString SelectableTextRules::shown(const QString &text)
     return shown;
 }
 
-QString SelectableTextRules::copied(const QString &selection)
+QString SelectableTextRules::copied(const QString &shown, const QString &laidOut, int start, int end)
 {
-    return QString(selection).remove(joiner);
+    start = std::clamp(start, 0, int(laidOut.size()));
+    end = std::clamp(end, start, int(laidOut.size()));
+    QString copy = laidOut.mid(start, end - start);
+    if (laidOut != shown) {
+        // The cut keeps the text's first and last characters around one "…".
+        qsizetype cut = 0;
+        while (cut < laidOut.size() && cut < shown.size() && laidOut.at(cut) == shown.at(cut))
+            ++cut;
+        const QStringView kept = QStringView(laidOut).mid(cut + 1);
+        const bool cutInItsMiddle = cut < laidOut.size() && laidOut.at(cut) == u'…' && shown.size() > cut + kept.size()
+            && QStringView(shown).endsWith(kept);
+        if (cutInItsMiddle && start <= cut && end > cut) {
+            copy = laidOut.mid(start, cut - start) + shown.mid(cut, shown.size() - kept.size() - cut)
+                + laidOut.mid(cut + 1, end - cut - 1);
+        }
+    }
+    return copy.remove(joiner);
 }

@@ -25,6 +25,10 @@ public:
 
     /// The text as it is laid out: a joiner after each hyphen inside a word that starts with one.
     Q_INVOKABLE [[nodiscard]] static QString shown(const QString &text);
-    /// What a copy of the selected part of a shown text gives: that part without the joiners.
-    Q_INVOKABLE [[nodiscard]] static QString copied(const QString &selection);
+    /**
+     * What a copy gives of the characters from `start` to `end` of `laidOut`, which is `shown`
+     * as it is laid out, perhaps cut in its middle around a "…": that part without the joiners,
+     * and where it spans the cut, with the characters cut out in place of the "…".
+     */
+    Q_INVOKABLE [[nodiscard]] static QString copied(const QString &shown, const QString &laidOut, int start, int end);
 };

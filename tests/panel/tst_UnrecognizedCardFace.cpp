@@ -170,7 +170,36 @@ private slots:
         QFETCH(QString, text);
         const QString shown = SelectableTextRules::shown(text);
         QTEST(shown, "shown");
-        QCOMPARE(SelectableTextRules::copied(shown), text);
+        QCOMPARE(SelectableTextRules::copied(shown, shown, 0, int(shown.size())), text);
+    }
+
+    // A copy of a text cut in its middle gives the characters cut out where the selection spans
+    // the cut, and only what it selected elsewhere.
+    void copiedAcrossTheCut_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("laidOut");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("uncut") << u"npx -\u200Dy x"_s << u"npx -\u200Dy x"_s << 4 << 7 << u"-y"_s;
+        QTest::newRow("across the cut") << u"abcdefghij"_s << u"abc…hij"_s << 0 << 7 << u"abcdefghij"_s;
+        QTest::newRow("from the mark") << u"abcdefghij"_s << u"abc…hij"_s << 3 << 5 << u"defgh"_s;
+        QTest::newRow("before the cut") << u"abcdefghij"_s << u"abc…hij"_s << 1 << 3 << u"bc"_s;
+        QTest::newRow("after the cut") << u"abcdefghij"_s << u"abc…hij"_s << 4 << 7 << u"hij"_s;
+        QTest::newRow("an option across the cut") << u"x -\u200D-\u200Dapi-\u200Dkey y"_s << u"x -\u200D-\u200Dap…key y"_s
+                                                  << 0 << 14 << u"x --api-key y"_s;
+        QTest::newRow("a mark of the text's own") << u"a…b"_s << u"a…b"_s << 0 << 3 << u"a…b"_s;
+        QTest::newRow("beyond the text") << u"abc"_s << u"abc"_s << -2 << 9 << u"abc"_s;
+    }
+
+    void copiedAcrossTheCut()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, laidOut);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QTEST(SelectableTextRules::copied(shown, laidOut, start, end), "copied");
     }
 };
 

@@ -31,16 +31,21 @@ Item {
         }
 
         // The name and the endpoint can be selected with the mouse and copied as they read, the
-        // marks that keep the endpoint's words whole left out.
+        // joiners that keep an option whole left out.
         function test_selectable_data() {
+            const url = "https://example.com/a/long/path/that/goes/on/past/its/two/lines/to/show/how/the/endpoint/"
+                      + "line/is/cut/in/its/middle/mcp"
             return [
-                { tag: "name", item: "displayName", shown: "webflow-acme-tools" },
-                { tag: "endpoint", item: "endpoint", shown: "no URL, transport " + command }
+                { tag: "name", item: "displayName", properties: {}, shown: "webflow-acme-tools" },
+                { tag: "endpoint", item: "endpoint", properties: {}, shown: "no URL, transport " + command },
+                // Cut in its middle, the whole address is copied.
+                { tag: "a cut endpoint", item: "endpoint", properties: { url: url, reason: "unexpectedEndpoint" },
+                  shown: url }
             ]
         }
 
         function test_selectable(data) {
-            const made = makeCard({})
+            const made = makeCard(data.properties)
             const glyphs = findChild(findChild(made.card, data.item), "glyphs")
             verify(glyphs.readOnly)
             compare(glyphs.textFormat, TextEdit.PlainText)
