@@ -87,7 +87,12 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
     const ClaudeCLI::RegistryRead read = co_await ClaudeCLI::readRegistry(services.driver);
     if (!self)
         co_return;
-    const auto end = [&state, oldName] { state.setBusy(oldName, false); };
+    bool holdsNewName = false;
+    const auto end = [&state, &holdsNewName, oldName, newName] {
+        state.setBusy(oldName, false);
+        if (holdsNewName)
+            state.setBusy(newName, false);
+    };
     if (read.error) {
         explain(QStringLiteral("Rename not applied: Claude's registry could not be read safely. Try again."));
         end();
@@ -202,6 +207,11 @@ QCoro::Task<> RenameFlow::renameMCP(Project project, QString typed)
         co_return;
     }
 
+    // Renamed, the project's card looks for its new name, which the registry as the model last
+    // read it lacks: the card goes on showing the rename at work, rather than offering to connect
+    // it, until the closing refresh has read it.
+    holdsNewName = true;
+    state.setBusy(newName, true);
     const LocalStore::SaveResult naming = projects.setMCPName(project.id, newName);
     const LocalStore::SaveResult named = co_await projects.landed(naming);
     if (!self)

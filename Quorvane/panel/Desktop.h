@@ -21,7 +21,7 @@ public:
     using QObject::QObject;
 
     /// Replaces the clipboard's content with the plain text.
-    virtual void copyText(const QString &text) = 0;
+    Q_INVOKABLE virtual void copyText(const QString &text) = 0;
     /// Hands the address to the default browser; false when the desktop refuses it.
     virtual bool openUrl(const QUrl &url) = 0;
 };

@@ -38,17 +38,18 @@ McpPill::State McpPill::stateOf(const std::optional<ConnectionStatus> &status, b
 McpPill McpPill::of(const Input &input)
 {
     McpPill pill;
-    // The server is unregistered before its project goes: meanwhile the pill waits beside the
-    // card's spinner rather than offering to connect what the user has just removed.
-    pill.state = input.removing ? State::pending : stateOf(input.status, checking(input));
+    // The server is unregistered before its project goes, and a rename takes the old name away
+    // before the new one lands: meanwhile the pill waits beside the card's spinner rather than
+    // offering to connect what the model is working on.
+    const bool waits = input.removing || (input.busy && !input.status);
+    pill.state = waits ? State::pending : stateOf(input.status, checking(input));
     if (pill.state == State::pending) {
         pill.icon = QStringLiteral("circle.dotted");
         pill.dots = true;
         pill.opacity = 0.55;
-        if (!input.removing)
+        if (!waits)
             pill.help = QStringLiteral("Checking whether this registered MCP is live");
-        pill.enabled = !input.removing && !input.busy && input.status != ConnectionStatus::checking
-            && !checking(input);
+        pill.enabled = !waits && !input.busy && input.status != ConnectionStatus::checking && !checking(input);
         return pill;
     }
     // The live look follows the status itself: a connected server reads live whatever the state.

@@ -101,7 +101,8 @@ GlassCard {
                 opacity: root.hovering || activeFocus || menuHost.opened ? 1 : 0
                 Accessible.name: "Project settings"
                 HoverToolTip {
-                    shown: gear.hovering && !menuHost.opened
+                    objectName: "gearTip"
+                    shown: gear.hovering && gear.enabled && !menuHost.opened
                     text: "Project settings"
                 }
 
@@ -183,6 +184,7 @@ GlassCard {
                 onClicked: controller.pressSchedulePill()
             }
             WebflowProjectButton {
+                objectName: "webflowButton"
                 card: root.card
                 actions: root.actions
                 desktop: root.desktop

@@ -26,7 +26,7 @@ TagFace::Look statusLook(const McpPill &pill)
 TagFace::Look scheduleLook(const SchedulePill &pill)
 {
     return {pill.icon, {}, pill.label, pill.prominentBrand, pill.warning, pill.dots, pill.sizingLabels,
-            1.0, true, {}, pill.accessibilityLabel};
+            pill.opacity, pill.enabled, {}, pill.accessibilityLabel};
 }
 
 } // namespace
@@ -96,8 +96,8 @@ McpPill::Input ProjectCardController::pillInput() const
 
 SchedulePill ProjectCardController::schedulePill() const
 {
-    return SchedulePill::of(
-        {card().upcomingTime, card().publishingSettled, card().publishingConnected, card().publishingLoadedOnce});
+    return SchedulePill::of({card().upcomingTime, card().publishingSettled, card().publishingConnected,
+                             card().publishingLoadedOnce, card().removing});
 }
 
 QString ProjectCardController::issue() const
@@ -164,9 +164,10 @@ void ProjectCardController::copy()
 
 void ProjectCardController::pressSchedulePill()
 {
-    if (project().id.isNull())
+    const SchedulePill pill = schedulePill();
+    if (project().id.isNull() || !pill.enabled)
         return;
-    if (schedulePill().publishingMissing)
+    if (pill.publishingMissing)
         raisePublishingAlert();
     else
         emit scheduleRequested(projectId());

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "panel/SchedulePill.h"
 
+#include "kit/Pill.h"
+
 SchedulePill SchedulePill::of(const Input &input)
 {
     SchedulePill pill;
@@ -16,5 +18,7 @@ SchedulePill SchedulePill::of(const Input &input)
         pill.sizingLabels = {*input.upcomingTime};
     pill.accessibilityLabel = upcoming ? QStringLiteral("Scheduled ") + *input.upcomingTime
                                        : QStringLiteral("Schedule Publish");
+    pill.enabled = !input.removing;
+    pill.opacity = pill.enabled ? 1.0 : Pill::disabledOpacity();
     return pill;
 }

@@ -24,6 +24,8 @@ class SchedulePill
     Q_PROPERTY(bool dots MEMBER dots)
     Q_PROPERTY(QString accessibilityLabel MEMBER accessibilityLabel)
     Q_PROPERTY(bool publishingMissing MEMBER publishingMissing)
+    Q_PROPERTY(bool enabled MEMBER enabled)
+    Q_PROPERTY(qreal opacity MEMBER opacity)
 
 public:
     struct Input
@@ -36,6 +38,8 @@ public:
         bool hasAccess = false;
         /// The store has read the grants at least once.
         bool accessLoadedOnce = false;
+        /// The model is removing the project.
+        bool removing = false;
     };
 
     QString icon;
@@ -48,6 +52,10 @@ public:
     /// A publish is queued, but the settled store says the site cannot be published: a press
     /// raises the publishing alert instead of opening the schedule.
     bool publishingMissing = false;
+    /// A project being removed is scheduled no more.
+    bool enabled = true;
+    /// Dimmed while disabled, as the kit's pills are.
+    qreal opacity = 1.0;
 
     [[nodiscard]] static SchedulePill of(const Input &input);
 

@@ -19,6 +19,8 @@ Item {
     property string folder
     // The model works on the entry.
     property bool isBusy: false
+    // Where a copy of the name or the endpoint goes.
+    required property Desktop desktop
 
     signal requestRemove()
 
@@ -52,7 +54,7 @@ Item {
         RowLayout {
             spacing: 8
 
-            KitText {
+            SelectableText {
                 id: displayName
                 objectName: "displayName"
                 Layout.alignment: Qt.AlignBaseline
@@ -60,7 +62,7 @@ Item {
                 text: card.face.displayName
                 family: "monospace"
                 size: 12.5
-                elide: Text.ElideMiddle
+                desktop: card.desktop
             }
             Rectangle {
                 id: badge
@@ -95,16 +97,15 @@ Item {
             }
         }
 
-        KitText {
+        SelectableText {
             objectName: "endpoint"
             Layout.fillWidth: true
             text: card.face.endpoint
             family: "monospace"
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)
-            wrapMode: Text.WrapAnywhere
             maximumLineCount: 2
-            elide: Text.ElideMiddle
+            desktop: card.desktop
         }
 
         KitText {

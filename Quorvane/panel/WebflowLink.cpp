@@ -21,7 +21,7 @@ QString WebflowLink::accessibilityHint() const
 
 void WebflowLink::press()
 {
-    if (project().id.isNull())
+    if (project().id.isNull() || !pressable())
         return;
     const std::optional<QUrl> designer = link();
     const DesignerLink::Press press = DesignerLink::pressOf(designer.has_value(), connectionStatus());

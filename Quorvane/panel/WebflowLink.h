@@ -20,6 +20,8 @@ class WebflowLink : public ProjectBinding
     Q_PROPERTY(QString help READ help NOTIFY cardChanged)
     Q_PROPERTY(QString accessibilityLabel READ accessibilityLabel NOTIFY cardChanged)
     Q_PROPERTY(QString accessibilityHint READ accessibilityHint NOTIFY cardChanged)
+    /// A press does something: a project being removed is neither opened nor connected again.
+    Q_PROPERTY(bool pressable READ pressable NOTIFY cardChanged)
 
 public:
     using ProjectBinding::ProjectBinding;
@@ -29,6 +31,7 @@ public:
     [[nodiscard]] QString help() const;
     [[nodiscard]] QString accessibilityLabel() const;
     [[nodiscard]] QString accessibilityHint() const;
+    [[nodiscard]] bool pressable() const { return !card().removing; }
 
     /// Opens the Designer, or asks to verify, connect or reconnect the project first.
     Q_INVOKABLE void press();

@@ -16,6 +16,8 @@ PlainButton {
 
     implicitWidth: 23
     implicitHeight: 27
+    enabled: link.pressable
+    opacity: enabled ? 1 : Pill.disabledOpacity
     Accessible.role: Accessible.Button
     Accessible.name: link.accessibilityLabel
     Accessible.description: link.accessibilityHint
@@ -40,10 +42,14 @@ PlainButton {
         Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
     }
 
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    HoverHandler {
+        enabled: button.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
 
     HoverToolTip {
-        shown: button.hovered
+        objectName: "webflowTip"
+        shown: button.hovered && button.enabled
         text: link.help
     }
 

@@ -183,6 +183,7 @@ ListView {
                 transport: row.transport
                 folder: row.folder
                 isBusy: row.busy
+                desktop: systemDesktop
                 onRequestRemove: rows.confirmRemoval(row.key)
             }
         }

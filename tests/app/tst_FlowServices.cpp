@@ -155,12 +155,14 @@ private slots:
         QTest::addColumn<QStringList>("registered");
         QTest::addColumn<QString>("issue");      // the project's issue afterwards
         QTest::addColumn<QStringList>("logged"); // "area: message" lines of the error log
+        QTest::addColumn<QStringList>("marked"); // the names marked busy, in order
 
-        QTest::newRow("renamed") << false << kNew << QStringList{kNew} << "" << QStringList{};
+        // Renamed, the project is busy under its new name too until the flow ends.
+        QTest::newRow("renamed") << false << kNew << QStringList{kNew} << "" << QStringList{} << QStringList{kOld, kNew};
         QTest::newRow("old registration stays")
             << true << kOld << QStringList{kOld}
             << "Rename not applied: the old registration couldn't be removed. Error: server is busy"
-            << QStringList{QStringLiteral("rename: Error: server is busy")};
+            << QStringList{QStringLiteral("rename: Error: server is busy")} << QStringList{kOld};
     }
 
     void aRenameRunsOnTheServicesAlone()
@@ -196,7 +198,7 @@ private slots:
         QVERIFY(!after->registryIntent);
         QCOMPARE(services.connections.connections().keys(), QStringList{name});
         QCOMPARE(services.connections.connections().value(name).addedAt, meta.addedAt);
-        QCOMPARE(state.marked, QStringList{kOld});
+        QTEST(state.marked, "marked");
         QVERIFY(state.busy().isEmpty());
         QCOMPARE(state.refreshes, QList<bool>{true});
         QStringList entries;

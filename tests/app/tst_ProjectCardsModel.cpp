@@ -40,6 +40,21 @@ ShownCard shownCard(const ProjectCardsModel &model, const QUuid &projectId)
     return {controller.busy(), controller.mcpPill()};
 }
 
+/// The cards of the model's projects, following the project store as the panel's list does.
+struct FollowingCards
+{
+    explicit FollowingCards(AppModel &model)
+    {
+        cards.setSource(&model);
+        cards.update(model.projectStore().projects());
+        QObject::connect(&model.projectStore(), &ProjectStore::projectsChanged, &cards,
+                         [&cards = cards, &model] { cards.update(model.projectStore().projects()); });
+    }
+
+    ProjectCardsModel cards;
+    QAbstractItemModelTester tester{&cards, QAbstractItemModelTester::FailureReportingMode::QtTest};
+};
+
 } // namespace
 
 // The projects as their cards show them: typed data per row, read from the model's stores and
@@ -209,14 +224,10 @@ private slots:
         rig.writeRegistry(ModelRig::registry({acme, blog}));
         AppModel &model = rig.build();
         const Project project = rig.addProject(QStringLiteral("Acme"));
-        const Project other = rig.addProject(QStringLiteral("Acme Blog"));
+        (void)rig.addProject(QStringLiteral("Acme Blog"));
         QVERIFY(rig.refreshed());
-        ProjectCardsModel cards;
-        QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        cards.setSource(&model);
-        cards.update({project, other});
-        QObject::connect(&model.projectStore(), &ProjectStore::projectsChanged, &cards,
-                         [&] { cards.update(model.projectStore().projects()); });
+        FollowingCards following(model);
+        const ProjectCardsModel &cards = following.cards;
         QCOMPARE(shownCard(cards, project.id).pill.label, QStringLiteral("MCP Live"));
         // The refresh after the unregistering waits on the other server's live check.
         FakeClaude::Reply held{"Status: ✔ Connected\n", {}, 0, false, std::nullopt};
@@ -247,6 +258,57 @@ private slots:
         QCoro::waitFor(std::move(removing));
         QVERIFY(!rig.project(acme));
         QCOMPARE(cards.rowCount(), all ? 0 : 1);
+    }
+
+    void aCardWaitsThroughItsRename_data()
+    {
+        QTest::addColumn<bool>("refreshMeanwhile");
+        QTest::newRow("a refresh between its commands") << true;
+        QTest::newRow("only its closing refresh") << false;
+    }
+
+    // A rename takes the old registration away before the new one lands and the project takes
+    // its name, and the registry as the model read it holds neither name of the project for a
+    // while: the card, still working, waits rather than offering to connect the server.
+    void aCardWaitsThroughItsRename()
+    {
+        QFETCH(bool, refreshMeanwhile);
+        ModelRig rig;
+        const QString acme = QStringLiteral("webflow-acme");
+        const QString studio = QStringLiteral("webflow-acme-studio");
+        rig.writeRegistry(ModelRig::registry({acme}));
+        AppModel &model = rig.build();
+        const Project project = rig.addProject(QStringLiteral("Acme"));
+        QVERIFY(rig.refreshed());
+        FollowingCards following(model);
+        const ProjectCardsModel &cards = following.cards;
+        rig.answerRemoval(acme);
+        // The new registration is written, and the command waits before it ends.
+        FakeClaude::Reply held{"Added HTTP MCP server\n", {}, 0, false, std::nullopt};
+        held.awaitsGrant = true;
+        rig.claude.answer(QStringLiteral("mcp add"), held);
+        // Every look of the card's pill while the rename runs.
+        QList<McpPill> shown;
+        QObject::connect(&cards, &QAbstractItemModel::dataChanged, &cards,
+                         [&] { shown.append(shownCard(cards, project.id).pill); });
+
+        QCoro::Task<> renaming = model.renamer().renameMCP(project, QStringLiteral("acme studio"));
+        QTRY_VERIFY(rig.registeredNames() == QStringList{studio});
+        if (refreshMeanwhile) {
+            QVERIFY(rig.refreshed());
+            QVERIFY(!model.connection(acme));
+            const ShownCard card = shownCard(cards, project.id);
+            QVERIFY(card.busy);
+            QVERIFY(!card.pill.enabled);
+            QCOMPARE(card.pill.state, McpPill::State::pending);
+        }
+        rig.claude.completeGrant();
+        QCoro::waitFor(std::move(renaming));
+        QCOMPARE(rig.project(studio)->id, project.id);
+        QVERIFY(!shown.isEmpty());
+        for (const McpPill &pill : std::as_const(shown))
+            QVERIFY2(pill.state != McpPill::State::unregistered, qPrintable(pill.label));
+        QCOMPARE(shownCard(cards, project.id).pill.state, McpPill::State::live);
     }
 };
 

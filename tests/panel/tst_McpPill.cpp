@@ -78,9 +78,18 @@ private slots:
             QTest::addRow("%s check in flight", base.name)
                 << base.status << false << true << false << false << State::pending << "" << "circle.dotted" << ""
                 << false << false << false << Press::nothing;
-            QTest::addRow("%s busy", base.name)
-                << base.status << false << false << true << false << base.state << (pending ? "" : base.label)
-                << base.icon << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+            // The model working on a server shows its last look, disabled; on one that is not
+            // registered (a registration under way, a rename between its steps) the pill waits as
+            // for a removal, rather than look ready to connect it.
+            if (base.status) {
+                QTest::addRow("%s busy", base.name)
+                    << base.status << false << false << true << false << base.state << (pending ? "" : base.label)
+                    << base.icon << base.hoverIcon << base.warning << base.brand << false << Press::nothing;
+            } else {
+                QTest::addRow("%s busy", base.name)
+                    << base.status << false << false << true << false << State::pending << "" << "circle.dotted" << ""
+                    << false << false << false << Press::nothing;
+            }
             // While its project is removed the server goes first: whatever its last status, or
             // none once it has gone, the pill waits and offers nothing, never a connect.
             for (const bool unregistering : {false, true}) {
@@ -111,9 +120,10 @@ private slots:
         const bool pending = pill.state == State::pending;
         QCOMPARE(pill.dots, pending);
         QCOMPARE(pill.opacity, pending ? 0.55 : 1.0);
-        // No removal is a check.
-        QCOMPARE(pill.help,
-                 pending && !removing ? QStringLiteral("Checking whether this registered MCP is live") : QString());
+        // Waiting on the model is no check.
+        const bool waitsOnTheModel = removing || (busy && !status);
+        QCOMPARE(pill.help, pending && !waitsOnTheModel ? QStringLiteral("Checking whether this registered MCP is live")
+                                                        : QString());
     }
 
     // "Copied!" replaces the live label with its check mark and no hover icon; a copy that is
@@ -151,6 +161,7 @@ private slots:
         QTest::addColumn<bool>("settled");
         QTest::addColumn<bool>("access");
         QTest::addColumn<bool>("loadedOnce");
+        QTest::addColumn<bool>("removing");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("brand");
@@ -159,19 +170,27 @@ private slots:
         QTest::addColumn<QString>("accessibility");
         const std::optional<QString> none;
         const std::optional<QString> time = QStringLiteral("Mar 4 · 9:30 AM");
-        QTest::newRow("nothing queued") << none << true << false << true << "clock" << "Schedule Publish" << false
-                                        << false << false << "Schedule Publish";
-        QTest::newRow("nothing queued, access unknown") << none << false << false << false << "clock"
+        QTest::newRow("nothing queued") << none << true << false << true << false << "clock" << "Schedule Publish"
+                                        << false << false << false << "Schedule Publish";
+        QTest::newRow("nothing queued, access unknown") << none << false << false << false << false << "clock"
                                                         << "Schedule Publish" << false << false << false
                                                         << "Schedule Publish";
-        QTest::newRow("queued with access") << time << true << true << true << "clock" << *time << true << false
-                                            << false << "Scheduled Mar 4 · 9:30 AM";
-        QTest::newRow("queued, access missing") << time << true << false << true << "exclamationmark.triangle.fill"
-                                                 << *time << false << true << false << "Scheduled Mar 4 · 9:30 AM";
-        QTest::newRow("queued, access not loaded yet") << time << false << false << false << "clock" << *time << true
-                                                       << false << true << "Scheduled Mar 4 · 9:30 AM";
-        QTest::newRow("queued, store checking again") << time << false << false << true << "clock" << *time << true
-                                                      << false << false << "Scheduled Mar 4 · 9:30 AM";
+        QTest::newRow("queued with access") << time << true << true << true << false << "clock" << *time << true
+                                            << false << false << "Scheduled Mar 4 · 9:30 AM";
+        QTest::newRow("queued, access missing") << time << true << false << true << false
+                                                << "exclamationmark.triangle.fill" << *time << false << true << false
+                                                << "Scheduled Mar 4 · 9:30 AM";
+        QTest::newRow("queued, access not loaded yet") << time << false << false << false << false << "clock" << *time
+                                                       << true << false << true << "Scheduled Mar 4 · 9:30 AM";
+        QTest::newRow("queued, store checking again") << time << false << false << true << false << "clock" << *time
+                                                      << true << false << false << "Scheduled Mar 4 · 9:30 AM";
+        // A project being removed keeps its pill's look, dimmed and disabled.
+        QTest::newRow("nothing queued, removing") << none << true << false << true << true << "clock"
+                                                  << "Schedule Publish" << false << false << false
+                                                  << "Schedule Publish";
+        QTest::newRow("queued, access missing, removing") << time << true << false << true << true
+                                                          << "exclamationmark.triangle.fill" << *time << false << true
+                                                          << false << "Scheduled Mar 4 · 9:30 AM";
     }
 
     void schedulePill()
@@ -180,7 +199,8 @@ private slots:
         QFETCH(bool, settled);
         QFETCH(bool, access);
         QFETCH(bool, loadedOnce);
-        const SchedulePill pill = SchedulePill::of({time, settled, access, loadedOnce});
+        QFETCH(bool, removing);
+        const SchedulePill pill = SchedulePill::of({time, settled, access, loadedOnce, removing});
         QTEST(pill.icon, "icon");
         QTEST(pill.label, "label");
         QTEST(pill.prominentBrand, "brand");
@@ -189,6 +209,8 @@ private slots:
         QTEST(pill.dots, "dots");
         QTEST(pill.accessibilityLabel, "accessibility");
         QCOMPARE(pill.sizingLabels, time ? QStringList{*time} : QStringList());
+        QCOMPARE(pill.enabled, !removing);
+        QCOMPARE(pill.opacity, removing ? 0.55 : 1.0);
     }
 
     // The pills' colours: a warning wins over the brand look, and the capsule deepens under the

@@ -164,6 +164,28 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // An entry's name and endpoint, selected, read in both schemes.
+    void selectedText()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        CardsScene scene(scheme);
+        QVERIFY2(scene.show(), qPrintable(scene.shot.errors()));
+        QQuickItem *card = ItemTree::first(scene.shot.item(), [](const QQuickItem *item) {
+            return item->property("name").toString() == u"filesystem"_s;
+        });
+        QVERIFY(card);
+        for (const QString &name : {u"displayName"_s, u"endpoint"_s}) {
+            QQuickItem *glyphs = ItemTree::named(ItemTree::named(card, name), u"glyphs"_s);
+            QVERIFY(glyphs);
+            QVERIFY(QMetaObject::invokeMethod(glyphs, "selectAll"));
+            QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
+        }
+        QVERIFY2(scene.shot.save(u"panel-cards-selected"_s), qPrintable(scene.shot.errors()));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    void selectedText_data() { gallery_data(); }
+
     void tooltip_data()
     {
         QTest::addColumn<KitPalette::Scheme>("scheme");

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "PanelFixture.h"
 #include "panel/ProjectCardController.h"
+#include "panel/WebflowLink.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>
@@ -215,6 +216,42 @@ private slots:
         QCOMPARE(fixture.actions()->confirms().isEmpty() && fixture.actions()->calls().isEmpty(), !offered);
     }
 
+    // The schedule pill and the Webflow button of a project being removed are disabled, and a
+    // press that arrives anyway does nothing.
+    void pressesWhileRemoving_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("removing");
+        for (const char *control : {"schedule pill", "Webflow button"}) {
+            QTest::addRow("%s", control) << QString::fromLatin1(control) << false;
+            QTest::addRow("%s, removing", control) << QString::fromLatin1(control) << true;
+        }
+    }
+
+    void pressesWhileRemoving()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, removing);
+        PanelFixture fixture;
+        const QString id = fixture.addProject("Acme", "webflow-acme");
+        auto card = cardFor(fixture, id);
+        WebflowLink link;
+        link.setActions(fixture.actions());
+        link.setDesktop(fixture.desktop());
+        fixture.follow(link, id);
+        QSignalSpy scheduled(card.get(), &ProjectCardController::scheduleRequested);
+        if (removing)
+            fixture.setProperty("removing", QStringList{u"webflow-acme"_s});
+        QCOMPARE(card->schedulePill().enabled, !removing);
+        QCOMPARE(card->scheduleFace()->enabled(), !removing);
+        QCOMPARE(link.pressable(), !removing);
+        if (control == u"schedule pill")
+            card->pressSchedulePill();
+        else
+            link.press();
+        QCOMPARE(scheduled.size() + fixture.actions()->confirmCount(), removing ? 0 : 1);
+    }
+
     void removeAsksWithTheModelsDescription()
     {
         PanelFixture fixture;
@@ -340,7 +377,8 @@ private slots:
         QTest::newRow("checking") << u"checking"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("status") << u"status"_s << QStringList{u"mcpPill"_s};
         QTest::newRow("busy") << u"busy"_s << QStringList{u"mcpPill"_s, u"busy"_s};
-        QTest::newRow("removing") << u"removing"_s << QStringList{u"mcpPill"_s, u"busy"_s, u"offersMenu"_s};
+        QTest::newRow("removing") << u"removing"_s
+                                  << QStringList{u"mcpPill"_s, u"schedulePill"_s, u"busy"_s, u"offersMenu"_s};
         QTest::newRow("issue") << u"issue"_s << QStringList{u"issue"_s, u"hasIssue"_s, u"canRecover"_s, u"issueHint"_s};
         QTest::newRow("copied") << u"copied"_s << QStringList{u"mcpPill"_s, u"copied"_s, u"copyResetInterval"_s};
     }

@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
+#include "panel/SelectableTextRules.h"
 #include "panel/UnrecognizedCardFace.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using Reason = UnrecognizedServer::Reason;
 using Folder = std::optional<QString>;
@@ -148,6 +151,58 @@ private slots:
                  QStringLiteral("https://ada:\u2039redacted\u203A@h.example/mcp?api_key=\u2039redacted\u203A"));
         QVERIFY(UnrecognizedCardRules::accent(true, KitPalette::Scheme::Light) == KitPalette::systemOrange(KitPalette::Scheme::Light));
         QVERIFY(UnrecognizedCardRules::accent(false, KitPalette::Scheme::Dark) == KitPalette::systemRed(KitPalette::Scheme::Dark));
+    }
+
+    // The card's selectable texts keep each word whole on its line, and a copy gives them back
+    // as they were.
+    void selectableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no hyphen") << u"no URL, transport http"_s << u"no URL, transport http"_s;
+        QTest::newRow("options") << u"npx -y pkg --api-key x"_s << u"npx -\u200Dy pkg -\u200D-\u200Dapi-\u200Dkey x"_s;
+        QTest::newRow("an option first") << u"-k x"_s << u"-\u200Dk x"_s;
+        QTest::newRow("a hyphen before a space or at the end") << u"a - b --"_s << u"a - b -\u200D-"_s;
+        QTest::newRow("a package") << u"@acme/mcp-server --log-level=warn-only"_s
+                                   << u"@acme/mcp-server -\u200D-\u200Dlog-\u200Dlevel=warn-\u200Donly"_s;
+        QTest::newRow("an address") << u"https://my-site.example/mcp?a=-b"_s << u"https://my-site.example/mcp?a=-b"_s;
+    }
+
+    void selectableText()
+    {
+        QFETCH(QString, text);
+        const QString shown = SelectableTextRules::shown(text);
+        QTEST(shown, "shown");
+        QCOMPARE(SelectableTextRules::copied(shown, shown, 0, int(shown.size())), text);
+    }
+
+    // A copy of a text cut in its middle gives the characters cut out where the selection spans
+    // the cut, and only what it selected elsewhere.
+    void copiedAcrossTheCut_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("laidOut");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("uncut") << u"npx -\u200Dy x"_s << u"npx -\u200Dy x"_s << 4 << 7 << u"-y"_s;
+        QTest::newRow("across the cut") << u"abcdefghij"_s << u"abc…hij"_s << 0 << 7 << u"abcdefghij"_s;
+        QTest::newRow("from the mark") << u"abcdefghij"_s << u"abc…hij"_s << 3 << 5 << u"defgh"_s;
+        QTest::newRow("before the cut") << u"abcdefghij"_s << u"abc…hij"_s << 1 << 3 << u"bc"_s;
+        QTest::newRow("after the cut") << u"abcdefghij"_s << u"abc…hij"_s << 4 << 7 << u"hij"_s;
+        QTest::newRow("an option across the cut") << u"x -\u200D-\u200Dapi-\u200Dkey y"_s << u"x -\u200D-\u200Dap…key y"_s
+                                                  << 0 << 14 << u"x --api-key y"_s;
+        QTest::newRow("a mark of the text's own") << u"a…b"_s << u"a…b"_s << 0 << 3 << u"a…b"_s;
+        QTest::newRow("beyond the text") << u"abc"_s << u"abc"_s << -2 << 9 << u"abc"_s;
+    }
+
+    void copiedAcrossTheCut()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, laidOut);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QTEST(SelectableTextRules::copied(shown, laidOut, start, end), "copied");
     }
 };
 

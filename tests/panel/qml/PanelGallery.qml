@@ -47,6 +47,7 @@ Item {
 
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "acme tools"
             url: "https://mcp.webflow.com/mcp"
             transport: "http"
@@ -54,12 +55,14 @@ Item {
         }
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "filesystem"
-            transport: "stdio"
+            transport: "stdio: npx -y @acme/mcp-server-filesystem --api-key \u2039redacted\u203A /home/ada/sites"
             reason: "transportNotHTTP"
         }
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "webflow-legacy"
             url: "https://example.com/a/long/path/that/goes/on/past/its/two/lines/to/show/how/the/endpoint/line/is/cut/in/its/middle/mcp"
             reason: "unexpectedEndpoint"
@@ -67,6 +70,7 @@ Item {
         }
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "webflow-acme"
             url: "https://mcp.webflow.com/mcp"
             reason: "localScopeShadow"
@@ -74,6 +78,7 @@ Item {
         }
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "webflow-client"
             url: "https://mcp.webflow.com/mcp"
             reason: "projectScoped"
@@ -81,6 +86,7 @@ Item {
         }
         UnrecognizedCard {
             width: parent.width
+            desktop: gallery.fixture.desktop
             name: "tessavine-beta-acme"
             url: "https://mcp.webflow.com/mcp"
             reason: "foreignLane"

@@ -15,6 +15,7 @@ Item {
     Component { id: fixtureType; PanelFixture {} }
     Component { id: cardType; ProjectCard { width: 360 } }
     Component { id: plain; Text { font.pixelSize: 17 } }
+    Component { id: signalSpy; SignalSpy {} }
 
     TestCase {
         name: "ProjectCard"
@@ -294,19 +295,38 @@ Item {
         }
 
         // While its project is removed, the card works on it: its server goes before the card
-        // does, and meanwhile the card waits instead of offering to connect it again.
+        // does, and meanwhile the card waits instead of offering to connect it again, to schedule
+        // it or to open it; its disabled buttons show no tips.
         function test_removingCard() {
             const made = makeCard("Acme", "")
             const pill = findChild(made.card, "statusPill")
+            const schedule = findChild(made.card, "schedulePill")
+            const webflow = findChild(made.card, "webflowButton")
+            const gear = findChild(made.card, "gear")
             const spinner = findChild(made.card, "busySpinner")
+            const scheduled = createTemporaryObject(signalSpy, root, { target: made.card, signalName: "schedule" })
             compare(pill.face.label, "Connect to Claude")
+            mouseMove(gear, gear.width / 2, gear.height / 2)
+            tryCompare(findChild(gear, "gearTip"), "shown", true)
             made.fixture.removing = ["webflow-acme"]
             verify(spinner.visible)
             verify(pill.face.dots)
             verify(!findChild(pill, "tagLabel").visible)
-            verify(!pill.enabled)
-            mouseClick(pill)
+            verify(!gear.enabled)
+            for (const control of [pill, schedule, webflow]) {
+                verify(!control.enabled, control.objectName)
+                verify(control.opacity < 1, control.objectName)
+            }
+            verify(!findChild(gear, "gearTip").shown)
+            mouseMove(webflow, webflow.width / 2, webflow.height / 2)
+            verify(!findChild(webflow, "webflowTip").shown)
+            mouseMove(gear, gear.width / 2, gear.height / 2)
+            verify(!findChild(gear, "gearTip").shown)
+            for (const control of [pill, schedule, webflow])
+                mouseClick(control)
             compare(made.fixture.actions.calls, [])
+            compare(made.fixture.actions.confirmCount, 0)
+            compare(scheduled.count, 0)
         }
 
         // A card being removed offers nothing: its gear does not open, and a menu that showed as
