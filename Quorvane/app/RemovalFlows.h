@@ -124,6 +124,8 @@ private:
     /// Shows why a registration was not removed: a line of a running batch's open sheet, else an
     /// error sheet of its own.
     void reportRemovalFailure(const QString &name, const QString &message);
+    /// Removes a connection's metadata once its registration is gone; true when that is on disk.
+    QCoro::Task<bool> forgetMetadata(QString name);
     /// Registers a name again after its project could not be removed, with fresh metadata; true
     /// when it is registered again.
     QCoro::Task<bool> registerAgain(QString name);
