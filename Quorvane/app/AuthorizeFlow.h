@@ -34,7 +34,21 @@ public:
     /// One connection's work inside a batch, given the name and the batch's activity id.
     using BatchStep = std::function<QCoro::Task<ActivitySheet::Outcome>(QString name, QUuid activityId)>;
 
+    /// How the connections of a batch ended, for its summary.
+    struct BatchCounts
+    {
+        qsizetype done = 0;
+        qsizetype attention = 0;
+        qsizetype failed = 0;
+        /// Stopped by the user's cancel with nothing to show for it.
+        qsizetype cancelled = 0;
+        bool stoppedEarly = false;
+    };
+
     explicit AuthorizeFlow(FlowServices services, ModelState &state, QObject *parent = nullptr);
+
+    /// The summary of a batch: "3 authorized, 1 needs attention, 1 failed, 1 cancelled, stopped early".
+    [[nodiscard]] static QString batchSummary(const QString &verb, const BatchCounts &counts);
 
     [[nodiscard]] ScopeVerification &scope() { return m_scope; }
 
