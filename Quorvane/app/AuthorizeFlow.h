@@ -66,13 +66,13 @@ public:
     /// Asks to move a project to the site its connection now verifies.
     void moveProject(const Project &project);
     /// The project card's "Move": `moveProject` for the project with that id.
-    Q_INVOKABLE void moveProjectWithId(const QUuid &projectId);
+    void moveProjectWithId(const QUuid &projectId);
 
     /// Works through the names one at a time in one sheet and ends with a summary of the outcomes.
     QCoro::Task<> runBatch(ActivitySheet::Kind kind, QString title, QString verb, QString note, QStringList names,
                            BatchStep step);
     /// "Connect All MCPs": authorizes every connection that needs it, one consent flow at a time.
-    Q_INVOKABLE void connectAll();
+    void connectAll();
     /// The connections whose live status asks for authorization, in list order.
     [[nodiscard]] QStringList connectionsNeedingAuth() const;
     [[nodiscard]] bool isBatchRunning() const { return m_isBatchRunning; }
