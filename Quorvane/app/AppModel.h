@@ -238,7 +238,7 @@ public:
     /// Reading Claude's registry, the live status checks and the claude installation.
     [[nodiscard]] RegistryRefresh &refresher() { return m_refresher; }
     /// The how-to card: shows the intro wizard.
-    Q_INVOKABLE void openIntro();
+    void openIntro();
     [[nodiscard]] UserDefaults &defaults() { return m_defaults; }
     /// What the scheduling screens read of the model beside the schedule store.
     [[nodiscard]] AppSchedulingContext &schedulingContext() { return m_schedulingContext; }
@@ -277,10 +277,10 @@ public:
 
     /// The sites that hold publishing state of any kind while no project claims them (by its site,
     /// or by the directory record that lists its server), in the order of their shown names.
-    Q_INVOKABLE [[nodiscard]] QStringList knownSiteIDs() const;
+    [[nodiscard]] QStringList knownSiteIDs() const;
     /// The name a site is shown and sorted under: the directory's custom or Webflow name, else
     /// the name the backend reported, else the id.
-    Q_INVOKABLE [[nodiscard]] QString siteDisplayName(const QString &siteId) const;
+    [[nodiscard]] QString siteDisplayName(const QString &siteId) const;
 
     /**
      * What the first showing of the panel does: the first-run defaults (start at login once, the
@@ -305,7 +305,7 @@ public:
     Q_INVOKABLE void recheckClaudeAuth();
     /// A short plain-text summary of the state for a support e-mail: the address to send it to,
     /// one fact per line, and a prompt for the user's own words. Names no path, server or e-mail.
-    Q_INVOKABLE [[nodiscard]] QString diagnosticsReport() const;
+    [[nodiscard]] QString diagnosticsReport() const;
 
     [[nodiscard]] bool isLoading() const { return m_refresher.isLoading(); }
     [[nodiscard]] const std::optional<QString> &loadError() const { return m_refresher.loadError(); }
@@ -322,7 +322,7 @@ public:
     [[nodiscard]] bool launchAtLogin() const { return m_launchAtLogin; }
     /// Turns the login item around from what the desktop now says, whatever the toggle showed, so
     /// the toggle follows a change made in the desktop's settings.
-    Q_INVOKABLE void setLaunchAtLogin();
+    void setLaunchAtLogin();
     void setPanelIsOpen(bool open);
 
     /// Hands the kit's services to `engine`; call before it loads any view. The engine must not

@@ -28,23 +28,24 @@ const QString kAuthorizingNote = QStringLiteral(
 const QString kBatchNote = QStringLiteral("One browser consent flow at a time. In each, tick only that client's own "
                                           "site. Dismiss this to stop the run after the current connection.");
 
-/// The summary of a batch: "3 authorized, 1 needs attention, 1 failed, stopped early".
-QString batchSummary(const QString &verb, qsizetype done, qsizetype attention, qsizetype failed, bool stoppedEarly)
+} // namespace
+
+QString AuthorizeFlow::batchSummary(const QString &verb, const BatchCounts &counts)
 {
     QStringList pieces;
-    if (done > 0)
-        pieces.append(QString::number(done) + u' ' + verb);
-    if (attention > 0)
-        pieces.append(QString::number(attention) + QStringLiteral(" need") + (attention == 1 ? QStringLiteral("s") : QString())
-                      + QStringLiteral(" attention"));
-    if (failed > 0)
-        pieces.append(QString::number(failed) + QStringLiteral(" failed"));
-    if (stoppedEarly)
+    if (counts.done > 0)
+        pieces.append(QString::number(counts.done) + u' ' + verb);
+    if (counts.attention > 0)
+        pieces.append(QString::number(counts.attention) + QStringLiteral(" need")
+                      + (counts.attention == 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" attention"));
+    if (counts.failed > 0)
+        pieces.append(QString::number(counts.failed) + QStringLiteral(" failed"));
+    if (counts.cancelled > 0)
+        pieces.append(QString::number(counts.cancelled) + QStringLiteral(" cancelled"));
+    if (counts.stoppedEarly)
         pieces.append(QStringLiteral("stopped early"));
     return pieces.join(QStringLiteral(", "));
 }
-
-} // namespace
 
 AuthorizeFlow::AuthorizeFlow(FlowServices services, ModelState &state, QObject *parent)
     : QObject(parent)
@@ -260,6 +261,7 @@ QCoro::Task<> AuthorizeFlow::runBatch(ActivitySheet::Kind kind, QString title, Q
     QStringList done;
     QStringList attention;
     QStringList failed;
+    qsizetype cancelledCount = 0;
     qsizetype processed = 0;
     QPointer<AuthorizeFlow> alive(this);
     while (processed < total) {
@@ -273,13 +275,17 @@ QCoro::Task<> AuthorizeFlow::runBatch(ActivitySheet::Kind kind, QString title, Q
         const Outcome outcome = co_await step(name, id);
         if (!alive)
             co_return;
+        const bool cancelled = activity.isCancelled(id);
+        // A command that finished all the same before the cancel reached it counts as it ended.
         if (outcome == Outcome::success)
             done.append(name);
         else if (outcome == Outcome::warning)
             attention.append(name);
+        else if (cancelled)
+            ++cancelledCount;
         else
             failed.append(name);
-        if (activity.isCancelled(id))
+        if (cancelled)
             break;
         ++processed;
     }
@@ -290,7 +296,8 @@ QCoro::Task<> AuthorizeFlow::runBatch(ActivitySheet::Kind kind, QString title, Q
         co_return;
     }
     activity.forget(id);
-    const QString summary = batchSummary(verb, done.size(), attention.size(), failed.size(), processed != total);
+    const QString summary =
+        batchSummary(verb, {done.size(), attention.size(), failed.size(), cancelledCount, processed != total});
     activity.setTitle(id, summary);
     QString closing = u'\n' + summary + u'\n';
     for (const QString &name : std::as_const(attention))

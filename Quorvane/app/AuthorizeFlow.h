@@ -34,7 +34,21 @@ public:
     /// One connection's work inside a batch, given the name and the batch's activity id.
     using BatchStep = std::function<QCoro::Task<ActivitySheet::Outcome>(QString name, QUuid activityId)>;
 
+    /// How the connections of a batch ended, for its summary.
+    struct BatchCounts
+    {
+        qsizetype done = 0;
+        qsizetype attention = 0;
+        qsizetype failed = 0;
+        /// Stopped by the user's cancel with nothing to show for it.
+        qsizetype cancelled = 0;
+        bool stoppedEarly = false;
+    };
+
     explicit AuthorizeFlow(FlowServices services, ModelState &state, QObject *parent = nullptr);
+
+    /// The summary of a batch: "3 authorized, 1 needs attention, 1 failed, 1 cancelled, stopped early".
+    [[nodiscard]] static QString batchSummary(const QString &verb, const BatchCounts &counts);
 
     [[nodiscard]] ScopeVerification &scope() { return m_scope; }
 
@@ -52,13 +66,13 @@ public:
     /// Asks to move a project to the site its connection now verifies.
     void moveProject(const Project &project);
     /// The project card's "Move": `moveProject` for the project with that id.
-    Q_INVOKABLE void moveProjectWithId(const QUuid &projectId);
+    void moveProjectWithId(const QUuid &projectId);
 
     /// Works through the names one at a time in one sheet and ends with a summary of the outcomes.
     QCoro::Task<> runBatch(ActivitySheet::Kind kind, QString title, QString verb, QString note, QStringList names,
                            BatchStep step);
     /// "Connect All MCPs": authorizes every connection that needs it, one consent flow at a time.
-    Q_INVOKABLE void connectAll();
+    void connectAll();
     /// The connections whose live status asks for authorization, in list order.
     [[nodiscard]] QStringList connectionsNeedingAuth() const;
     [[nodiscard]] bool isBatchRunning() const { return m_isBatchRunning; }

@@ -149,7 +149,7 @@ public:
     [[nodiscard]] qint64 scheduleFocusRequest() const { return m_scheduleFocusRequest; }
     [[nodiscard]] const std::optional<QUuid> &scheduleFocusEventID() const { return m_scheduleFocusEventID; }
     /// Leaving the publish history: the event it focused is spent.
-    Q_INVOKABLE void clearScheduleFocusEvent() { setScheduleFocusEventID(std::nullopt); }
+    void clearScheduleFocusEvent() { setScheduleFocusEventID(std::nullopt); }
 
     // --- OAuth-cancellation notices ------------------------------------------------------------
 
@@ -184,13 +184,13 @@ public:
     /// whatever its age; for a replaced request the pending one is completed instead.
     Q_INVOKABLE void finishSignIn(const QUuid &requestID);
     /// Runs the pending request's continuation once the account is signed in, if it is fresh.
-    Q_INVOKABLE void completePendingSignIn();
+    void completePendingSignIn();
     /// The sheet's Cancel: the request goes without its continuation.
     Q_INVOKABLE void dismissSignIn();
     /// Signs out; a server that could not be reached leaves a notice.
     QCoro::Task<> signOut();
     /// signOut() for the panel, which cannot wait.
-    Q_INVOKABLE void startSignOut();
+    void startSignOut();
 
 signals:
     void signInChanged();

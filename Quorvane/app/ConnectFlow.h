@@ -59,7 +59,7 @@ public:
      */
     QCoro::Task<> connectProject(Project project, bool reauthenticate, bool confirmed);
     /// The card's Connect (and with `reauthenticate`, Re-authenticate) for the project with that id.
-    Q_INVOKABLE void connectProjectWithId(const QUuid &projectId, bool reauthenticate);
+    void connectProjectWithId(const QUuid &projectId, bool reauthenticate);
 
     /// The message of the re-authenticate question for the status the inspection found.
     [[nodiscard]] static QString reauthenticateMessage(ConnectionStatus status);

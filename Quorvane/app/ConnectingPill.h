@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE void show(const QString &title) override;
     /// Turns a pill on screen into the success, which closes itself `successShownFor` later.
     /// False, changing nothing, when the pill is suppressed or not on screen.
-    Q_INVOKABLE bool markConnected(const QString &title) override;
+    bool markConnected(const QString &title) override;
     /// Hides the pill at once.
     Q_INVOKABLE void dismiss() override;
     /// The user's close control: suppress, then hide.

@@ -86,10 +86,10 @@ public:
     /// question.
     QCoro::Task<> connectPublishing(PublishConnectParams params, bool preconfirmed);
     /// The views' way to start a connect; empty texts stand for none.
-    Q_INVOKABLE void startConnect(const QString &siteID, const QString &siteName, const QString &label,
+    void startConnect(const QString &siteID, const QString &siteName, const QString &label,
                                   const QString &mcpName);
     /// The activity overlay's retry of a publishing sheet: the latest connect again.
-    Q_INVOKABLE void retryPublishingConnect();
+    void retryPublishingConnect();
 
     [[nodiscard]] const std::optional<QUuid> &publishConnectOperationID() const { return m_operationID; }
     [[nodiscard]] const std::optional<AppCloudAuthSnapshot> &publishConnectAuth() const { return m_auth; }
@@ -112,10 +112,10 @@ public:
     /// the site (found by `mcpName`, else by its site) or, without one, in a notice.
     QCoro::Task<> disconnectPublishing(QString siteID, std::optional<QString> mcpName);
     /// The views' way to start a disconnect; an empty `mcpName` stands for none.
-    Q_INVOKABLE void startDisconnect(const QString &siteID, const QString &mcpName);
+    void startDisconnect(const QString &siteID, const QString &mcpName);
     /// True, with a notice offering to retry the cleanup, while the site's revoked grant is still
     /// being cleaned up: the caller must not connect. An empty `siteID` or `mcpName` stands for none.
-    Q_INVOKABLE bool refuseWhileRevocationPending(const QString &siteID, const QString &name, const QString &mcpName);
+    bool refuseWhileRevocationPending(const QString &siteID, const QString &name, const QString &mcpName);
 
     // --- Reset and review ------------------------------------------------------------------------
 
@@ -137,7 +137,7 @@ public:
     /// The panel's report entries.
     Q_INVOKABLE void sendErrorReport() { sendErrorReport(std::nullopt); }
     /// The activity overlay's report, with the shown sheet's log.
-    Q_INVOKABLE void sendErrorReportWithLog(const QString &log) { sendErrorReport(std::optional<QString>(log)); }
+    void sendErrorReportWithLog(const QString &log) { sendErrorReport(std::optional<QString>(log)); }
 
 signals:
     void publishConnectChanged();

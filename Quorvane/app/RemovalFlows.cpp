@@ -201,7 +201,6 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
     const FlowServices services = m_services;
     ModelState &state = m_state;
     ProjectStore &projects = services.projectStore;
-    ConnectionStore &metadata = services.connectionStore;
     const QString name = project.mcpName;
     // A hand-edited project can carry any name; one outside the rules never reaches claude.
     if (!ClaudeCLI::isSafeServerName(name)) {
@@ -209,33 +208,25 @@ QCoro::Task<> RemovalFlows::unregisterMCP(Project project)
         co_return;
     }
     QPointer<RemovalFlows> self(this);
-    // Both records are on disk before the registry changes.
+    // The intent is on disk before the registry changes.
     const LocalStore::SaveResult recording =
         projects.setRegistryIntent(project.id, {Project::RegistryIntent::Unregister{name}});
     const LocalStore::SaveResult intent = co_await projects.landed(recording);
     if (!self || intent)
         co_return; // the project store explains through its own persistence problem
-    const std::optional<ConnectionMeta> earlier = metadata.meta(name);
-    const LocalStore::SaveResult forgetting = metadata.removeMeta(name);
-    const LocalStore::SaveResult forgotten = co_await metadata.landed(forgetting);
-    if (!self)
-        co_return;
-    if (forgotten) {
-        // The intent stays: the next refresh finds the name still registered and explains.
-        (void)projects.setIssue(
-            QStringLiteral("Connection metadata could not be saved, so Claude's registry was not changed."), name,
-            Project::IssueRecovery::reconcileRegistry);
-        co_return;
-    }
     const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
         co_return;
-    if (!removal.ok && earlier) {
-        QMap<QString, ConnectionMeta> restored = metadata.connections();
-        restored.insert(name, *earlier);
-        (void)metadata.save(restored);
+    bool settled = true;
+    if (removal.ok) {
+        // Metadata that outlives the registration keeps the intent: the refresh's recovery
+        // finishes the unregister or says what is left to do.
+        settled = co_await forgetMetadata(name);
+        if (!self)
+            co_return;
     }
-    (void)projects.clearRegistryIntent(project.id);
+    if (settled)
+        (void)projects.clearRegistryIntent(project.id);
     if (!removal.ok)
         (void)projects.setIssue(QStringLiteral("Couldn't unregister the MCP connection. ") + removal.message, name);
     co_await state.refresh(true);
@@ -259,14 +250,7 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
                                         QStringLiteral("Restore local persistence, then try again."))));
         co_return false;
     }
-    ConnectionStore &metadata = services.connectionStore;
-    const std::optional<ConnectionMeta> earlier = metadata.meta(name);
     QPointer<RemovalFlows> self(this);
-    // What is on disk no longer names the connection before the registry stops holding it.
-    const LocalStore::SaveResult forgetting = metadata.removeMeta(name);
-    const LocalStore::SaveResult forgotten = co_await metadata.landed(forgetting);
-    if (!self || forgotten)
-        co_return false; // the connection store has said why
     state.setBusy(name, true);
     const ClaudeCLI::RegistryChange removal = co_await ClaudeCLI::removeServer(services.driver, name);
     if (!self)
@@ -274,15 +258,26 @@ QCoro::Task<bool> RemovalFlows::removeConnection(QString name)
     state.setBusy(name, false);
     if (!removal.ok) {
         services.errorLog.record(QStringLiteral("remove"), removal.message, services.clock.now());
-        if (earlier) {
-            QMap<QString, ConnectionMeta> restored = metadata.connections();
-            restored.insert(name, *earlier);
-            (void)metadata.save(restored);
-        }
         reportRemovalFailure(name, removal.message);
+    } else {
+        // Metadata the store could not forget names a connection the registry no longer holds,
+        // which the refresh prunes once the store can save again.
+        (void)co_await forgetMetadata(name);
+        if (!self)
+            co_return false;
     }
     co_await state.refresh(true);
     co_return removal.ok;
+}
+
+QCoro::Task<bool> RemovalFlows::forgetMetadata(QString name)
+{
+    // Only once the registry no longer holds the connection: a removal interrupted before then
+    // keeps the connection together with its verified scope.
+    ConnectionStore &metadata = m_services.connectionStore;
+    const LocalStore::SaveResult forgetting = metadata.removeMeta(name);
+    const LocalStore::SaveResult forgotten = co_await metadata.landed(forgetting);
+    co_return !forgotten;
 }
 
 QCoro::Task<bool> RemovalFlows::registerAgain(QString name)

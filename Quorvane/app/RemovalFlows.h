@@ -88,14 +88,14 @@ public:
     [[nodiscard]] const std::optional<QString> &clearAllNotice() const { return m_clearAllNotice; }
 
     // What the views start; each runs on by itself.
-    Q_INVOKABLE void unregister(const QUuid &projectId);
+    void unregister(const QUuid &projectId);
     Q_INVOKABLE void remove(const QUuid &projectId);
-    Q_INVOKABLE void removeAll();
+    void removeAll();
     /// Asks before removing every saved project; confirming starts `removeAllProjects`.
-    Q_INVOKABLE void confirmRemoveAll();
-    Q_INVOKABLE void removeUnrecognized(const QString &name);
-    Q_INVOKABLE void removeLocal(const QString &name, const QString &folder);
-    Q_INVOKABLE [[nodiscard]] QString removalDescriptionFor(const QUuid &projectId) const;
+    void confirmRemoveAll();
+    void removeUnrecognized(const QString &name);
+    void removeLocal(const QString &name, const QString &folder);
+    [[nodiscard]] QString removalDescriptionFor(const QUuid &projectId) const;
 
 signals:
     void isClearingAllProjectsChanged();
@@ -124,6 +124,8 @@ private:
     /// Shows why a registration was not removed: a line of a running batch's open sheet, else an
     /// error sheet of its own.
     void reportRemovalFailure(const QString &name, const QString &message);
+    /// Removes a connection's metadata once its registration is gone; true when that is on disk.
+    QCoro::Task<bool> forgetMetadata(QString name);
     /// Registers a name again after its project could not be removed, with fresh metadata; true
     /// when it is registered again.
     QCoro::Task<bool> registerAgain(QString name);

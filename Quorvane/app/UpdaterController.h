@@ -28,7 +28,7 @@ public:
     [[nodiscard]] static QString noticeMessage(const QString &version);
 
     /// Tells the user where updates come from.
-    Q_INVOKABLE void checkForUpdates();
+    void checkForUpdates();
 
 private:
     ConfirmQueue &m_confirms;

@@ -33,15 +33,15 @@ public:
     ~UserDefaults() override;
 
     /// Whether anything is stored under the key.
-    Q_INVOKABLE [[nodiscard]] bool contains(const QString &key) const;
+    [[nodiscard]] bool contains(const QString &key) const;
     /// The stored value, or `fallback` when there is none.
     Q_INVOKABLE [[nodiscard]] QVariant value(const QString &key, const QVariant &fallback = {}) const;
     /// The stored value read as a Boolean, or `fallback` when there is none.
     Q_INVOKABLE [[nodiscard]] bool boolValue(const QString &key, bool fallback = false) const;
     /// The stored value read as text, or `fallback` when there is none.
-    Q_INVOKABLE [[nodiscard]] QString stringValue(const QString &key, const QString &fallback = {}) const;
+    [[nodiscard]] QString stringValue(const QString &key, const QString &fallback = {}) const;
     /// Stores the value; an invalid value removes the key.
-    Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
+    void setValue(const QString &key, const QVariant &value);
     Q_INVOKABLE void setBool(const QString &key, bool value) { setValue(key, value); }
     Q_INVOKABLE void setString(const QString &key, const QString &value) { setValue(key, value); }
     Q_INVOKABLE void remove(const QString &key) { setValue(key, QVariant()); }

@@ -110,7 +110,7 @@ public:
     /// The page on using the connections in a chat, made as the one on adding a project.
     Q_INVOKABLE [[nodiscard]] static IntroPage useInChatPage();
     /// The reason the sign-in sheet shows for a button's action; empty for the others.
-    Q_INVOKABLE [[nodiscard]] static QString signInReason(int action);
+    [[nodiscard]] static QString signInReason(int action);
 
     /// Claude's sign-in runs: its key is among the model's busy names.
     Q_INVOKABLE [[nodiscard]] static bool claudeSignInRunning(const QStringList &busy);

@@ -83,14 +83,14 @@ public:
     /// Whether an address is worth sending a code to: without spaces and tabs at its ends it holds
     /// no white space, an at sign that is not its first character, and after the first at sign a
     /// dot that neither begins nor ends that part.
-    Q_INVOKABLE [[nodiscard]] static bool isEmailPlausible(const QString &email);
+    [[nodiscard]] static bool isEmailPlausible(const QString &email);
     /// What the address field holds when `suggestion` comes: the suggestion while the field is
     /// empty or still holds the earlier suggestion `offered` the user did not change, else the
     /// typed `email`.
     [[nodiscard]] static QString prefilledEmail(const QString &email, const QString &offered, const QString &suggestion);
     /// The code as kept: every decimal digit of any script as its ASCII digit, everything else
     /// (letters, spaces, "½", "²") dropped, at most eight digits.
-    Q_INVOKABLE [[nodiscard]] static QString sanitizeCode(const QString &code);
+    [[nodiscard]] static QString sanitizeCode(const QString &code);
 
     using QObject::QObject;
 

@@ -25,13 +25,6 @@ const QString recoveryArea = u"webflow-oauth-recovery"_s;
 const QString siteStateArea = u"site-state"_s;
 const QString receiptArea = u"oauth-cancellation-receipt"_s;
 
-QStringList sorted(const QSet<QString> &ids)
-{
-    QStringList list(ids.cbegin(), ids.cend());
-    list.sort();
-    return list;
-}
-
 PublishAccessStore::DisconnectOutcome outcome(PublishAccessStore::DisconnectOutcome::Kind kind,
                                               const QString &message = {})
 {
@@ -417,55 +410,6 @@ bool PublishAccessStore::persistCancellationReceipts(const OAuthCancellationRece
     }
     assign(m_persistenceIssue, std::optional<QString>(), &PublishAccessStore::persistenceIssueChanged);
     return true;
-}
-
-// --- Property forms ----------------------------------------------------------------------------
-
-QStringList PublishAccessStore::connectedSiteIDList() const
-{
-    return sorted(m_connectedSiteIDs);
-}
-
-QStringList PublishAccessStore::pendingRevocationSiteIDList() const
-{
-    return sorted(m_pendingRevocationSiteIDs);
-}
-
-QStringList PublishAccessStore::recoveryRequiredSiteIDList() const
-{
-    return sorted(m_recoveryRequiredSiteIDs);
-}
-
-QVariantList PublishAccessStore::oauthRecoveryAttemptList() const
-{
-    QVariantList list;
-    for (const OAuthRecoveryAttempt &attempt : m_oauthRecoveryAttempts) {
-        QVariantMap entry{{u"state"_s, attempt.state}, {u"createdAt"_s, attempt.createdAt}};
-        if (attempt.siteID)
-            entry.insert(u"siteID"_s, *attempt.siteID);
-        if (attempt.siteName)
-            entry.insert(u"siteName"_s, *attempt.siteName);
-        if (attempt.provider)
-            entry.insert(u"provider"_s, *attempt.provider);
-        list.append(entry);
-    }
-    return list;
-}
-
-QVariantMap PublishAccessStore::domainMap() const
-{
-    QVariantMap map;
-    for (auto it = m_domains.cbegin(); it != m_domains.cend(); ++it)
-        map.insert(it.key(), PublishDomain::toJsonArray(it.value()).toVariantList());
-    return map;
-}
-
-QVariantMap PublishAccessStore::siteNameMap() const
-{
-    QVariantMap map;
-    for (auto it = m_siteNames.cbegin(); it != m_siteNames.cend(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
 }
 
 // --- Helpers ----------------------------------------------------------------------------------

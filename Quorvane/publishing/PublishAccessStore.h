@@ -18,11 +18,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <QUuid>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -62,29 +59,6 @@ struct GrantRow;
 class PublishAccessStore final : public QObject
 {
     Q_OBJECT
-    /// Sites whose grant is active or carries no status, sorted.
-    Q_PROPERTY(QStringList connectedSiteIDs READ connectedSiteIDList NOTIFY connectedSiteIDsChanged)
-    /// Sites whose grant is revoked but not yet cleaned up on the backend, sorted.
-    Q_PROPERTY(QStringList pendingRevocationSiteIDs READ pendingRevocationSiteIDList NOTIFY pendingRevocationSiteIDsChanged)
-    /// Sites whose grant awaits reconciliation, sorted.
-    Q_PROPERTY(QStringList recoveryRequiredSiteIDs READ recoveryRequiredSiteIDList NOTIFY recoveryRequiredSiteIDsChanged)
-    /// OAuth attempts waiting for recovery, oldest first, each a map with "state", "createdAt" and,
-    /// when known, "siteID", "siteName" and "provider".
-    Q_PROPERTY(QVariantList oauthRecoveryAttempts READ oauthRecoveryAttemptList NOTIFY oauthRecoveryAttemptsChanged)
-    /// Site id → the site's publish targets, each a map with "id", "url" and "isStaging".
-    Q_PROPERTY(QVariantMap domains READ domainMap NOTIFY domainsChanged)
-    /// Site id → the site's name as the grants carry it.
-    Q_PROPERTY(QVariantMap siteNames READ siteNameMap NOTIFY siteNamesChanged)
-    /// Whether the last grant read succeeded.
-    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
-    /// Whether a grant read is running.
-    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
-    /// Whether a grant read has succeeded since the store was made or last reset.
-    Q_PROPERTY(bool hasLoadedOnce READ hasLoadedOnce NOTIFY hasLoadedOnceChanged)
-    /// The user's sentence for the last failed publishing operation; empty when none.
-    Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
-    /// The user's sentence for why the cancellation receipts are read-only; empty when they are not.
-    Q_PROPERTY(QString persistenceIssue READ persistenceIssueText NOTIFY persistenceIssueChanged)
 
 public:
     /// Stands in for the whole grant read (tests): its answer is the refresh's.
@@ -298,14 +272,6 @@ public:
     /// save turns the receipts read-only with its sentence and one log line.
     bool persistCancellationReceipts(const OAuthCancellationReceiptMap &receipts);
 
-    // --- Property forms ------------------------------------------------------------------------
-
-    [[nodiscard]] QStringList connectedSiteIDList() const;
-    [[nodiscard]] QStringList pendingRevocationSiteIDList() const;
-    [[nodiscard]] QStringList recoveryRequiredSiteIDList() const;
-    [[nodiscard]] QVariantList oauthRecoveryAttemptList() const;
-    [[nodiscard]] QVariantMap domainMap() const;
-    [[nodiscard]] QVariantMap siteNameMap() const;
     [[nodiscard]] QString lastErrorText() const { return m_lastError.value_or(QString()); }
     [[nodiscard]] QString persistenceIssueText() const { return m_persistenceIssue.value_or(QString()); }
 

@@ -6,7 +6,6 @@
 #include "foundation/BackendTimestamp.h"
 #include "foundation/Clock.h"
 #include "foundation/InternetDateTime.h"
-#include "foundation/RawTextTable.h"
 #include "foundation/UuidText.h"
 #include "model/ErrorLog.h"
 #include "scheduling/PersistedSchedules.h"
@@ -39,70 +38,6 @@ const QString kAccountChanged =
 QString ownerKeyOf(const std::optional<QUuid> &owner)
 {
     return owner ? UuidText::format(*owner) : ScheduleStore::localOwnerKey;
-}
-
-// The names views read for a record's outcome and an operation's kind and outcome.
-constexpr RawTextTable<PublishRecord::Outcome, 4> recordOutcomeNames{{{
-    {PublishRecord::Outcome::Published, u"published"},
-    {PublishRecord::Outcome::Failed, u"failed"},
-    {PublishRecord::Outcome::SkippedDrift, u"skippedDrift"},
-    {PublishRecord::Outcome::SkippedTargetsChanged, u"skippedTargetsChanged"},
-}}};
-
-QVariantMap recordMap(const PublishRecord &record)
-{
-    QVariantMap map{
-        {u"id"_s, UuidText::format(record.id)},
-        {u"siteName"_s, record.siteName},
-        {u"publishAt"_s, InternetDateTime::format(record.publishAt)},
-        {u"timeZoneID"_s, record.timeZoneID},
-        {u"domains"_s, PublishDomain::toJsonArray(record.domains).toVariantList()},
-        {u"outcome"_s, recordOutcomeNames.text(record.outcome)},
-    };
-    if (record.completedAt)
-        map.insert(u"completedAt"_s, InternetDateTime::format(*record.completedAt));
-    if (record.failure)
-        map.insert(u"failure"_s, *record.failure);
-    return map;
-}
-
-constexpr RawTextTable<ScheduleOperationKind::Case, 3> operationKindNames{{{
-    {ScheduleOperationKind::Case::Replace, u"replace"},
-    {ScheduleOperationKind::Case::CancelRow, u"cancelRow"},
-    {ScheduleOperationKind::Case::CancelProject, u"cancelProject"},
-}}};
-
-constexpr RawTextTable<ScheduleOperationOutcome::Case, 7> operationOutcomeNames{{{
-    {ScheduleOperationOutcome::Case::Refused, u"refused"},
-    {ScheduleOperationOutcome::Case::Superseded, u"superseded"},
-    {ScheduleOperationOutcome::Case::Pending, u"pending"},
-    {ScheduleOperationOutcome::Case::Accepted, u"accepted"},
-    {ScheduleOperationOutcome::Case::Ambiguous, u"ambiguous"},
-    {ScheduleOperationOutcome::Case::ConfirmedAbsent, u"confirmedAbsent"},
-    {ScheduleOperationOutcome::Case::Publishing, u"publishing"},
-}}};
-
-QVariantMap statusMap(const ScheduleOperationStatus &status)
-{
-    QVariantMap map{
-        {u"id"_s, UuidText::format(status.id)},
-        {u"kind"_s, operationKindNames.text(status.kind.which())},
-        {u"outcome"_s, operationOutcomeNames.text(status.outcome.which())},
-        {u"message"_s, status.outcome.message()},
-    };
-    if (!status.kind.scheduleID().isNull())
-        map.insert(u"scheduleID"_s, UuidText::format(status.kind.scheduleID()));
-    if (status.kind.siteID())
-        map.insert(u"siteID"_s, *status.kind.siteID());
-    return map;
-}
-
-QVariantList attentionMaps(const QList<PublishAttention> &items)
-{
-    QVariantList maps;
-    for (const PublishAttention &item : items)
-        maps.append(item.toJson().toVariantMap());
-    return maps;
 }
 
 QTimeZone zoneNamed(const QString &identifier)
@@ -244,54 +179,6 @@ void ScheduleStore::setOperationStatuses(const QHash<QUuid, ScheduleOperationSta
 void ScheduleStore::setCancellationUnconfirmed(const QSet<QUuid> &ids)
 {
     assign(m_cancellationUnconfirmed, ids, &ScheduleStore::cancellationUnconfirmedChanged);
-}
-
-QVariantList ScheduleStore::scheduleItems() const
-{
-    QVariantList items;
-    for (const ScheduledPublish &schedule : m_schedules)
-        items.append(schedule.toJson().toVariantMap());
-    return items;
-}
-
-QVariantList ScheduleStore::historyItems() const
-{
-    QVariantList items;
-    for (const PublishRecord &record : m_history)
-        items.append(recordMap(record));
-    return items;
-}
-
-QVariantList ScheduleStore::attentionItemMaps() const
-{
-    return attentionMaps(m_attention);
-}
-
-QVariantList ScheduleStore::outcomeInboxItems() const
-{
-    return attentionMaps(m_outcomeInbox);
-}
-
-QVariantMap ScheduleStore::latestOperationMap() const
-{
-    return m_latestOperation ? statusMap(*m_latestOperation) : QVariantMap();
-}
-
-QVariantMap ScheduleStore::operationStatusMaps() const
-{
-    QVariantMap maps;
-    for (const ScheduleOperationStatus &status : m_operationStatuses)
-        maps.insert(UuidText::format(status.id), statusMap(status));
-    return maps;
-}
-
-QStringList ScheduleStore::cancellationUnconfirmedIDs() const
-{
-    QStringList ids;
-    for (const QUuid &id : m_cancellationUnconfirmed)
-        ids.append(UuidText::format(id));
-    ids.sort();
-    return ids;
 }
 
 void ScheduleStore::publishSettlements(const std::optional<ScheduleOperationStatus> &fallback)

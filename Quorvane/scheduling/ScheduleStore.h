@@ -27,8 +27,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUuid>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <QCoro/QCoroTask>
 
@@ -69,34 +67,6 @@ struct ScheduleReadFence
 class ScheduleStore : public QObject
 {
     Q_OBJECT
-    /// Whether the queue comes from the cloud.
-    Q_PROPERTY(CloudState cloudState READ cloudState NOTIFY cloudStateChanged)
-    /// The queue as the views show it, earliest first: one map per schedule, keyed as the cache
-    /// file keys it.
-    Q_PROPERTY(QVariantList schedules READ scheduleItems NOTIFY schedulesChanged)
-    /// The last history read, newest first: one map per finished publish.
-    Q_PROPERTY(QVariantList history READ historyItems NOTIFY historyChanged)
-    /// How the history read stands.
-    Q_PROPERTY(HistoryState historyState READ historyState NOTIFY historyLoadStateChanged)
-    /// The sentence of a failed history read; empty otherwise.
-    Q_PROPERTY(QString historyMessage READ historyMessage NOTIFY historyLoadStateChanged)
-    /// Outcome messages the user has not acknowledged yet, in arrival order (oldest first).
-    Q_PROPERTY(QVariantList attention READ attentionItemMaps NOTIFY attentionChanged)
-    /// The bound account's recent outcome messages, newest first.
-    Q_PROPERTY(QVariantList outcomeInbox READ outcomeInboxItems NOTIFY outcomeInboxChanged)
-    /// The last cloud failure as the user's sentence; empty when there is none.
-    Q_PROPERTY(QString syncError READ syncErrorText NOTIFY syncErrorChanged)
-    /// Why cache changes are not saved; empty while all is well.
-    Q_PROPERTY(QString persistenceIssue READ persistenceIssueText NOTIFY persistenceIssueChanged)
-    /// The last status recorded, as id, kind, outcome, message (empty unless refused) and, when
-    /// known, scheduleID and siteID; an empty map before the first operation.
-    Q_PROPERTY(QVariantMap latestOperation READ latestOperationMap NOTIFY latestOperationChanged)
-    /// Every operation's latest status, keyed by the operation's id (upper-case text), each as
-    /// latestOperation shows it.
-    Q_PROPERTY(QVariantMap operationStatuses READ operationStatusMaps NOTIFY operationStatusesChanged)
-    /// Ids (upper-case text) of schedules whose cancellation the cloud has not confirmed.
-    Q_PROPERTY(QStringList cancellationUnconfirmed READ cancellationUnconfirmedIDs NOTIFY
-                   cancellationUnconfirmedChanged)
 
 public:
     /// Whether the queue comes from the cloud.
@@ -180,17 +150,10 @@ public:
     [[nodiscard]] const QSet<QUuid> &cancellationUnconfirmed() const { return m_cancellationUnconfirmed; }
     void setCancellationUnconfirmed(const QSet<QUuid> &ids);
 
-    [[nodiscard]] QVariantList scheduleItems() const;
-    [[nodiscard]] QVariantList historyItems() const;
     [[nodiscard]] HistoryState historyState() const { return m_historyLoadState.which; }
     [[nodiscard]] QString historyMessage() const { return m_historyLoadState.message; }
-    [[nodiscard]] QVariantList attentionItemMaps() const;
-    [[nodiscard]] QVariantList outcomeInboxItems() const;
     [[nodiscard]] QString syncErrorText() const { return m_syncError.value_or(QString()); }
     [[nodiscard]] QString persistenceIssueText() const { return m_persistenceIssue.value_or(QString()); }
-    [[nodiscard]] QVariantMap latestOperationMap() const;
-    [[nodiscard]] QVariantMap operationStatusMaps() const;
-    [[nodiscard]] QStringList cancellationUnconfirmedIDs() const;
 
     /// The confirmed queue and the operations the cloud has not confirmed yet.
     [[nodiscard]] ScheduleIntentCoordinator &coordinator() { return m_coordinator; }

@@ -86,7 +86,7 @@ public:
     /// The same with the calendar's numbers (January is 0).
     Q_INVOKABLE void pickDay(int year, int month, int day) { pickDay(QDate(year, month + 1, day)); }
     /// The time field: @p hour on the 24-hour clock and @p minute, on the draft's day.
-    Q_INVOKABLE void setTime(int hour, int minute);
+    void setTime(int hour, int minute);
     /// Steps the hour or minute field by @p step, wrapping within the day.
     Q_INVOKABLE void stepHour(int step);
     Q_INVOKABLE void stepMinute(int step);

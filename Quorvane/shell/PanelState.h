@@ -106,7 +106,7 @@ public:
     /// Shows a tab; a new tab closes the list and starts its own work.
     void setActiveTab(PanelTab::Tab tab);
     /// A row of the tab list: shows its tab and closes the list.
-    Q_INVOKABLE void chooseTab(PanelTab::Tab tab);
+    void chooseTab(PanelTab::Tab tab);
     /// Ctrl+1, Ctrl+2: the tab at that place of the list, counted from 1.
     Q_INVOKABLE void selectTab(int position);
     /// Ctrl+Tab (+1) and Ctrl+Shift+Tab (-1), wrapping; nothing on a tab outside the list.
@@ -134,13 +134,13 @@ public:
 
     /// The panel's first showing: the cloud bootstrap and the bootstrap, dated so that becoming key along with it does not
     /// refresh a second time.
-    Q_INVOKABLE void panelStart();
+    void panelStart();
     /// The panel's window became key: refreshes and, once the launch has settled, completes a
     /// pending sign-in; unless it did within the last two seconds.
-    Q_INVOKABLE void refreshOnBecomeKey();
+    void refreshOnBecomeKey();
     [[nodiscard]] const QDateTime &lastPanelRefresh() const { return m_lastPanelRefresh; }
     /// The panel's window was shown or hidden. Hiding forgets the search.
-    Q_INVOKABLE void setPanelVisible(bool visible);
+    void setPanelVisible(bool visible);
     [[nodiscard]] bool panelVisible() const { return m_panelVisible; }
 
     [[nodiscard]] int hoverEpoch() const { return m_hoverEpoch; }
@@ -153,7 +153,7 @@ public:
 
     [[nodiscard]] const QString &copiedToast() const { return m_copiedToast; }
     /// Shows the toast for its full time; a second one replaces the first and starts that time anew.
-    Q_INVOKABLE void showCopiedToast(const QString &text);
+    void showCopiedToast(const QString &text);
 
     /// The overlays that show for these requests, from the bottom up. `activityRaised` (the
     /// intro's `raisesActivity`) lifts the activity sheet above About and the intro, so a sheet
@@ -169,9 +169,9 @@ public:
     void setBackendIsProdTest(bool prodTest) { m_backendIsProdTest = prodTest; }
 
     /// The panel's window became key: the re-open refresh, and the pills forget their hover.
-    Q_INVOKABLE void panelBecameKey();
+    void panelBecameKey();
     /// The panel's window gave up the key focus: an empty add field folds, the pills forget their hover.
-    Q_INVOKABLE void panelResignedKey();
+    void panelResignedKey();
     /// Shows the Scheduled Publishing tab for a focus request the panel has not applied yet, with
     /// the publish history when the request names an event. Each request is applied once.
     void applyScheduleFocus();
@@ -190,7 +190,7 @@ public:
     /// Escape in the add field: closes it and forgets the name, unless an add runs.
     Q_INVOKABLE void cancelAddField();
     /// Folds the add field when it holds no name; a name in progress keeps it open.
-    Q_INVOKABLE void collapseEmptyAddField();
+    void collapseEmptyAddField();
 
     /// A project card's Schedule: the Scheduled Publishing tab with the project's site, or, for a
     /// project without one, the question whether to connect it first.

@@ -81,7 +81,7 @@ public:
     /// The history's back control: forgets the focused event, then shows the queue.
     Q_INVOKABLE void leaveHistory();
     /// The hand-off is spent: the screen took the site, or found it unknown.
-    Q_INVOKABLE void consumeHandoff();
+    void consumeHandoff();
 
 signals:
     void attached();

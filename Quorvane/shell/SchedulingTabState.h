@@ -83,7 +83,7 @@ public:
     [[nodiscard]] bool canOpenForm() const;
     /// The Schedule / Cancel pill: opens the form, or closes it without scheduling; nothing while
     /// a submission runs, since the pill is disabled then.
-    Q_INVOKABLE void toggleForm();
+    void toggleForm();
     /// The order toggle: flips between sooner first and later first.
     Q_INVOKABLE void toggleQueueOrder();
 

@@ -489,11 +489,13 @@ private slots:
     {
         QTest::addColumn<bool>("batch");
         QTest::addColumn<QString>("ending");
+        QTest::addColumn<Outcome>("outcome");
         QTest::newRow("Verify Site, its site check hanging")
-            << false << QStringLiteral("✕ Cancelling…\n✕ Cancelled.\n");
+            << false << QStringLiteral("✕ Cancelling…\n✕ Cancelled.\n") << Outcome::failure;
+        // The connection the cancel stopped counts as cancelled, not as failed.
         QTest::newRow("Connect All, a status check hanging")
-            << true
-            << QStringLiteral("\n✕ Cancelling…\n\n1 authorized, 1 failed, stopped early\n✕ webflow-beta\n");
+            << true << QStringLiteral("\n✕ Cancelling…\n\n1 authorized, 1 cancelled, stopped early\n")
+            << Outcome::warning;
     }
 
     // A cancelled run stops the command it waits on at once and ends on a line that says so; a
@@ -502,6 +504,7 @@ private slots:
     {
         QFETCH(bool, batch);
         QFETCH(QString, ending);
+        QFETCH(Outcome, outcome);
         const QString alpha = QStringLiteral("webflow-alpha");
         const QString beta = QStringLiteral("webflow-beta");
         const QString stuck = QStringLiteral("webflow-stuck");
@@ -532,7 +535,7 @@ private slots:
         // status check was not waited for.
         QTRY_VERIFY_WITH_TIMEOUT(sheet().outcome != Outcome::running, 10000);
         QCOMPARE(sheet().id, run);
-        QCOMPARE(sheet().outcome, Outcome::failure);
+        QCOMPARE(sheet().outcome, outcome);
         QVERIFY2(sheet().log.endsWith(ending), qPrintable(sheet().log));
         QTRY_VERIFY(!hangingChildren().contains(onTerminal));
         QVERIFY(callsOf({"mcp", "login", stuck}).isEmpty());
@@ -999,16 +1002,37 @@ private slots:
             QVERIFY(!m_model->activity().sheet());
             return;
         }
-        const QString summary = QStringLiteral("1 authorized, 1 failed, stopped early");
+        const QString summary = QStringLiteral("1 authorized, 1 cancelled, stopped early");
         QCOMPARE(sheet().id, batch);
         QCOMPARE(sheet().title, summary);
-        QCOMPARE(sheet().outcome, Outcome::failure);
-        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ Cancelling…\n\n") + summary + QStringLiteral("\n✕ webflow-beta\n")),
-                 qPrintable(sheet().log));
+        QCOMPARE(sheet().outcome, Outcome::warning);
+        QVERIFY2(sheet().log.endsWith(QStringLiteral("\n✕ Cancelling…\n\n") + summary + u'\n'), qPrintable(sheet().log));
         // The cancel reached the run, not the next authorization of that connection.
         m_claude->answer(QStringLiteral("mcp login ") + beta, succeeds());
         QVERIFY(authorized(beta));
         QVERIFY2(sheet().log.contains(QStringLiteral("✓ Authenticated webflow-beta\n")), qPrintable(sheet().log));
+    }
+
+    void batchSummary_data()
+    {
+        QTest::addColumn<AuthorizeFlow::BatchCounts>("counts");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("all done") << AuthorizeFlow::BatchCounts{3, 0, 0, 0, false} << "3 authorized";
+        QTest::newRow("one of each") << AuthorizeFlow::BatchCounts{1, 1, 1, 0, false}
+                                     << "1 authorized, 1 needs attention, 1 failed";
+        QTest::newRow("two need attention") << AuthorizeFlow::BatchCounts{0, 2, 0, 0, false} << "2 need attention";
+        QTest::newRow("cancelled, not failed") << AuthorizeFlow::BatchCounts{1, 0, 0, 1, true}
+                                               << "1 authorized, 1 cancelled, stopped early";
+        QTest::newRow("every kind") << AuthorizeFlow::BatchCounts{12, 1, 2, 1, true}
+                                    << "12 authorized, 1 needs attention, 2 failed, 1 cancelled, stopped early";
+        QTest::newRow("stopped before the first") << AuthorizeFlow::BatchCounts{0, 0, 0, 0, true} << "stopped early";
+    }
+
+    void batchSummary()
+    {
+        QFETCH(AuthorizeFlow::BatchCounts, counts);
+        QFETCH(QString, summary);
+        QCOMPARE(AuthorizeFlow::batchSummary(QStringLiteral("authorized"), counts), summary);
     }
 
     void batchSummarisesEachConnection()

@@ -88,15 +88,18 @@ private slots:
         QTest::addColumn<bool>("metaAfter"); // verified sites stored
 
         QTest::newRow("unregistered") << "ok" << true << "" << false << false << false;
-        QTest::newRow("claude fails: the metadata is back")
+        QTest::newRow("claude fails: the metadata stays")
             << "claude fails" << true << "Couldn't unregister the MCP connection. Error: server is busy" << false
             << false << true;
-        QTest::newRow("claude fails without metadata: nothing put back")
+        QTest::newRow("claude fails without metadata: none made up")
             << "claude fails, no metadata" << true << "Couldn't unregister the MCP connection. Error: server is busy"
             << false << false << false;
-        QTest::newRow("metadata cannot be saved: claude not asked")
-            << "metadata unsavable" << false
-            << "Connection metadata could not be saved, so Claude's registry was not changed." << true << true << true;
+        // The metadata goes only once claude has removed the registration; recovery finishes.
+        QTest::newRow("metadata cannot be saved: the intent stays for recovery")
+            << "metadata unsavable" << true
+            << "Claude no longer has this registration, but local connection metadata is read-only. Restore "
+               "persistence, then refresh to finish recovery."
+            << true << true << true;
     }
 
     void unregisterKeepsTheProject()
@@ -131,8 +134,8 @@ private slots:
         if (intentStays)
             QCOMPARE(*after->registryIntent, (Project::RegistryIntent{Project::RegistryIntent::Unregister{kAcme}}));
         const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
-        // A refresh gives a registered name without metadata a fresh entry; verified sites come back
-        // only from what was put back.
+        // A refresh gives a registered name without metadata a fresh entry; verified sites are
+        // only the ones kept.
         QCOMPARE(meta && meta->sites, metaAfter);
         if (metaAfter)
             QCOMPARE(meta->sites->first().name, QStringLiteral("Acme"));
@@ -149,7 +152,7 @@ private slots:
         const QString bell = QStringLiteral("webflow-acme\u0007;rm -rf ~");
         QTest::newRow("read-only project store: claude not asked")
             << kAcme << "unreadable projects" << "Local persistence is read-only." << "store" << false;
-        QTest::newRow("claude fails: output redacted, metadata back")
+        QTest::newRow("claude fails: output redacted, metadata kept")
             << kAcme << "claude fails" << "The CLI reported an error."
             << "Error: Bearer ‹redacted› was refused" << true;
         QTest::newRow("a name outside the rules never reaches the command line")
@@ -614,6 +617,72 @@ private slots:
         QCOMPARE(committedFlags(h), QList{true});
         QVERIFY(!model.removal().isRemoving(project.id));
         QVERIFY(!model.removal().clearAllNotice());
+    }
+
+    void aRemovalStoppedBeforeClaudeKeepsTheVerifiedScope_data()
+    {
+        QTest::addColumn<QString>("flow");
+        QTest::addColumn<QString>("issue");
+        QTest::newRow("unregister")
+            << "unregister"
+            << "The interrupted unregister did not change Claude's registry. The connection was kept; retry the "
+               "action if you still want to disconnect it.";
+        QTest::newRow("remove project")
+            << "remove project"
+            << "The interrupted removal did not change Claude's registry. The project was kept; use Remove Project "
+               "again if you still want to remove it.";
+        QTest::newRow("remove all")
+            << "remove all"
+            << "The interrupted removal did not change Claude's registry. The project was kept; use Remove Project "
+               "again if you still want to remove it.";
+    }
+
+    // The application stops while claude is still removing the registration: what is on disk then
+    // is all the next start has, and it keeps the connection with the sites it was verified for.
+    void aRemovalStoppedBeforeClaudeKeepsTheVerifiedScope()
+    {
+        QFETCH(QString, flow);
+        QFETCH(QString, issue);
+        QHash<QString, QByteArray> leftOnDisk;
+        {
+            ModelRig h;
+            h.writeRegistry(ModelRig::registry({kAcme}));
+            AppModel &model = h.build();
+            const Project project = h.addProject(QStringLiteral("Acme"));
+            h.addMeta(kAcme);
+            h.claude.answer(QStringLiteral("mcp remove ") + kAcme, heldRemoval(kAcme));
+            QCoro::Task<> running = [](AppModel &model, Project project, QString flow) -> QCoro::Task<> {
+                if (flow == u"unregister")
+                    co_await model.removal().unregisterMCP(project);
+                else if (flow == u"remove project")
+                    (void)co_await model.removal().removeProject(project);
+                else
+                    co_await model.removal().removeAllProjects();
+            }(model, project, flow);
+            QTRY_COMPARE(h.registryCalls(), QList<QStringList>{removal(kAcme)});
+            const QDir data(h.home.appDataDir());
+            for (const QString &file : data.entryList(QDir::Files))
+                leftOnDisk.insert(file, fileBytes(data.filePath(file)));
+            h.claude.completeGrant();
+            QCoro::waitFor(std::move(running));
+        }
+
+        ModelRig h;
+        h.writeRegistry(ModelRig::registry({kAcme}));
+        QDir().mkpath(h.home.appDataDir());
+        for (auto file = leftOnDisk.cbegin(); file != leftOnDisk.cend(); ++file)
+            putFile(h.home.appDataDir() + u'/' + file.key(), file.value());
+        AppModel &model = h.build();
+        QVERIFY(h.refreshed());
+
+        const std::optional<Project> kept = h.project(kAcme);
+        QVERIFY(kept);
+        QVERIFY(!kept->registryIntent);
+        QCOMPARE(kept->issue, std::optional(issue));
+        const std::optional<ConnectionMeta> meta = model.connectionStore().meta(kAcme);
+        QVERIFY(meta && meta->sites && meta->verifiedAt);
+        QCOMPARE(meta->sites->first().name, QStringLiteral("Acme"));
+        QCOMPARE(meta->verifiedAt->date(), h.clock.now().addSecs(-30));
     }
 
     void removeAll_data()

@@ -201,17 +201,19 @@ private slots:
             << Flow::add << connections
             << QList<QStringList>{ModelRig::registration(acme), ModelRig::removal(acme)};
         QTest::newRow("unregister: the intent") << Flow::unregister << projects << QList<QStringList>{};
-        QTest::newRow("unregister: the forgotten record") << Flow::unregister << connections << QList<QStringList>{};
+        // The connection's record is forgotten only once claude has removed its registration.
+        QTest::newRow("unregister: the forgotten record")
+            << Flow::unregister << connections << QList<QStringList>{ModelRig::removal(acme)};
         QTest::newRow("rename: the intent") << Flow::rename << projects << QList<QStringList>{};
         QTest::newRow("rename: the renamed record")
             << Flow::rename << connections
             << QList<QStringList>{ModelRig::removal(acme), ModelRig::registration(QStringLiteral("webflow-acme-co")),
                                   ModelRig::removal(QStringLiteral("webflow-acme-co")), ModelRig::registration(acme)};
         QTest::newRow("remove a connection: the forgotten record")
-            << Flow::removeConnection << connections << QList<QStringList>{};
+            << Flow::removeConnection << connections << QList<QStringList>{ModelRig::removal(acme)};
         QTest::newRow("remove a project: the intent") << Flow::removeProject << projects << QList<QStringList>{};
         QTest::newRow("remove a project: the forgotten record")
-            << Flow::removeProject << connections << QList<QStringList>{};
+            << Flow::removeProject << connections << QList<QStringList>{ModelRig::removal(acme)};
         QTest::newRow("remove all: the intent") << Flow::removeAll << projects << QList<QStringList>{};
         QTest::newRow("authorize: the intent") << Flow::authorize << connections << QList<QStringList>{};
         QTest::newRow("scope clean-up: the intent") << Flow::scopeCleanup << projects << QList<QStringList>{};

@@ -366,8 +366,8 @@ private slots:
         QVERIFY(store->available());
         QVERIFY(store->hasLoadedOnce());
         QVERIFY(!store->isChecking());
-        QCOMPARE(store->connectedSiteIDList(), (QStringList{u"site-a"_s, u"site-m"_s, u"site-n"_s, u"site-x"_s}));
-        QCOMPARE(store->property("domains").toMap().value(u"site-a"_s).toList().at(1).toMap().value(u"isStaging"_s), true);
+        QCOMPARE(store->connectedSiteIDs(), (QSet<QString>{u"site-a"_s, u"site-m"_s, u"site-n"_s, u"site-x"_s}));
+        QVERIFY(store->domains().value(u"site-a"_s).at(1).isStaging);
 
         // What was asked: the grant columns unfiltered, the attempts of one phase oldest first.
         QCOMPARE(m_fake->requests("GET", grantsPath).first().query,

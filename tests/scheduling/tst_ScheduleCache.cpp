@@ -153,7 +153,6 @@ private slots:
         QCOMPARE(store.outcomeInbox(), (QList{kSkipped, kPublished, kFailed}));
         // Neither "published" nor acknowledged messages wait for the user.
         QCOMPARE(store.attention(), QList{kFailed});
-        QCOMPARE(store.scheduleItems().first().toMap().value(u"siteId"_s), u"early"_s);
         // Reading never writes.
         QCOMPARE(h.files.writer.writes, 0);
         QCOMPARE(fileBytes(h.cachePath()), content);

@@ -140,12 +140,12 @@ private slots:
         QCOMPARE(store.operationStatuses().size(), 2);
     }
 
-    void operationPropertiesFollowTheStatuses()
+    void operationStatusesFollowTheLatest()
     {
         ScheduleHarness harness;
         ScheduleStore &store = harness.makeStore();
-        QVERIFY(store.property("latestOperation").toMap().isEmpty());
-        QVERIFY(store.property("operationStatuses").toMap().isEmpty());
+        QVERIFY(!store.latestOperation());
+        QVERIFY(store.operationStatuses().isEmpty());
         QSignalSpy latest(&store, SIGNAL(latestOperationChanged()));
         QSignalSpy table(&store, SIGNAL(operationStatusesChanged()));
 
@@ -157,18 +157,9 @@ private slots:
         QCOMPARE(latest.count(), 2);
         QVERIFY(table.count() >= 2);
 
-        const QVariantMap expected{
-            {u"id"_s, UuidText::format(pending.id)},
-            {u"kind"_s, u"cancelRow"_s},
-            {u"outcome"_s, u"refused"_s},
-            {u"message"_s, u"Kept."_s},
-        };
-        const QVariantMap read = store.property("latestOperation").toMap();
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QCOMPARE(read.value(it.key()), it.value());
-        const QVariantMap statuses = store.property("operationStatuses").toMap();
-        QCOMPARE(statuses.keys(), QStringList{UuidText::format(pending.id)});
-        QCOMPARE(statuses.value(UuidText::format(pending.id)).toMap(), read);
+        QCOMPARE(store.latestOperation(), std::optional(refused));
+        QCOMPARE(store.operationStatuses().keys(), QList{pending.id});
+        QCOMPARE(entry(store, pending.id), refused);
     }
 
     void publishSettlements()

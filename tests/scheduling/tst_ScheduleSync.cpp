@@ -291,7 +291,6 @@ private slots:
         QCOMPARE(sites, (QStringList{u"Site new"_s, u"Site mid"_s, u"Site old"_s, u"Site never"_s}));
         QCOMPARE(outcomes, (QList{PublishRecord::Outcome::Published, PublishRecord::Outcome::SkippedTargetsChanged,
                                   PublishRecord::Outcome::SkippedDrift, PublishRecord::Outcome::Failed}));
-        QCOMPARE(store.historyItems().first().toMap().value(u"outcome"_s), u"published"_s);
     }
 
     void historyReadFailureAndFences()
