@@ -300,9 +300,10 @@ QString redactAddressCredentials(const QString &text)
 {
     // An address runs up to white space, a quote or an angle bracket, as in the rules above.
     static const QRegularExpression address = pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\s"'<>]+)"), true);
-    // The password runs to the last "@" before the path, as a browser reads it.
+    // As a browser reads it, the user part runs to the last "@" before the path, and its password
+    // from its first ":" (a user named by an e-mail address holds an "@" of its own).
     static const QRegularExpression password =
-        pattern(QStringLiteral(R"(^([a-z][a-z0-9+.-]*:\/\/[^\/?#@:]*:)[^\/?#]+(?=@))"), true);
+        pattern(QStringLiteral(R"(^([a-z][a-z0-9+.-]*:\/\/[^\/?#:]*:)[^\/?#]+(?=@[^\/?#@]*(?:[\/?#]|$)))"), true);
     static const QRegularExpression parameter = pattern(QStringLiteral(R"(([?&#]([^=&#]+)=)[^&#]+)"), false);
     return replacedEach(withoutLoneSurrogates(text), address, [](const QRegularExpressionMatch &found) {
         const QString withoutPassword = found.captured().replace(password, QStringLiteral("\\1") + marker());

@@ -208,6 +208,12 @@ private slots:
                                     << "https://ada:" + secret + "@mcp.example.com/mcp";
         QTest::newRow("a password holding @ and :") << "wss://ada:p@ss:w0rd@h.example:8443/ws"
                                                     << "wss://ada:" + secret + "@h.example:8443/ws";
+        // The user part runs to the first ":" of everything before the last "@", as a browser reads it.
+        QTest::newRow("a user named by an e-mail address")
+            << "https://ada@corp.example:hunter2@mcp.example.net/mcp?x=1"
+            << "https://ada@corp.example:" + secret + "@mcp.example.net/mcp?x=1";
+        QTest::newRow("an @ in the user and a port, but no password")
+            << "https://ada@corp.example@h.example:8443/p" << "https://ada@corp.example@h.example:8443/p";
         QTest::newRow("in a sentence, up to a blank or a quote")
             << "Fetch 'https://ada:pw@h.example/p?apiKey=k1' failed; see https://h.example/?token=t2 now"
             << "Fetch 'https://ada:" + secret + "@h.example/p?apiKey=" + secret + "' failed; see https://h.example/?token="
