@@ -121,6 +121,9 @@ Item {
 
             objectName: "moreMenuEntry"
             enabled: entry.enabled
+            // The keyboard stops only where Return or Space would do something: a label is passed
+            // over, as a disabled entry is.
+            focusPolicy: choosable ? Qt.StrongFocus : Qt.NoFocus
             hoverEnabled: true
             implicitHeight: 24
             text: entry.title

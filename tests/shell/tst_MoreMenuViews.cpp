@@ -350,6 +350,38 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
+    // Signed in, the account's lines are labels: Tab passes over them, as over disabled entries,
+    // and reaches every entry that can be chosen, so no ring marks a line that does nothing.
+    void tabPassesOverLabels()
+    {
+        show(KitPalette::Scheme::Light, true);
+        openMenu();
+        const QList<QQuickItem *> rows = menuRows();
+        QStringList labels;
+        QStringList choosable;
+        for (QQuickItem *row : rows) {
+            if (row->property("choosable").toBool())
+                choosable.append(row->property("text").toString());
+            else if (row->isEnabled())
+                labels.append(row->property("text").toString());
+        }
+        QCOMPARE(labels, QStringList({u"ada@example.com"_s, u"Signed in"_s}));
+        QStringList reached;
+        for (qsizetype tab = 0; tab < rows.size(); ++tab) {
+            QTest::keyClick(&m_shot->window(), Qt::Key_Tab);
+            QQuickItem *focused = m_shot->window().activeFocusItem();
+            QVERIFY(focused && rows.contains(focused));
+            const QString title = focused->property("text").toString();
+            QVERIFY2(!labels.contains(title), qPrintable(title));
+            if (!reached.contains(title))
+                reached.append(title);
+        }
+        reached.sort();
+        choosable.sort();
+        QCOMPARE(reached, choosable);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
     // The report line: sending while the request is out, then sent, and gone 5 seconds after
     // the outcome; nothing in between moves it early.
     void reportLine_data() { schemes_data(); }
