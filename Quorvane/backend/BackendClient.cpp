@@ -18,7 +18,9 @@
 #include <QCoro/QCoroSignal>
 
 #include <algorithm>
+#include <coroutine>
 #include <limits>
+#include <utility>
 
 /// One renewal under way; callers that need a renewal meanwhile wait for its finished().
 class BackendRefreshFlight : public QObject
@@ -51,6 +53,48 @@ std::optional<QJsonValue> jsonValue(const QByteArray &body)
         return std::nullopt;
     return document.array().at(0);
 }
+
+// The end of a request: its reply's finished, or the request let go of first. Resuming the waiting
+// request at once, as finished does, keeps the reply's other listeners from running in between.
+class ReplyEnd
+{
+public:
+    explicit ReplyEnd(QNetworkReply *reply)
+        : m_reply(reply)
+    {
+    }
+    ~ReplyEnd() { QObject::disconnect(m_finished); }
+    ReplyEnd(const ReplyEnd &) = delete;
+    ReplyEnd &operator=(const ReplyEnd &) = delete;
+
+    void letGo()
+    {
+        m_over = true;
+        QObject::disconnect(m_finished);
+        if (const std::coroutine_handle<> waiting = std::exchange(m_waiting, {}))
+            waiting.resume();
+    }
+
+    // What a request awaits; QCoro takes awaitables by value.
+    struct Wait
+    {
+        ReplyEnd *end;
+        [[nodiscard]] bool await_ready() const { return end->m_over || end->m_reply->isFinished(); }
+        void await_suspend(std::coroutine_handle<> waiting)
+        {
+            end->m_waiting = waiting;
+            end->m_finished = QObject::connect(end->m_reply, &QNetworkReply::finished, [e = end] { e->letGo(); });
+        }
+        void await_resume() const {}
+    };
+    [[nodiscard]] Wait wait() { return {this}; }
+
+private:
+    QNetworkReply *m_reply;
+    QMetaObject::Connection m_finished;
+    std::coroutine_handle<> m_waiting;
+    bool m_over = false;
+};
 
 // Whether an interface other than loopback is up and running with an address beyond its own link:
 // without one, no name can be looked up.
@@ -391,29 +435,28 @@ QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request re
     timer.start(m_settings.requestTimeout);
 
     // An error page is read only up to a cap, as it arrives: one of any size must not fill memory
-    // or keep the GUI thread scanning it. Past the cap the transfer ends.
+    // or keep the GUI thread scanning it. Past the cap the request is let go of and its reply
+    // deleted, which ends the transfer. It is not aborted: Qt may already have its own error for
+    // the status on the way, and an abort before it arrives makes Qt report a second error.
     QByteArray errorBody;
     bool cut = false;
     const auto isError = [raw] {
         const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return status.isValid() && !Answer{status.toInt(), {}}.isSuccess();
     };
-    connect(raw, &QNetworkReply::metaDataChanged, &timer, [isError, raw] {
-        if (isError())
-            raw->setReadBufferSize(errorBodyLimit);
-    });
-    connect(raw, &QNetworkReply::readyRead, &timer, [&errorBody, &cut, isError, raw] {
+    ReplyEnd end(raw);
+    connect(raw, &QNetworkReply::readyRead, &timer, [&errorBody, &cut, &end, isError, raw] {
         if (cut || !isError())
             return;
         errorBody += raw->read(errorBodyLimit + 1 - errorBody.size());
         if (errorBody.size() > errorBodyLimit) {
             errorBody.truncate(errorBodyLimit);
             cut = true;
-            raw->abort();
+            end.letGo();
         }
     });
 
-    co_await reply.get();
+    co_await end.wait();
     timer.stop();
     // A client that is gone took its requests with it: nobody is left to tell of them.
     bool abandoned = true;
@@ -428,7 +471,7 @@ QCoro::Task<BackendResult<BackendClient::Answer>> BackendClient::send(Request re
         const bool networkUp = !self || error != QNetworkReply::HostNotFoundError || m_settings.networkUp();
         co_return BackendError::fromTransport({error, timedOut, abandoned, networkUp});
     }
-    Answer answer{status.toInt(), reply->isOpen() ? reply->readAll() : QByteArray()};
+    Answer answer{status.toInt(), !cut && reply->isOpen() ? reply->readAll() : QByteArray()};
     if (!answer.isSuccess()) {
         answer.body = (errorBody + answer.body).left(errorBodyLimit);
         // An error answer reaches log lines, kept events and the user's sentences: whatever the

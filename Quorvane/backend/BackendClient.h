@@ -128,7 +128,7 @@ public:
     /// no session can be had, rather than failing.
     QCoro::Task<BackendResult<QByteArray>> invokeWithCapability(QString function, QJsonObject body);
 
-    /// How much of an error answer's body is read; the rest is never fetched.
+    /// How much of an error answer's body is read; there its transfer is ended.
     static constexpr qsizetype errorBodyLimit = 256 * 1024;
 
     /// Abandons every request under way; each fails with BackendError::Kind::Cancelled.

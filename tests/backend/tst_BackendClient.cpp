@@ -7,6 +7,7 @@
 #include "support/MemorySessionStorage.h"
 #include "support/QuotedSecret.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -589,22 +590,40 @@ private slots:
         QCOMPARE(failed.error().message(), QStringLiteral("Webflow has not confirmed the revocation yet."));
     }
 
+    void errorPageIsReadUpToTheCap_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+
+        // A page a little past the cap often reaches Qt's network thread whole before the cut, so
+        // Qt's own error for the status is already on its way when the transfer is ended.
+        QTest::newRow("just past the cap") << BackendClient::errorBodyLimit + 64 * 1024;
+        QTest::newRow("64 MiB") << qsizetype(64 * 1024 * 1024);
+    }
+
     void errorPageIsReadUpToTheCap()
     {
-        // Past the cap the rest of the page is never fetched; what is kept reads as a short page.
-        const QByteArray page = "<html>" + QByteArray(64 * 1024 * 1024, 'x');
+        QFETCH(const qsizetype, size);
+        // Past the cap the rest of the page is not read and Qt reports one error; what is kept reads
+        // as a short page.
+        QTest::failOnWarning(QRegularExpression(u"must only be called once"_s));
+        const QByteArray page = "<html>" + QByteArray(size, 'x');
         m_fake->setFunction(QStringLiteral("site-state"), [&page](const FakeBackend::Request &) { return FakeBackend::Reply{502, page}; });
         // Making and sending so large a page takes the fake server a while on a loaded machine.
         const auto client = makeClient(nullptr, 60s);
         signIn(*client);
 
-        const auto failed = QCoro::waitFor(client->invoke(QStringLiteral("site-state"), QJsonObject{}));
-        QVERIFY(!failed.ok());
-        QCOMPARE(failed.error().kind(), BackendError::Kind::Server);
-        QCOMPARE(failed.error().status(), 502);
-        QVERIFY2(failed.error().body().size() <= BackendClient::errorBodyLimit, qPrintable(QString::number(failed.error().body().size())));
-        QVERIFY(page.startsWith(failed.error().body()));
-        QCOMPARE(failed.error().message(), "<html>" + QString(494, u'x') + QStringLiteral("\u2026"));
+        // Whether Qt finished the page before the cut is a race: a few pages make losing it likely.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const auto failed = QCoro::waitFor(client->invoke(QStringLiteral("site-state"), QJsonObject{}));
+            QVERIFY(!failed.ok());
+            QCOMPARE(failed.error().kind(), BackendError::Kind::Server);
+            QCOMPARE(failed.error().status(), 502);
+            QCOMPARE(failed.error().body(), page.left(BackendClient::errorBodyLimit));
+            QCOMPARE(failed.error().message(), "<html>" + QString(494, u'x') + QStringLiteral("\u2026"));
+        }
+        // Whatever Qt still had to say about the pages arrives before the answer to a later request.
+        m_fake->setFunction(QStringLiteral("site-state"), [](const FakeBackend::Request &) { return FakeBackend::Reply{200, "{}"}; });
+        QVERIFY(QCoro::waitFor(client->invoke(QStringLiteral("site-state"), QJsonObject{})).ok());
     }
 
     void serverMessages_data()
