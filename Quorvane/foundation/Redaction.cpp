@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -46,50 +47,76 @@ QString replacedEach(const QString &text, const QRegularExpression &pattern, Rep
     return result += QStringView(text).sliced(copied);
 }
 
-const std::array<Rule, 12> &rules()
+// The parameters in which a sign-in hands over its codes, tokens, sessions and keys.
+QString signInParameters()
+{
+    return QStringLiteral("code|device_code|user_code|client_secret|access_token|refresh_token|id_token|token|"
+                          "session|key");
+}
+
+// The names of the members of JSON and of Python dictionaries that hold a secret.
+QString secretMembers()
+{
+    return QStringLiteral("[a-z_]*(?:token|secret|password)");
+}
+
+// A log replaces sign-in and authorization addresses whole; the other rules, also used on a
+// command's arguments, replace only the secrets in a text.
+const std::array<Rule, 2> &addressRules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
-    const QString redacted = marker();
-    // One of the words that name a secret, and what leads from it to the value (the first group):
-    // blanks, a colon, "#" or "=", "is" or "was", then an opening quote, bracket or backtick
-    // ("Refresh Token (v1.…)", "OTP is 583920").
-    const auto named = [](const QString &words) {
-        return QStringLiteral(R"((\b(?:%1)\b[ \t]*(?:[:#=]|(?:is|was)\b)?[ \t]*["'`(\[\x{2018}\x{201C}]?))").arg(words);
-    };
-    // The order matters: an address is replaced whole before the parameter, key and token rules
-    // could replace only a part of it.
-    static const std::array<Rule, 12> rules{{
+    static const std::array<Rule, 2> rules{{
         {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*(?:oauth|authorize|device)[^\s"'<>]*)"), true),
          redactedURL},
-        // A fragment carries tokens as well: an implicit sign-in answers "#access_token=…".
-        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*[?&#](?:code|state|device_code|user_code|)"
-                                R"(client_secret|access_token|refresh_token|id_token|token|session|key)=[^\s"'<>]*)"),
-                 true),
+        // A fragment carries tokens as well: an implicit sign-in answers "#access_token=…". A state
+        // only ties an answer to its request, but it marks a sign-in's address all the same.
+        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*[?&#](?:state|%1)=[^\s"'<>]*)").arg(signInParameters()), true),
          redactedURL},
+    }};
+    return rules;
+}
+
+const std::array<Rule, 10> &textRules()
+{
+    const QString redacted = marker();
+    // One of the words that name a secret, and what leads from it to the value (the first group):
+    // blanks, "is" or "was", a colon, "#" or "=", then an opening quote, bracket, brace or backtick
+    // ("Refresh Token (v1.…)", "OTP is 583920", "The refresh token is: v1.…", "Token ( v1.… )").
+    // A word joined on by a hyphen makes it another name ("token-type=bearer").
+    const auto named = [](const QString &words) {
+        return QStringLiteral(R"((\b(?:%1)\b(?!-)[ \t]*(?:(?:is|was)\b[ \t]*)?(?:[:#=][ \t]*)?)"
+                              R"(["'`(\[{\x{2018}\x{201C}]?[ \t]*))")
+            .arg(words);
+    };
+    // The order matters: the key and token rules could replace only a part of what the parameter
+    // and member rules take.
+    static const std::array<Rule, 10> rules{{
         // The same parameters quoted without their address, or bare as a form body writes them
         // ("grant_type=refresh_token&refresh_token=…") or a keyword argument ("refresh_token='…'"):
         // from the start of the name's word.
         {pattern(QStringLiteral(R"((\b[a-z_]*(?:token|code|secret)=["']?)[^&#\s"'<>]+)"), true),
          QStringLiteral("\\1") + redacted},
-        // A token member of a JSON text, also inside a JSON string ("{\"token\":\"…\"}"), or of a
-        // Python dictionary as a client library prints it ("{'token': '…'}"). Tokens hold neither
-        // quotes nor backslashes, so the value ends at the first of them.
-        {pattern(QStringLiteral(R"((\\?["'][a-z_]*token\\?["']\s*:\s*\\?["'])[^"'\\]+)"), true),
+        // A token, secret or password member of a JSON text, also inside a JSON string
+        // ("{\"token\":\"…\"}"), or of a Python dictionary as a client library prints it
+        // ("{'client_secret': '…'}", "{u'token': u'…'}"). Secrets seldom hold quotes or backslashes,
+        // so the value ends at the first of them.
+        {pattern(QStringLiteral(R"((u?\\?["']%1\\?["']\s*:\s*u?\\?["'])[^"'\\]+)").arg(secretMembers()), true),
          QStringLiteral("\\1") + redacted},
         // The same member URL-encoded, as a JSON text inside a query or form value writes it
         // ("%22access_token%22%3A%22…%22"); the value ends at the next escape.
-        {pattern(QStringLiteral(R"((%22[a-z_]*token%22(?:%20|\+)*%3A(?:%20|\+)*%22)[^%&#\s"'<>]+)"), true),
+        {pattern(QStringLiteral(R"((%22%1%22(?:%20|\+)*%3A(?:%20|\+)*%22)[^%&#\s"'<>]+)").arg(secretMembers()), true),
          QStringLiteral("\\1") + redacted},
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
-        // 482913 has expired", "OTP 583920 has expired". A token is a word that no sentence writes:
-        // it holds a digit, a sign other than a word's hyphen, or a capital inside; a code is six to
-        // eight digits.
+        // 482913 has expired", "OTP 583920 has expired", "PIN 583920". A token is a word that no
+        // sentence writes: it holds a digit, a sign other than a word's hyphen, or a capital inside;
+        // a code is six to eight digits.
         {pattern(named(QStringLiteral("[a-z_]*token"))
                      + QStringLiteral(R"((?-i:(?=[A-Za-z-]*(?:[0-9_~+/=]|\.[A-Za-z0-9]|[a-z][A-Z])))"
                                       R"([A-Za-z0-9._~+/=-]{7,}[A-Za-z0-9_~+/=-]))"),
                  true),
          QStringLiteral("\\1") + redacted},
-        {pattern(named(QStringLiteral("[a-z_]*token|code|otp|passcode")) + QStringLiteral(R"([0-9]{6,8}\b)"), true),
+        {pattern(named(QStringLiteral("[a-z_]*token|code|otp|passcode|password|pin")) + QStringLiteral(R"([0-9]{6,8}\b)"),
+                 true),
          QStringLiteral("\\1") + redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},
@@ -209,21 +236,38 @@ qsizetype quotedEnd(const QByteArray &text, qsizetype at, const QList<QList<Form
 }
 
 // A name that says it holds a credential, as one of its words: "api-key", "GITHUB_TOKEN",
-// "clientSecret", "authtoken", "X-Api-Key", "Cookie", but not "monkey", "max_tokens" or the switch
-// "--no-auth", which turns a thing off and takes no value.
+// "clientSecret", "authtoken", "session_id", "X-Api-Key", "Cookie", "Pwd", but not "monkey",
+// "max_tokens", the switch "--no-auth", which turns a thing off and takes no value, nor a setting
+// of a credential: "tokenLimit", "authMethod", "keyPrefix", "token_type", "key_id", "key-file".
 bool namesCredential(const QString &name)
 {
-    static const QRegularExpression wordBreak(QStringLiteral(R"([-_.]+|(?<=[a-z0-9])(?=[A-Z]))"));
+    static const QRegularExpression wordBreak(QStringLiteral(R"([-_.\s]+|(?<=[a-z0-9])(?=[A-Z]))"));
     // A credential's word, or a word that ends in one when written closed up ("authtoken", "APIKEY").
     static const QRegularExpression credentialWord =
-        pattern(QStringLiteral(R"(^(?:key|pwd|pat|auth|authorization|credentials?|cookie|sig|signature|)"
-                               R"(.*(?:token|secret|password|passwd|apikey|accesskey|secretkey))$)"),
+        pattern(QStringLiteral(R"(^(?:key|pwd|pass|passphrase|pat|jwt|bearer|auth|authorization|credentials?|cookie|sig|)"
+                               R"(signature|.*(?:token|secret|password|passwd|apikey|appkey|accesskey|secretkey|)"
+                               R"(privatekey|sessionid))$)"),
+                true);
+    // A word after the credential's that makes the name one of its settings: a number, a kind, or
+    // where the credential is kept and how it is known, none of which is the credential itself.
+    static const QRegularExpression settingWord =
+        pattern(QStringLiteral(R"(^(?:limit|max|min|count|size|length|ttl|timeout|type|kind|mode|method|prefix|id|)"
+                               R"(name|file|path|dir|url)$)"),
                 true);
     const QStringList words = name.split(wordBreak, Qt::SkipEmptyParts);
     if (words.isEmpty() || words.constFirst().compare(u"no", Qt::CaseInsensitive) == 0)
         return false;
-    return std::any_of(words.cbegin(), words.cend(),
-                       [](const QString &word) { return credentialWord.match(word).hasMatch(); });
+    // Where the last credential's word ends; one may be written apart as two ("session_id").
+    qsizetype credentialEnd = -1;
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (credentialWord.match(words.at(at)).hasMatch())
+            credentialEnd = at + 1;
+        if (at + 1 < words.size() && credentialWord.match(words.at(at) + words.at(at + 1)).hasMatch())
+            credentialEnd = at + 2;
+    }
+    return credentialEnd >= 0 && std::none_of(words.cbegin() + credentialEnd, words.cend(), [](const QString &word) {
+               return settingWord.match(word).hasMatch();
+           });
 }
 
 /// Whether @p pattern matches @p text and its first group is a credential's name.
@@ -235,10 +279,58 @@ bool namesCredential(const QRegularExpression &pattern, const QString &text)
 
 // Long enough, of letters and digits both, and no path, file name or address: a key handed over as
 // it is.
-QRegularExpression keyShaped(int minimumLength)
+QString keyShaped(int minimumLength)
 {
-    return pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{%1,}$)").arg(minimumLength - 1), true);
+    return QStringLiteral(R"((?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{%1,})").arg(minimumLength - 1);
 }
+
+// A token handed over as it is, as an argument or as the user of an address.
+bool isTokenShaped(const QString &text)
+{
+    static const QRegularExpression tokenShaped = pattern(QStringLiteral("^%1$").arg(keyShaped(20)), true);
+    return tokenShaped.match(text).hasMatch();
+}
+
+// A parameter of an address's query, fragment or path, or of a connection string
+// ("Server=…;Password=…"): its separator, name and "=" (the first group), its name (the second),
+// then its value.
+const QRegularExpression &parameter()
+{
+    static const QRegularExpression parameter = pattern(QStringLiteral(R"(([?&#;]([^=&#;]+)=)[^&#;]+)"), false);
+    return parameter;
+}
+
+bool namesSecretParameter(const QString &name)
+{
+    static const QRegularExpression signIn = pattern(QStringLiteral("^(?:%1)$").arg(signInParameters()), true);
+    // A name may come percent-encoded ("api%5Fkey").
+    const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
+    return signIn.match(decoded).hasMatch() || namesCredential(decoded);
+}
+
+/// The text with the value of each parameter named like a secret replaced by a marker.
+QString withoutSecretParameters(const QString &text)
+{
+    return replacedEach(text, parameter(), [](const QRegularExpressionMatch &named) {
+        return namesSecretParameter(named.captured(2)) ? named.captured(1) + marker() : named.captured();
+    });
+}
+
+/// The text with the secrets that the text rules find replaced, each rule applied to the result of
+/// the one before.
+QString withoutTextSecrets(QString text)
+{
+    for (const Rule &rule : textRules())
+        text.replace(rule.pattern, rule.replacement);
+    return text;
+}
+
+// An option whose value is a secret only in some tools or in some shapes.
+struct ShapedOption
+{
+    QRegularExpression spelling; ///< The option, and where its value starts when it is attached.
+    QRegularExpression kept;     ///< What of a secret value stays; the rest of it goes.
+};
 
 struct ArgumentRules
 {
@@ -247,10 +339,17 @@ struct ArgumentRules
     QRegularExpression scheme = pattern(QStringLiteral(R"(^(?:bearer|basic|token|digest)$)"), true);
     QRegularExpression assigned = pattern(QStringLiteral(R"(^-{0,2}([a-z0-9_][a-z0-9_.-]*)=)"), true);
     QRegularExpression headerValue = pattern(QStringLiteral(R"(^(?:-{1,2}[a-z-]*=)?([a-z0-9][a-z0-9_-]*)\s*:\s*)"), true);
-    QRegularExpression tokenShaped = keyShaped(20);
-    // "-k" hands over a key in some tools, but lets curl skip certificate checks and names a sort
-    // field, a test expression or a worker class in others: only a value shaped like a key is one.
-    QRegularExpression shortKey = keyShaped(8);
+    std::array<ShapedOption, 3> shapedOptions{{
+        // "-k" hands over a key in some tools, but lets curl skip certificate checks and names a sort
+        // field, a test expression or a worker class in others: only a value shaped like a key is one.
+        // A longer flag of one dash with its value ("-kubeconfig=…") is none.
+        {pattern(QStringLiteral("^-k(?:=|(?![^=]*=+[^=]))"), false), pattern(QStringLiteral("^(?=%1$)").arg(keyShaped(8)), true)},
+        // curl's user and its password; docker's user and group ("1000:1000") and an address are none.
+        {pattern(QStringLiteral(R"(^(?:-u$|--user(?:=|$)))"), false),
+         pattern(QStringLiteral(R"(^(?![0-9]+:[0-9]+$)[^:]*:(?!\/\/)(?=.))"), false)},
+        // curl's cookies, but not a file of them, nor gunicorn's address to bind to: they hold no "=".
+        {pattern(QStringLiteral("^-b$"), false), pattern(QStringLiteral("^(?=[^=]+=)"), false)},
+    }};
 };
 
 /// The argument with what follows the name and sign that @p prefix finds replaced by a marker, when
@@ -263,6 +362,16 @@ std::optional<QString> valueRedacted(const QString &argument, const QRegularExpr
     return argument.left(match.capturedEnd()) + marker();
 }
 
+/// The value with what @p kept leaves of it followed by a marker, when it is shaped like a secret;
+/// nothing otherwise.
+std::optional<QString> shapedValueRedacted(const QString &value, const QRegularExpression &kept)
+{
+    const QRegularExpressionMatch match = kept.match(value);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return value.left(match.capturedEnd()) + marker();
+}
+
 } // namespace
 
 QStringList redactArguments(QStringList arguments)
@@ -271,27 +380,42 @@ QStringList redactArguments(QStringList arguments)
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString argument = arguments.at(at);
         const bool isHeaderName = namesCredential(rules.header, argument);
-        const bool isShortKey = argument == u"-k";
-        if (isHeaderName || isShortKey || namesCredential(rules.option, argument)) {
+        if (isHeaderName || namesCredential(rules.option, argument)) {
             // The value is the next argument; after a header's name a scheme word may come first.
             if (isHeaderName && at + 1 < arguments.size() && rules.scheme.match(arguments.at(at + 1)).hasMatch())
                 ++at;
-            if (at + 1 < arguments.size()) {
-                const QString &next = arguments.at(at + 1);
-                // A flag that takes no value is followed by the next option, which stays readable.
-                if (isShortKey ? rules.shortKey.match(next).hasMatch() : !next.startsWith(u'-'))
-                    arguments[++at] = marker();
-            }
+            // A flag that takes no value is followed by the next option, which stays readable.
+            if (at + 1 < arguments.size() && !arguments.at(at + 1).startsWith(u'-'))
+                arguments[++at] = marker();
             continue;
+        }
+        const auto shaped = std::find_if(rules.shapedOptions.cbegin(), rules.shapedOptions.cend(),
+                                         [&](const ShapedOption &option) { return argument.contains(option.spelling); });
+        if (shaped != rules.shapedOptions.cend()) {
+            const qsizetype valueStart = shaped->spelling.match(argument).capturedEnd();
+            // The value is the next argument, or attached ("-kKEY", "--user=ada:pw").
+            if (valueStart == argument.size()) {
+                if (at + 1 < arguments.size()) {
+                    if (const auto value = shapedValueRedacted(arguments.at(at + 1), shaped->kept))
+                        arguments[++at] = *value;
+                }
+                continue;
+            }
+            if (const auto value = shapedValueRedacted(argument.sliced(valueStart), shaped->kept)) {
+                arguments[at] = argument.left(valueStart) + *value;
+                continue;
+            }
         }
         if (const auto named = valueRedacted(argument, rules.assigned))
             arguments[at] = *named;
         else if (const auto header = valueRedacted(argument, rules.headerValue))
             arguments[at] = *header;
-        else if (rules.tokenShaped.match(argument).hasMatch())
+        else if (isTokenShaped(argument))
             arguments[at] = marker();
         else
-            arguments[at] = redactSecrets(argument);
+            // An address keeps its host and path as on a card, and a connection string its settings.
+            arguments[at] =
+                withoutSecretParameters(redactAddressCredentials(withoutTextSecrets(withoutLoneSurrogates(argument))));
     }
     return arguments;
 }
@@ -302,24 +426,30 @@ QString redactAddressCredentials(const QString &text)
     static const QRegularExpression address = pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\s"'<>]+)"), true);
     // As a browser reads it, the user part runs to the last "@" before the path, and its password
     // from its first ":" (a user named by an e-mail address holds an "@" of its own).
-    static const QRegularExpression password =
-        pattern(QStringLiteral(R"(^([a-z][a-z0-9+.-]*:\/\/[^\/?#:]*:)[^\/?#]+(?=@[^\/?#@]*(?:[\/?#]|$)))"), true);
-    static const QRegularExpression parameter = pattern(QStringLiteral(R"(([?&#]([^=&#]+)=)[^&#]+)"), false);
+    static const QRegularExpression userPart = pattern(QStringLiteral(R"(^[a-z][a-z0-9+.-]*:\/\/\K[^\/?#]*(?=@))"), true);
     return replacedEach(withoutLoneSurrogates(text), address, [](const QRegularExpressionMatch &found) {
-        const QString withoutPassword = found.captured().replace(password, QStringLiteral("\\1") + marker());
-        return replacedEach(withoutPassword, parameter, [](const QRegularExpressionMatch &named) {
-            return namesCredential(named.captured(2)) ? named.captured(1) + marker() : named.captured();
-        });
+        const QString withoutUserSecrets =
+            replacedEach(found.captured(), userPart, [](const QRegularExpressionMatch &user) {
+                const QString userInfo = user.captured();
+                const qsizetype colon = userInfo.indexOf(u':');
+                const QString name = userInfo.left(colon);
+                // A token may stand as the user, with no password ("https://ghp_…@github.com/").
+                QString kept = isTokenShaped(name) ? marker() : name;
+                if (colon >= 0)
+                    kept += u':' + (colon + 1 < userInfo.size() ? marker() : QString());
+                return kept;
+            });
+        return withoutSecretParameters(withoutUserSecrets);
     });
 }
 
 QString redactSecrets(const QString &text)
 {
     QString result = withoutLoneSurrogates(text);
-    for (const Rule &rule : rules())
+    for (const Rule &rule : addressRules())
         result.replace(rule.pattern, rule.replacement);
     // What the rules took whole is gone; of any other address only its credentials go.
-    return redactAddressCredentials(result);
+    return redactAddressCredentials(withoutTextSecrets(result));
 }
 
 QByteArray withoutSecretValues(const QByteArray &bytes, QStringList secrets)

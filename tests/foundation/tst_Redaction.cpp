@@ -98,6 +98,15 @@ private slots:
             << "verification code is 5839201 (sent)" << "verification code is " + secret + " (sent)";
         QTest::newRow("a one-time code") << "one-time code 583920 rejected" << "one-time code " + secret + " rejected";
         QTest::newRow("a passcode") << "Passcode #583920 was already used" << "Passcode #" + secret + " was already used";
+        QTest::newRow("a token after is and a colon")
+            << "The refresh token is: v1.Kq3xZ9mT2pLwRs" << "The refresh token is: " + secret;
+        QTest::newRow("a token in braces") << "Refresh Token {v1.Kq3xZ9mT2pLwRs}" << "Refresh Token {" + secret + "}";
+        QTest::newRow("a token in parentheses with blanks")
+            << "Refresh Token ( v1.Kq3xZ9mT2pLwRs ) revoked" << "Refresh Token ( " + secret + " ) revoked";
+        QTest::newRow("a one-time password in words") << "one-time password 583920 rejected" << "one-time password " + secret + " rejected";
+        QTest::newRow("a PIN") << "PIN 583920 is wrong" << "PIN " + secret + " is wrong";
+        QTest::newRow("a PIN, a password and a code that hold no secret")
+            << "PIN required; password too short; code 404; spin 583920" << "PIN required; password too short; code 404; spin 583920";
         QTest::newRow("ordinary words and numbers stay")
             << "Token expired; refresh token expired. Refresh Token (expired). The refresh token is invalid. "
                "HTTP code 404, OTP expired, your OTP is on its way, code sent on 2026-12-14 to site "
@@ -126,6 +135,13 @@ private slots:
             << "{'refresh_token': '" + secret + "', 'token_type': 'bearer'}";
         QTest::newRow("a dictionary's short token") << "{'access_token': 'abc'}" << "{'access_token': '" + secret + "'}";
         QTest::newRow("a keyword argument") << "refresh(refresh_token='rt_9fK2mQ7xLp')" << "refresh(refresh_token='" + secret + "')";
+        QTest::newRow("a client secret and a password in a dictionary")
+            << "{'client_secret': 'cs_9fK2mQ7xLp', 'password': 'hunter2', 'grant_type': 'password'}"
+            << "{'client_secret': '" + secret + "', 'password': '" + secret + "', 'grant_type': 'password'}";
+        QTest::newRow("a client secret member of JSON")
+            << "{\"client_secret\": \"cs_9fK2mQ7xLp\"}" << "{\"client_secret\": \"" + secret + "\"}";
+        QTest::newRow("a dictionary of Python 2 strings")
+            << "{u'refresh_token': u'rt_9fK2mQ7xLp'}" << "{u'refresh_token': u'" + secret + "'}";
         QTest::newRow("token members that hold no token")
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}"
             << "{\"token_type\":\"bearer\",\"tokens\":[\"a\"],\"token\":\"\"}";
@@ -169,6 +185,10 @@ private slots:
         QTest::newRow("an address's password and key")
             << "Fetch https://ada:hunter2@h.example/p?apiKey=k1&limit=10 failed"
             << "Fetch https://ada:" + secret + "@h.example/p?apiKey=" + secret + "&limit=10 failed";
+
+        QTest::newRow("an address's settings of a credential stay")
+            << "Fetch https://h.example/p?token_type=bearer&key_id=k-17&limit=10 failed"
+            << "Fetch https://h.example/p?token_type=bearer&key_id=k-17&limit=10 failed";
 
         // The order: an address is taken whole before a token inside it could be.
         QTest::newRow("token inside an address")
@@ -222,6 +242,27 @@ private slots:
             << "https://ada@h.example:8080/users/@ada/p:1?limit=10&monkey=1&keyboard=us&tokens=2&no_auth=1#top"
             << "https://ada@h.example:8080/users/@ada/p:1?limit=10&monkey=1&keyboard=us&tokens=2&no_auth=1#top";
         QTest::newRow("parameters outside an address") << "see ?api_key=abc" << "see ?api_key=abc";
+        // A state only ties an answer to its request.
+        QTest::newRow("the parameters of a sign-in")
+            << "https://h.example/cb?session=s1&code=c1&state=x1&user_code=u1&page=2"
+            << "https://h.example/cb?session=" + secret + "&code=" + secret + "&state=x1&user_code=" + secret + "&page=2";
+        QTest::newRow("more names of a credential")
+            << "https://h.example/p?pass=1&appkey=2&privatekey=3&jwt=4&bearer=5&sessionid=6&session_id=7&JSESSIONID=8"
+            << "https://h.example/p?pass=" + secret + "&appkey=" + secret + "&privatekey=" + secret + "&jwt=" + secret
+                   + "&bearer=" + secret + "&sessionid=" + secret + "&session_id=" + secret + "&JSESSIONID=" + secret;
+        QTest::newRow("a percent-encoded name") << "https://h.example/p?api%5Fkey=k1&x=1"
+                                                << "https://h.example/p?api%5Fkey=" + secret + "&x=1";
+        QTest::newRow("parameters after a semicolon")
+            << "https://h.example/p?x=1;token=t1;y=2 https://h.example/p;jsessionid=ABC123"
+            << "https://h.example/p?x=1;token=" + secret + ";y=2 https://h.example/p;jsessionid=" + secret;
+        QTest::newRow("a token as the user")
+            << "https://ghp_16C7e42F292c6912E7710c838347Ae178B4a@github.com/ada/repo.git"
+            << "https://" + secret + "@github.com/ada/repo.git";
+        QTest::newRow("a plain user stays") << "https://deploy@h.example/p" << "https://deploy@h.example/p";
+        QTest::newRow("settings of a credential stay")
+            << "https://h.example/cb?token_type=bearer&auth_mode=oauth2&key_id=k-17&tokenLimit=4000&keyPrefix=app_"
+            << "https://h.example/cb?token_type=bearer&auth_mode=oauth2&key_id=k-17&tokenLimit=4000&keyPrefix=app_";
+
     }
 
     void redactAddressCredentials()
@@ -294,6 +335,37 @@ private slots:
                            u"-k"_s, u"uvicorn.workers.UvicornWorker"_s, u"-k"_s, u"./certs/key1.pem"_s, u"-ksSL"_s, u"-k"_s}
             << QStringList{u"-k"_s, u"https://h.example/sse"_s, u"-k"_s, u"-v"_s, u"-k"_s, u"2,2n"_s, u"-k"_s, u"test_login"_s,
                            u"-k"_s, u"uvicorn.workers.UvicornWorker"_s, u"-k"_s, u"./certs/key1.pem"_s, u"-ksSL"_s, u"-k"_s};
+        QTest::newRow("-k with its key attached")
+            << QStringList{u"-k=k3yV4lue9"_s, u"-kk3yV4lue9=="_s, u"-k=2,2n"_s, u"-ksSL"_s, u"-kubeconfig=/srv/kube/config2"_s}
+            << QStringList{"-k=" + secret, "-k" + secret, u"-k=2,2n"_s, u"-ksSL"_s, u"-kubeconfig=/srv/kube/config2"_s};
+        QTest::newRow("a user and password")
+            << QStringList{u"-u"_s, u"ada:hunter2"_s, u"--user"_s, u"ada:p:w"_s, u"--user=ada:pw"_s}
+            << QStringList{u"-u"_s, "ada:" + secret, u"--user"_s, "ada:" + secret, "--user=ada:" + secret};
+        QTest::newRow("-u with no password")
+            << QStringList{u"-u"_s, u"server.py"_s, u"-u"_s, u"ada"_s, u"-u"_s, u"1000:1000"_s, u"-u"_s, u"https://h.example/mcp"_s}
+            << QStringList{u"-u"_s, u"server.py"_s, u"-u"_s, u"ada"_s, u"-u"_s, u"1000:1000"_s, u"-u"_s, u"https://h.example/mcp"_s};
+        QTest::newRow("cookies")
+            << QStringList{u"-b"_s, u"sid=abc123"_s, u"--cookie"_s, u"sid=abc123; theme=dark"_s, u"-b"_s, u"0.0.0.0:8000"_s,
+                           u"-b"_s, u"cookies.txt"_s}
+            << QStringList{u"-b"_s, secret, u"--cookie"_s, secret, u"-b"_s, u"0.0.0.0:8000"_s, u"-b"_s, u"cookies.txt"_s};
+        QTest::newRow("a passphrase, a JSON Web Token, a bearer")
+            << QStringList{u"--passphrase"_s, u"correct horse"_s, u"--jwt"_s, u"j1"_s, u"--bearer=b1"_s}
+            << QStringList{u"--passphrase"_s, secret, u"--jwt"_s, secret, "--bearer=" + secret};
+        QTest::newRow("a connection string")
+            << QStringList{u"Server=db.example;User Id=ada;Password=hunter2;Database=app"_s,
+                           u"--connection-string=Server=db.example;Uid=ada;Pwd=hunter2"_s}
+            << QStringList{"Server=db.example;User Id=ada;Password=" + secret + ";Database=app",
+                           "--connection-string=Server=db.example;Uid=ada;Pwd=" + secret};
+        QTest::newRow("settings of a credential stay")
+            << QStringList{u"--tokenLimit"_s, u"4000"_s, u"--authMethod"_s, u"oauth"_s, u"--keyPrefix"_s, u"app_"_s,
+                           u"--token-type=bearer"_s, u"--key-file"_s, u"./certs/key.pem"_s, u"--max-token-count"_s, u"8"_s}
+            << QStringList{u"--tokenLimit"_s, u"4000"_s, u"--authMethod"_s, u"oauth"_s, u"--keyPrefix"_s, u"app_"_s,
+                           u"--token-type=bearer"_s, u"--key-file"_s, u"./certs/key.pem"_s, u"--max-token-count"_s, u"8"_s};
+        QTest::newRow("an address keeps its host and path")
+            << QStringList{u"https://mcp.example.com/sse?token=t1&region=eu"_s, u"--url=https://h.example/mcp?key=k1"_s,
+                           u"https://h.example/mcp?session=s1"_s}
+            << QStringList{"https://mcp.example.com/sse?token=" + secret + "&region=eu", "--url=https://h.example/mcp?key=" + secret,
+                           "https://h.example/mcp?session=" + secret};
         QTest::newRow("other options stay")
             << QStringList{u"--port"_s, u"8080"_s, u"--verbose"_s, u"-p"_s, u"3000"_s, u"/home/ada/keys"_s, u"--max-tokens"_s,
                            u"100"_s, u"--keyboard"_s, u"us"_s, u"--no-auth"_s, u"--noAuth"_s, u"/srv/site"_s}

@@ -32,6 +32,12 @@ private slots:
         QTest::newRow("URL with a password and a key")
             << OptionalText("https://ada:hunter2@mcp.example.com/sse?apiKey=k-123&region=eu") << OptionalText("sse")
             << "https://ada:" + marker + "@mcp.example.com/sse?apiKey=" + marker + "&region=eu";
+        QTest::newRow("URL with the parameters of a sign-in")
+            << OptionalText("https://h.example/mcp?session=s-123&code=c-456&region=eu") << OptionalText("http")
+            << "https://h.example/mcp?session=" + marker + "&code=" + marker + "&region=eu";
+        QTest::newRow("URL with a token as its user")
+            << OptionalText("https://ghp_16C7e42F292c6912E7710c838347Ae178B4a@mcp.example.com/mcp") << OptionalText("http")
+            << "https://" + marker + "@mcp.example.com/mcp";
         const QString keyedAtTheCut = "https://example.test/" + QString(90, u'x') + "?token=";
         QTest::newRow("key at the cut") << OptionalText(keyedAtTheCut + "abcdefghijkl") << OptionalText()
                                         << (keyedAtTheCut + marker).left(120) + QStringLiteral("\u2026");
