@@ -50,6 +50,11 @@ Item {
         height: column.height + 28
         focus: true
 
+        // Tab and Shift+Tab go round the card's controls and never to the dimmed views behind.
+        TabCycle {
+            scope: card
+        }
+
         Keys.onEscapePressed: (event) => {
             if (shell.dismissible && shell.dismissOnEscape)
                 shell.dismissRequested();

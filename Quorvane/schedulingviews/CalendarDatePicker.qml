@@ -76,6 +76,9 @@ Column {
     MonthGrid {
         id: grid
         objectName: "monthGrid"
+        // Controls' grid takes Tab by itself but answers no key: a stop there would show no ring
+        // and do nothing. The days are picked by pointer, the time by keyboard.
+        activeFocusOnTab: false
         width: 7 * 26
         month: calendar.shownMonth
         year: calendar.shownYear

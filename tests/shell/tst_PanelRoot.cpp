@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -184,6 +185,32 @@ private:
                 shown.append(layer->objectName());
         }
         return shown;
+    }
+
+    /// Asks for the dialog that layer shows: a question, About, a sign-in, a finished activity or
+    /// the introduction.
+    void present(const QString &layer)
+    {
+        if (layer == u"confirmLayer") {
+            ConfirmRequest question;
+            question.title = u"Remove Acme?"_s;
+            question.message = u"Its connection stays in Claude."_s;
+            question.confirmLabel = u"Remove"_s;
+            question.isDestructive = true;
+            question.icon = u"recycle-bin"_s;
+            model().confirms().present(question);
+        } else if (layer == u"aboutLayer") {
+            m_state->setShowingAbout(true);
+        } else if (layer == u"signInLayer") {
+            model().cloud().requestSignIn(u"Sign in to schedule publishes."_s, [] {});
+        } else if (layer == u"introLayer") {
+            model().setShowingIntro(true);
+        } else {
+            const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
+                                                        u"webflow-acme"_s, u"A browser opens."_s);
+            model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
+            model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
+        }
     }
 
     void click(QQuickItem *item)
@@ -561,24 +588,7 @@ private slots:
         // Nothing under the pointer changes as the pictures are taken.
         QTest::mouseMove(m_window.get(), QPoint(-20, -20));
         QTRY_VERIFY(!model().isRefreshing());
-        if (layer == u"confirmLayer") {
-            ConfirmRequest question;
-            question.title = u"Remove Acme?"_s;
-            question.message = u"Its connection stays in Claude."_s;
-            question.confirmLabel = u"Remove"_s;
-            question.isDestructive = true;
-            question.icon = u"recycle-bin"_s;
-            model().confirms().present(question);
-        } else if (layer == u"aboutLayer") {
-            m_state->setShowingAbout(true);
-        } else if (layer == u"signInLayer") {
-            model().cloud().requestSignIn(u"Sign in to schedule publishes."_s, [] {});
-        } else {
-            const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
-                                                        u"webflow-acme"_s, u"A browser opens."_s);
-            model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
-            model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
-        }
+        present(layer);
         QQuickItem *dialog = nullptr;
         QTRY_VERIFY((dialog = overlay(layer)));
         QTRY_VERIFY(dialog->parentItem()->opacity() == 1.0 && dialog->parentItem()->scale() == 1.0);
@@ -598,6 +608,53 @@ private slots:
         QTRY_VERIFY(m_window->grabWindow().copy(inside) == m_window->grabWindow().copy(inside));
         const int through = ScreenshotWindow::showsThrough(*m_window, inside);
         QVERIFY2(through == 0, qPrintable(u"%1 of the card's pixels show what lies under it"_s.arg(through)));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void tabStaysInTheDialog_data()
+    {
+        QTest::addColumn<QString>("layer");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"})
+            QTest::newRow(layer) << QString::fromLatin1(layer);
+    }
+
+    // While a dialog shows, Tab and Shift+Tab go round its own controls, past its last and its
+    // first, and never to the dimmed panel behind it, where Space would open a project's menu
+    // over the dialog and Escape would miss the dialog.
+    void tabStaysInTheDialog()
+    {
+        QFETCH(QString, layer);
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        present(layer);
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY((dialog = overlay(layer)));
+        const auto focusInside = [this, dialog] {
+            const QQuickItem *focused = m_window->activeFocusItem();
+            return focused && dialog->isAncestorOf(focused);
+        };
+        QTRY_VERIFY(focusInside());
+        const QList<QQuickItem *> controls = ItemTree::all(dialog, [](const QQuickItem *item) {
+            return item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
+        });
+        QSet<QQuickItem *> expected(controls.cbegin(), controls.cend());
+        // About has no control the keyboard reaches: the focus stays on its card.
+        if (expected.isEmpty())
+            expected.insert(m_window->activeFocusItem());
+        const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> presses{{Qt::Key_Tab, Qt::NoModifier},
+                                                                       {Qt::Key_Backtab, Qt::ShiftModifier}};
+        for (const auto &[tab, modifiers] : presses) {
+            QSet<QQuickItem *> reached;
+            for (qsizetype press = 0; press < expected.size() + 3; ++press) {
+                key(tab, modifiers);
+                const QQuickItem *focused = m_window->activeFocusItem();
+                QVERIFY2(focusInside(), qPrintable(u"press %1 left the dialog for a %2 named \"%3\""_s.arg(press + 1).arg(
+                                            focused ? QString::fromLatin1(focused->metaObject()->className()) : u"nothing"_s,
+                                            focused ? focused->objectName() : QString())));
+                reached.insert(m_window->activeFocusItem());
+            }
+            QVERIFY(reached == expected);
+        }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 

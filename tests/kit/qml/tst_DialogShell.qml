@@ -25,6 +25,12 @@ Item {
         }
     }
 
+    // A control of the view behind the dialog, before it and after it in the Tab chain.
+    Component {
+        id: behindComponent
+        DialogButton { text: "Behind" }
+    }
+
     Component {
         id: groundComponent
         Rectangle {
@@ -89,6 +95,23 @@ Item {
             mouseClick(shell, 5, 5);
             keyClick(Qt.Key_Escape);
             compare(harness.dismissals, 0);
+        }
+
+        // Tab and Shift+Tab go round the card's buttons, past the last and the first, and never
+        // to the controls behind the dialog.
+        function test_tabStaysOnTheCard_data() {
+            return [{ tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, order: ["cancel", "remove"] },
+                    { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, order: ["remove", "cancel"] }];
+        }
+
+        function test_tabStaysOnTheCard(data) {
+            createTemporaryObject(behindComponent, harness);
+            const shell = createTemporaryObject(shellComponent, harness);
+            createTemporaryObject(behindComponent, harness);
+            for (let press = 0; press < 5; ++press) {
+                keyClick(data.key, data.modifiers);
+                compare(harness.Window.activeFocusItem, findChild(shell, data.order[press % 2]), "press " + (press + 1));
+            }
         }
 
         // The card casts a soft shadow, deepest just below it and gone well away from it, drawn

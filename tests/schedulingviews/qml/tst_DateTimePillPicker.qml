@@ -108,6 +108,26 @@ Item {
             compare(picker.state.draftDayKey, data.draft);
         }
 
+        // Tab and Shift+Tab go round the popover's controls, each of which shows that it has the
+        // keyboard: the month's buttons and the parts of the time, and nothing in between.
+        function test_tabReachesOnlyControls_data() {
+            return [{ tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, step: 1 },
+                    { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, step: -1 }];
+        }
+
+        function test_tabReachesOnlyControls(data) {
+            const picker = openPicker();
+            const controls = ["previousMonth", "nextMonth", "hourField", "minuteField"];
+            if (picker.state.usesDayPeriod)
+                controls.push("dayPeriodField");
+            findChild(picker.popup.contentItem, "previousMonth").forceActiveFocus(Qt.TabFocusReason);
+            for (let press = 1; press <= 2 * controls.length; ++press) {
+                keyClick(data.key, data.modifiers);
+                const expected = controls[((press * data.step) % controls.length + controls.length) % controls.length];
+                compare(harness.Window.activeFocusItem.objectName, expected, "press " + press);
+            }
+        }
+
         // A typed time before the minimum comes back as the minimum; a letter changes nothing.
         function test_typedTimeKeepsTheMinimum() {
             const picker = openPicker();
