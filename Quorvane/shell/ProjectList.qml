@@ -68,6 +68,11 @@ ListView {
         id: systemDesktop
     }
 
+    // Tab and Shift+Tab go through the rows in the list's order, each control they reach in view.
+    ListTabChain {
+        view: list
+    }
+
     header: Column {
         x: 14
         width: list.width - 28

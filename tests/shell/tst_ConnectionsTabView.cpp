@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -427,6 +428,92 @@ private slots:
         QVERIFY(field->hasActiveFocus());
         typeInto(view.window, QStringLiteral("Acme"));
         QCOMPARE(list.rig.model->adding().addName(), QStringLiteral("Acme"));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // Tab and Shift+Tab walk the cards in the list's order, whichever the list made first,
+    // scrolling each control they reach into view and making the cards beyond it as they come,
+    // from the search to the last card and back; a list scrolled by the wheel first changes none
+    // of it.
+    void tabWalksTheCardsInTheListsOrder_data()
+    {
+        QTest::addColumn<qreal>("scrolledFirst");
+        QTest::newRow("at the start") << 0.0;
+        QTest::newRow("scrolled by the wheel first") << 0.5;
+    }
+
+    void tabWalksTheCardsInTheListsOrder()
+    {
+        QFETCH(qreal, scrolledFirst);
+        LongList list;
+        QVERIFY(list.show());
+        TabWindow &view = *list.view;
+        QQuickItem *scroll = list.scroll;
+        if (scrolledFirst > 0) {
+            // The cards it then makes come after those of the start in the list's items.
+            const auto firstMade = [&view] {
+                const QList<QQuickItem *> cards = cardsWith(view.tab, "engaged");
+                return cards.isEmpty() ? QString() : cards.constFirst()->property("controller").value<QObject *>()->property("title").toString();
+            };
+            scrollTo(scroll, scrolledFirst);
+            QTRY_VERIFY(firstMade() > QStringLiteral("Project 05"));
+            scrollTo(scroll, 0);
+            QTRY_COMPARE(firstMade(), QStringLiteral("Project 00"));
+        }
+        QQuickItem *search = view.find("searchField");
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(search->hasActiveFocus());
+
+        // The project of the card the focused control lies on, by its number; -1 off the cards.
+        const auto cardIndex = [scroll](QQuickItem *item) {
+            for (QQuickItem *up = item; up && up != scroll; up = up->parentItem()) {
+                if (up->metaObject()->indexOfProperty("engaged") >= 0)
+                    return up->property("controller").value<QObject *>()->property("title").toString().mid(8).toInt();
+            }
+            return -1;
+        };
+        // Walks by the key until focus leaves the list, or comes round into it again, after the
+        // card at @p end, checking each control on the way; what goes wrong is told in @p problem.
+        QString problem;
+        const auto walk = [&](Qt::KeyboardModifiers modifiers, int end) {
+            QList<int> visited;
+            bool entered = false;
+            for (int press = 0; press < 400 && problem.isEmpty(); ++press) {
+                QTest::keyClick(&view.window, Qt::Key_Tab, modifiers);
+                QQuickItem *focused = view.window.activeFocusItem();
+                if (!focused || !scroll->isAncestorOf(focused)) {
+                    if (entered)
+                        break;
+                    continue;
+                }
+                entered = true;
+                const int card = cardIndex(focused);
+                if (!visited.isEmpty() && visited.constLast() == end && card != end)
+                    break;
+                const QRectF shown = focused->mapRectToItem(scroll, focused->boundingRect());
+                if (shown.top() < 0 || shown.bottom() > scroll->height())
+                    problem = QStringLiteral("%1 on card %2 lies from %3 to %4 in a view %5 high")
+                                  .arg(focused->objectName())
+                                  .arg(card)
+                                  .arg(shown.top())
+                                  .arg(shown.bottom())
+                                  .arg(scroll->height());
+                if (card >= 0 && (visited.isEmpty() || visited.constLast() != card))
+                    visited.append(card);
+            }
+            return visited;
+        };
+        QList<int> inOrder(30);
+        std::iota(inOrder.begin(), inOrder.end(), 0);
+
+        const QList<int> forward = walk(Qt::NoModifier, 29);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(forward, inOrder);
+        QList<int> backward = walk(Qt::ShiftModifier, 0);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, inOrder);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
