@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -43,7 +42,11 @@ Item {
         scheme: KitEnvironment.scheme
     }
 
-    ColumnLayout {
+    // Each row is given its width outright rather than by a layout, which would hand widths out
+    // only as it lays out, after the card was made: the wrapped text, and so the card's height,
+    // is then right from the start. A list takes a card's height as it makes it, and a card that
+    // grew after that could be let go at the edge of what the list keeps made and made again.
+    Column {
         id: rows
         x: 12
         y: 12
@@ -51,14 +54,18 @@ Item {
         spacing: 7
 
         // The name and the badge, on one baseline.
-        RowLayout {
-            spacing: 8
+        Item {
+            id: nameRow
+            readonly property real sharedBaseline: Math.max(displayName.baselineOffset, badge.baselineOffset)
+            width: parent.width
+            height: Math.ceil(sharedBaseline + Math.max(displayName.height - displayName.baselineOffset,
+                                                        badge.height - badge.baselineOffset))
 
             SelectableText {
                 id: displayName
                 objectName: "displayName"
-                Layout.alignment: Qt.AlignBaseline
-                Layout.fillWidth: true
+                y: nameRow.sharedBaseline - baselineOffset
+                width: parent.width - badge.width - 8
                 text: card.face.displayName
                 family: "monospace"
                 size: 12.5
@@ -67,8 +74,8 @@ Item {
             Rectangle {
                 id: badge
                 objectName: "badge"
-                Layout.alignment: Qt.AlignBaseline
-                Layout.minimumWidth: implicitWidth
+                x: parent.width - width
+                y: nameRow.sharedBaseline - baselineOffset
                 baselineOffset: badgeRow.y + badgeText.baselineOffset
                 implicitWidth: badgeRow.implicitWidth + 16
                 implicitHeight: badgeRow.implicitHeight + 7
@@ -99,7 +106,8 @@ Item {
 
         SelectableText {
             objectName: "endpoint"
-            Layout.fillWidth: true
+            width: parent.width
+            height: Math.ceil(implicitHeight)
             text: card.face.endpoint
             family: "monospace"
             size: 10.5
@@ -110,20 +118,23 @@ Item {
 
         KitText {
             objectName: "reasonText"
-            Layout.fillWidth: true
+            width: parent.width
+            height: Math.ceil(implicitHeight)
             text: card.face.reasonText
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)
             wrapMode: Text.Wrap
         }
 
-        RowLayout {
-            Layout.minimumHeight: 27
-            spacing: 6
+        Item {
+            width: parent.width
+            height: Math.max(27, footnote.height, card.face.showsTrash ? trash.height : 0)
 
             KitText {
+                id: footnote
                 objectName: "footnote"
-                Layout.fillWidth: true
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - (card.face.showsTrash ? trash.width + 6 : 0)
                 text: card.face.footnote
                 size: 10.5
                 color: KitPalette.tertiaryLabel(KitEnvironment.scheme)
@@ -132,6 +143,8 @@ Item {
             CircleIconButton {
                 id: trash
                 objectName: "trash"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 visible: card.face.showsTrash
                 enabled: !card.isBusy
                 symbol: "trash"

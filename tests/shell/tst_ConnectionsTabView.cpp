@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtQml/QQmlExtensionPlugin>
 
 using namespace std::chrono_literals;
@@ -57,6 +58,22 @@ void addManyProjects(ModelRig &rig)
         connections.append(Connection{project.mcpName, ModelRig::endpoint, ConnectionStatus::connected, std::nullopt});
     }
     rig.model->setConnections(connections);
+}
+
+/// @p count registry entries in the application's own names that point elsewhere, so that it
+/// lists them without managing them.
+QList<UnrecognizedServer> entriesPointingElsewhere(int count)
+{
+    QList<UnrecognizedServer> servers;
+    for (int i = 0; i < count; ++i) {
+        UnrecognizedServer server;
+        server.name = QStringLiteral("webflow-x%1").arg(i);
+        server.url = QStringLiteral("https://x%1.example/mcp").arg(i);
+        server.transport = QStringLiteral("http");
+        server.reason = UnrecognizedServer::Reason::unexpectedEndpoint;
+        servers.append(server);
+    }
+    return servers;
 }
 
 /// The cards made under @p root that have the property @p marker (a project card's "engaged", an
@@ -548,16 +565,7 @@ private slots:
         rig.build();
         QVERIFY(rig.refreshed());
         addManyProjects(rig);
-        QList<UnrecognizedServer> servers;
-        for (int i = 0; i < 4; ++i) {
-            UnrecognizedServer server;
-            server.name = QStringLiteral("other-%1").arg(i);
-            server.url = QStringLiteral("https://example.com/mcp");
-            server.transport = QStringLiteral("http");
-            server.reason = UnrecognizedServer::Reason::unexpectedEndpoint;
-            servers.append(server);
-        }
-        rig.model->setUnrecognized(servers);
+        rig.model->setUnrecognized(entriesPointingElsewhere(4));
         TabWindow view(rig);
         QVERIFY(view.showActive());
         QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
@@ -572,6 +580,64 @@ private slots:
             QVERIFY(entry->isVisible());
             QVERIFY(entry->height() > 0);
         }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // Every row keeps the height it was made with, wherever the list makes it: entries the
+    // application does not manage after a long list too, made where the list keeps rows made
+    // beyond the view. Scrolled to its end and back up a little, the list settles, rather than
+    // making such a row, seeing it grow, letting it go and making it again without end.
+    void rowsKeepTheHeightTheyWereMadeWith()
+    {
+        // Rows whose height changed after it was first taken, and how many rows were made.
+        QStringList grown;
+        int made = 0;
+        QSet<const QQuickItem *> watched;
+        LongList list;
+        QVERIFY(list.show());
+        list.rig.model->setUnrecognized(entriesPointingElsewhere(8));
+        QQuickItem *scroll = list.scroll;
+        QTRY_COMPARE(scroll->property("count").toInt(), 38);
+        QQuickItem *content = scroll->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        QObject::connect(content, &QQuickItem::childrenChanged, content, [&] {
+            for (QQuickItem *row : content->childItems()) {
+                // Rows only, not what the list shows above and below them.
+                if (!row->property("kind").isValid() || watched.contains(row))
+                    continue;
+                watched.insert(row);
+                QObject::connect(row, &QObject::destroyed, content, [&watched, row] { watched.remove(row); });
+                QObject::connect(row, &QQuickItem::heightChanged, row, [&grown, row, taken = row->height()]() mutable {
+                    if (taken > 0)
+                        grown.append(QStringLiteral("row %1: %2 to %3")
+                                         .arg(row->property("index").toInt())
+                                         .arg(taken)
+                                         .arg(row->height()));
+                    taken = row->height();
+                });
+                // A list that does not settle never gives the test back its turn: stop it here.
+                if (++made > 200)
+                    qFatal("The list has made %d rows and goes on making them", made);
+            }
+        });
+        const auto real = [scroll](const char *name) { return scroll->property(name).toReal(); };
+        const auto end = [&real, scroll] {
+            return real("originY") + real("contentHeight") + real("bottomMargin") - scroll->height();
+        };
+
+        // Down to the end, and back up, a few pixels at a time as a wheel's scroll goes.
+        while (real("contentY") < end() - 0.5) {
+            scroll->setProperty("contentY", std::min(real("contentY") + 3, end()));
+            QVERIFY(QQuickTest::qWaitForPolish(&list.view->window));
+        }
+        const QList<QQuickItem *> entries = cardsWith(list.view->tab, "isBusy");
+        QVERIFY(!entries.isEmpty());
+        QCOMPARE(entries.constLast()->property("name").toString(), QStringLiteral("webflow-x7"));
+        for (int step = 0; step < 200; ++step) {
+            scroll->setProperty("contentY", real("contentY") - 3);
+            QVERIFY(QQuickTest::qWaitForPolish(&list.view->window));
+        }
+        QVERIFY2(grown.isEmpty(), qPrintable(grown.join(u'\n')));
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
