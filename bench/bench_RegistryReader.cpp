@@ -153,6 +153,35 @@ void BM_ReadAgainstDocument(benchmark::State &state)
     state.counters["document_peak_ratio"] = double(documentPeak) / size;
 }
 
+// As BM_ReadAgainstDocument, for the read of a refresh after the panel came to rest: the driver
+// gave back the buffer and parser it keeps, and the heap was trimmed, before each read, as the
+// application does at rest. "ratio" is that read's time over the parse's.
+void BM_ReadAfterRestAgainstDocument(benchmark::State &state)
+{
+    const Registry &file = registry(int(state.range(0)));
+    ClaudeCLI::ClaudeDriver driver(reading(file.path));
+    Clock::duration document{};
+    Clock::duration reader{};
+    bool read = true;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(file.bytes));
+        document += Clock::now() - start;
+        driver.registryCache().releaseReaderMemory();
+        malloc_trim(0);
+        touch(file.path);
+        start = Clock::now();
+        read = readAsExpected(ClaudeCLI::readRegistry(driver).result()) && read;
+        reader += Clock::now() - start;
+    }
+    if (!read)
+        state.SkipWithError("the generated registry did not read as expected");
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["document_ms"] = std::chrono::duration<double, std::milli>(document).count() / iterations;
+    state.counters["reader_ms"] = std::chrono::duration<double, std::milli>(reader).count() / iterations;
+    state.counters["ratio"] = std::chrono::duration<double>(reader) / std::chrono::duration<double>(document);
+}
+
 // A refresh reads the registry through the driver on the driver's threads. One driver reads a
 // registry that stays unchanged, another one that is touched before each of its reads; the two take
 // turns. "ratio" is the unchanged read's time over the changed one's.
@@ -194,6 +223,7 @@ void BM_UnchangedAgainstChanged(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ReadAgainstDocument)->Arg(1)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_ReadAfterRestAgainstDocument)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(5);
 BENCHMARK(BM_UnchangedAgainstChanged)->Arg(1)->Arg(20)->Arg(80)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 BENCHMARK_MAIN();
