@@ -2,27 +2,9 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "TabCycle.h"
 
+#include "kit/FocusChain.h"
+
 #include <QKeyEvent>
-#include <QSet>
-
-#include <optional>
-
-namespace {
-
-/// Empty when the key press does not move the focus along the Tab chain, as Qt reads it; else
-/// whether it moves backwards.
-std::optional<bool> movesBackwards(const QKeyEvent &event)
-{
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return std::nullopt;
-    if (event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)))
-        return true;
-    if (event.key() == Qt::Key_Tab)
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
 
 void TabCycle::setScope(QQuickItem *scope)
 {
@@ -48,29 +30,21 @@ void TabCycle::watch(QQuickWindow *window)
 
 QQuickItem *TabCycle::next(QQuickItem *from, const QQuickItem &scope, bool forward)
 {
-    // The chain runs through the whole window and wraps at its end, so walking it from inside
-    // the scope comes back into the scope, at its first control going forwards and its last going
-    // backwards; an item seen twice ends a walk that would otherwise never come back.
-    QSet<QQuickItem *> seen;
-    for (QQuickItem *item = from->nextItemInFocusChain(forward); item && !seen.contains(item);
-         item = item->nextItemInFocusChain(forward)) {
-        if (scope.isAncestorOf(item))
-            return item;
-        seen.insert(item);
-    }
-    return nullptr;
+    // The chain wraps at the window's ends, so walking it from inside the scope comes back into
+    // the scope, at its first control going forwards and its last going backwards.
+    return FocusChain::firstAfter(from, forward, [&scope](QQuickItem *item) { return scope.isAncestorOf(item); });
 }
 
 bool TabCycle::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress || watched != m_window || !m_scope || !m_scope->isVisible())
         return false;
-    const std::optional<bool> backwards = movesBackwards(*static_cast<QKeyEvent *>(event));
+    const std::optional<bool> forward = FocusChain::tabForward(*static_cast<QKeyEvent *>(event));
     QQuickItem *focused = m_window->activeFocusItem();
-    if (!backwards || !focused || (focused != m_scope && !m_scope->isAncestorOf(focused)))
+    if (!forward || !focused || (focused != m_scope && !m_scope->isAncestorOf(focused)))
         return false;
-    if (QQuickItem *target = next(focused, *m_scope, !*backwards))
-        target->forceActiveFocus(*backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (QQuickItem *target = next(focused, *m_scope, *forward))
+        target->forceActiveFocus(*forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     // Taken even when the dialog has nothing to move to: the focus stays in it.
     return true;
 }

@@ -2,26 +2,15 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/ListTabChain.h"
 
+#include "kit/FocusChain.h"
+
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSet>
 
 // The list view's class is not public: its methods and properties are reached by their QML names.
 
 namespace {
-
-/// Whether the key moves the focus forward, as Qt Quick reads it; none for any other key.
-std::optional<bool> tabDirection(const QKeyEvent &key)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return std::nullopt;
-    if (key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && key.modifiers() & Qt::ShiftModifier))
-        return false;
-    if (key.key() == Qt::Key_Tab)
-        return true;
-    return std::nullopt;
-}
 
 QQuickItem *itemProperty(const QQuickItem *view, const char *name)
 {
@@ -68,7 +57,7 @@ bool ListTabChain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::KeyPress || !m_view)
         return false;
-    const std::optional<bool> forward = tabDirection(*static_cast<QKeyEvent *>(event));
+    const std::optional<bool> forward = FocusChain::tabForward(*static_cast<QKeyEvent *>(event));
     return forward && step(*forward);
 }
 
@@ -145,14 +134,7 @@ QQuickItem *ListTabChain::control(int part, bool forward)
 
 QQuickItem *ListTabChain::outside(QQuickItem *item, bool forward) const
 {
-    QSet<QQuickItem *> passed;
-    for (QQuickItem *next = item->nextItemInFocusChain(forward); next && !passed.contains(next);
-         next = next->nextItemInFocusChain(forward)) {
-        if (!m_view->isAncestorOf(next))
-            return next;
-        passed.insert(next);
-    }
-    return nullptr;
+    return FocusChain::firstAfter(item, forward, [this](QQuickItem *next) { return !m_view->isAncestorOf(next); });
 }
 
 void ListTabChain::reveal(QQuickItem *item)
