@@ -96,19 +96,30 @@ RegistryFile RegistryFileReader::readWith(Scratch &scratch, const QString &path,
     char *text = scratch.room(size);
     if (!text)
         return {RegistryFile::State::Unreadable, {}, {}};
-    ssize_t got;
-    do {
-        got = m_readBytes(file.get(), text, size);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0)
-        return {RegistryFile::State::Unreadable, {}, {}};
+    // A read may give less than it was asked for before the file's end (FUSE and 9p do), so the
+    // file is read on to its size or its end.
+    size_t got = 0;
+    int pieces = 0;
+    while (got < size) {
+        const ssize_t piece = m_readBytes(file.get(), text + got, size - got);
+        if (piece < 0 && errno == EINTR)
+            continue;
+        if (piece < 0)
+            return {RegistryFile::State::Unreadable, {}, {}};
+        if (piece == 0)
+            break;
+        got += size_t(piece);
+        ++pieces;
+    }
     // Cut short while it was read: what came is the start of some version, not a whole one.
-    if (size_t(got) != size)
+    if (got != size)
         return {RegistryFile::State::Unparseable, {}, {}};
     // A file written while it was read may have given a mix of two versions: that read does not
-    // stand for the file.
+    // stand for the file. Taken in pieces, with a write between them, it may well be such a mix.
     struct stat after{};
     const bool unchanged = ::fstat(file.get(), &after) == 0 && stampOf(after) == stampOf(before);
+    if (pieces > 1 && !unchanged)
+        return {RegistryFile::State::Unparseable, {}, {}};
     std::optional<QJsonObject> parts = scratch.parser.parse(text, size);
     if (!parts)
         return {RegistryFile::State::Unparseable, {}, {}};

@@ -61,11 +61,12 @@ struct RegistryFile
  * keeping the buffer and the parser, grown to the largest file read, for its next read.
  *
  * Only a regular file within the size limit is read: a FIFO, a device, a folder or a link to one of
- * them is unreadable, and the open never waits for a writer. The file's bytes are taken in one
- * read and parsed there, never in the file itself: Claude Code rewrites the file in place (cuts it,
- * then writes it), so the text of the file could change under a parse that had already checked
- * it. A read that gets fewer bytes than the file held when it was opened (the file was cut
- * meanwhile) is unparseable. Blocks on the file: call it on the driver's threads.
+ * them is unreadable, and the open never waits for a writer. The file's bytes are read into the
+ * buffer to the file's size and parsed there, never in the file itself: Claude Code rewrites the
+ * file in place (cuts it, then writes it), so the text of the file could change under a parse that
+ * had already checked it. Reads that end before the size the file had when it was opened (it was
+ * cut meanwhile) are unparseable, and so are reads in several pieces of a file that changed while
+ * they ran. Blocks on the file: call it on the driver's threads.
  *
  * Reads may overlap from several threads: one that finds the kept buffer in use reads into one of
  * its own, dropped after. An application at rest gives the kept memory back (`releaseKept`).
@@ -73,8 +74,8 @@ struct RegistryFile
 class RegistryFileReader
 {
 public:
-    /// Takes up to @p size bytes of @p file into @p into as `::read` does; a test's changes the
-    /// file on the way.
+    /// Takes up to @p size bytes of @p file into @p into as `::read` does, which may take fewer;
+    /// a test's changes the file on the way, or takes fewer.
     using ReadBytes = std::function<ssize_t(int file, char *into, size_t size)>;
 
     /// @p readBytes takes the file's bytes (`::read` when empty).

@@ -28,6 +28,7 @@ constexpr QLatin1StringView kProjects("projects");
 const QStringList kTextMembers = {QStringLiteral("type"), QStringLiteral("transport"), QStringLiteral("url"),
                                   QStringLiteral("command")};
 constexpr QLatin1StringView kArgs("args");
+constexpr std::string_view kByteOrderMark("\xEF\xBB\xBF");
 
 // QJsonDocument refuses a document nested deeper than 1024 containers, simdjson one deeper than
 // its own 1024 levels counted its way: below both, the two agree.
@@ -88,7 +89,7 @@ QString toQString(std::string_view text)
  */
 QString unescapedToQString(std::string_view text)
 {
-    if (!text.starts_with("\xEF\xBB\xBF"))
+    if (!text.starts_with(kByteOrderMark))
         return toQString(text);
     QStringDecoder decoder(QStringConverter::Utf8,
                            QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
@@ -151,6 +152,11 @@ private:
      * compare by UTF-16 unit among themselves and by code point with the others, which disagree
      * beyond the Basic Multilingual Plane. With such a character in an escaped key the order it
      * makes, and so which of two equal keys it keeps, cannot be foreseen.
+     *
+     * A key without escapes that starts with U+FEFF is, to QJsonDocument, neither the key without
+     * it (asked for "url", it does not give a member keyed U+FEFF "url"; it keeps both) nor in
+     * that key's place among the others, yet it hands the key out without the mark, as
+     * `QString::fromUtf8` reads it: no table of keys built here can answer as it does.
      */
     std::optional<QString> mapKey(od::field &field)
     {
@@ -158,7 +164,7 @@ private:
         if (!raw)
             return std::nullopt;
         if (!raw->escaped)
-            return toQString(raw->text);
+            return raw->text.starts_with(kByteOrderMark) ? std::nullopt : std::optional(toQString(raw->text));
         std::string_view unescaped;
         if (field.unescaped_key().get(unescaped))
             return std::nullopt;

@@ -85,7 +85,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     // Qt's options go to Qt, which takes them off the command line when the application object is
     // made; ours are what remains.
     QStringList ours = arguments.mid(0, 1);
-    QString platform;
+    std::optional<QString> platform;
+    QString platformPluginPath;
     QString display;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -100,6 +101,8 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
             return answer(Action::refuse, QStringLiteral("Missing value after '%1'.").arg(argument) + retry);
         if (qt->name == QLatin1StringView("platform"))
             platform = arguments.at(i);
+        else if (qt->name == QLatin1StringView("platformpluginpath"))
+            platformPluginPath = arguments.at(i);
         else if (qt->name == QLatin1StringView("display"))
             display = arguments.at(i);
     }
@@ -134,6 +137,7 @@ CommandLine CommandLine::parse(const QStringList &arguments, const QString &vers
     }
     CommandLine line = answer(parser.isSet(toggle) ? Action::toggle : Action::run, {});
     line.platform = platform;
+    line.platformPluginPath = platformPluginPath;
     line.display = display;
     return line;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /**
  * @brief What the program's command line asks for, read before anything needs a display, so that
  * `--help`, `--version` and a mistyped option answer in a terminal without starting the tray.
@@ -22,7 +24,9 @@ struct CommandLine
     Action action = Action::run;
     /// What help and version print, or the one line a refusal says; empty otherwise.
     QString text;
-    /// The values of Qt's `-platform` and `-display`, the last given of each; empty when not given.
-    QString platform;
+    /// The values of Qt's `-platform`, `-platformpluginpath` and `-display`, the last given of each;
+    /// the platform absent, the others empty, when not given.
+    std::optional<QString> platform;
+    QString platformPluginPath;
     QString display;
 };

@@ -86,13 +86,12 @@ int main(int argc, char *argv[])
         }
         return 0;
     }
-    // Qt aborts the start when the one platform it tries cannot connect: a start without a display
-    // says so in one line instead, and fails as any other start does.
-    if (const std::optional<QString> display = DisplayCheck::xDisplay(command, QProcessEnvironment::systemEnvironment())) {
-        if (const std::optional<QString> failure = DisplayCheck::failureToOpen(*display)) {
-            std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));
-            return 1;
-        }
+    // Qt aborts the start when none of the platforms it tries can start: a start without a display
+    // (or without the platform it asks for) says so in one line instead, and fails as any other
+    // start does.
+    if (const std::optional<QString> failure = DisplayCheck::failure(command, QProcessEnvironment::systemEnvironment())) {
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(*failure));
+        return 1;
     }
 
     QApplication app(argc, argv);

@@ -319,6 +319,38 @@ void tst_RegistryDifferential::sameAnswers_data()
     QTest::newRow("U+FEFF before a url")
         << user("\"webflow-a\": {\"type\": \"http\", \"url\": \"\xef\xbb\xbfhttps://mcp.webflow.com/mcp\"}");
     QTest::newRow("escaped U+FEFF inside a name") << user(R"("webflow-\ufeffa": )" + kEntry);
+    // A key without escapes QJsonDocument keeps as its UTF-8: one that starts with U+FEFF is not the
+    // key without it, though it hands the key out without the mark.
+    const QByteArray bom = "\xef\xbb\xbf";
+    QTest::newRow("U+FEFF before the servers key") << "{\"" + bom + "mcpServers\": {\"webflow-a\": " + kEntry + "}}";
+    QTest::newRow("U+FEFF before the servers key beside it")
+        << "{\"mcpServers\": {\"webflow-a\": " + kEntry + "}, \"" + bom + "mcpServers\": {\"webflow-b\": " + kEntry + "}}";
+    QTest::newRow("U+FEFF before the projects key")
+        << R"({"mcpServers": {}, ")" + bom + R"(projects": {)" + folder("/a", "webflow-x") + "}}";
+    QTest::newRow("U+FEFF before a project's servers key")
+        << projects(R"("/a": {")" + bom + R"(mcpServers": {"webflow-x": )" + kEntry + "}}");
+    QTest::newRow("U+FEFF before a folder, another after it")
+        << projects(folder(bom + "/a", "webflow-x", kOtherEntry) + ", " + folder("/b", "webflow-x"));
+    QTest::newRow("U+FEFF before a folder beside it")
+        << projects(folder(bom + "/a", "webflow-x") + ", " + folder("/a", "webflow-y"));
+    QTest::newRow("U+FEFF before a name beside it")
+        << user(R"("webflow-a": )" + kOtherEntry + ", \"" + bom + "webflow-a\": " + kEntry);
+    QTest::newRow("U+FEFF before a name beside it escaped")
+        << user(R"("\ufeffwebflow-a": )" + kEntry + ", \"" + bom + "webflow-a\": " + kOtherEntry);
+    QTest::newRow("U+FEFF twice before a name beside it escaped")
+        << user("\"" + bom + bom + "webflow-a\": " + kEntry + R"(, "\ufeffwebflow-a": )" + kOtherEntry);
+    QTest::newRow("U+FEFF as a name beside the empty name") << user("\"" + bom + "\": " + kEntry + R"(, "": )" + kOtherEntry);
+    for (const QByteArray key : {"type", "url", "command", "args"}) {
+        QTest::addRow("U+FEFF before an entry's %s key", key.constData())
+            << user(R"("webflow-a": {"type": "http", "url": "https://mcp.webflow.com/mcp", ")" + bom + key
+                    + R"(": "https://x.example/mcp"})");
+    }
+    QTest::newRow("U+FEFF before an entry's url key, alone")
+        << user(R"("webflow-a": {"type": "http", ")" + bom + R"(url": "https://mcp.webflow.com/mcp"})");
+    QTest::newRow("U+FEFF before an entry's type key, alone")
+        << user(R"("webflow-a": {")" + bom + R"(type": "http", "url": "https://mcp.webflow.com/mcp"})");
+    QTest::newRow("U+FEFF before an entry's transport key, alone")
+        << user(R"("webflow-a": {")" + bom + R"(transport": "http", "url": "https://mcp.webflow.com/mcp"})");
     QTest::newRow("backslash before the end") << besides("\"a\\\\\"");
     QTest::newRow("escaped quote ends nothing") << besides("\"a\\\"\"");
 

@@ -15,6 +15,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -343,6 +345,77 @@ private slots:
         const ClaudeCLI::RegistryFile read = reader.read(path);
         QCOMPARE(read.state, ClaudeCLI::RegistryFile::State::Unparseable);
         QCOMPARE(read.registry, QJsonObject());
+    }
+
+    void shortReadsAreReadOn_data()
+    {
+        QTest::addColumn<size_t>("firstPiece");
+        QTest::addColumn<size_t>("laterPieces");
+        QTest::addColumn<bool>("interrupted");
+        QTest::addColumn<QString>("betweenPieces");
+        QTest::addColumn<ClaudeCLI::RegistryFile::State>("state");
+
+        // Where one read gives less than it was asked for though the file has more (FUSE, 9p).
+        const size_t rest = ClaudeCLI::kRegistrySizeLimit;
+        using State = ClaudeCLI::RegistryFile::State;
+        QTest::newRow("first read short") << size_t(100) << rest << false << QString() << State::Parsed;
+        QTest::newRow("a byte at a time") << size_t(1) << size_t(1) << false << QString() << State::Parsed;
+        QTest::newRow("interrupted between pieces") << size_t(100) << size_t(100) << true << QString() << State::Parsed;
+        // What came in pieces from a file written meanwhile may belong to no one version.
+        QTest::newRow("cut between pieces") << size_t(100) << rest << false << u"cut"_qs << State::Unparseable;
+        QTest::newRow("rewritten between pieces") << size_t(0) << rest << false << u"rewritten"_qs << State::Unparseable;
+    }
+
+    void shortReadsAreReadOn()
+    {
+        QFETCH(size_t, firstPiece);
+        QFETCH(size_t, laterPieces);
+        QFETCH(bool, interrupted);
+        QFETCH(QString, betweenPieces);
+        QFETCH(ClaudeCLI::RegistryFile::State, state);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral(".claude.json"));
+        auto version = [&](const QString &url) {
+            return registry({{QStringLiteral("webflow-a"), http(url)}},
+                            {{kFolder, projectWith({{QStringLiteral("webflow-c"), http(url)}})}});
+        };
+        const QByteArray first = version(QStringLiteral("https://mcp.webflow.com/mcp"));
+        const QByteArray second = version(QStringLiteral("https://mcp.webflow.com/sse"));
+        QCOMPARE(second.size(), first.size());
+        // The rewrite comes between the two urls: the pieces would hold one of each version.
+        if (firstPiece == 0)
+            firstPiece = size_t(first.indexOf(kFolder.toUtf8()));
+        writeRegistry(home, first);
+
+        int reads = 0;
+        ClaudeCLI::RegistryFileReader reader([&](int file, char *bytes, size_t size) -> ssize_t {
+            ++reads;
+            if (interrupted && reads % 2 == 0) {
+                errno = EINTR;
+                return -1;
+            }
+            if (reads == 2 && betweenPieces == u"cut" && ::truncate(QFile::encodeName(path).constData(), off_t(firstPiece + 10)) != 0)
+                qFatal("could not cut the registry");
+            if (reads == 2 && betweenPieces == u"rewritten") {
+                QFile rewritten(path);
+                if (!rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate) || rewritten.write(second) != second.size())
+                    qFatal("could not rewrite the registry");
+                rewritten.close();
+                // Within one tick of the clock a rewrite may leave the file's times as they were.
+                const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+                if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+                    qFatal("could not date the rewrite");
+            }
+            return ::read(file, bytes, std::min(size, reads == 1 ? firstPiece : laterPieces));
+        });
+        const ClaudeCLI::RegistryFile read = reader.read(path);
+        QCOMPARE(read.state, state);
+        QVERIFY(reads > 1);
+        if (state == ClaudeCLI::RegistryFile::State::Parsed) {
+            QCOMPARE(read.registry, ClaudeCLI::readRegistryFile(path).registry);
+            QVERIFY(read.registry.value(QStringLiteral("mcpServers")).toObject().contains(QStringLiteral("webflow-a")));
+            QCOMPARE(read.stamp, ClaudeCLI::fileStamp(path));
+        }
     }
 
     void overlappingReadsKeepToTheirOwnFile()

@@ -137,6 +137,52 @@ private slots:
         QVERIFY(screen.save(QStringLiteral("panel-without-tray.png")));
     }
 
+    void startsOnAPlatformQtHas_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("onX");
+
+        // Qt tries Wayland first in a Wayland session; without its Wayland platform, or without a
+        // compositor, it goes on to X.
+        QTest::newRow("a Wayland display beside an X display") << QStringList{} << QStringList{u"WAYLAND_DISPLAY=wayland-0"_qs}
+                                                                << true;
+        QTest::newRow("a Wayland session beside an X display") << QStringList{} << QStringList{u"XDG_SESSION_TYPE=wayland"_qs}
+                                                               << true;
+        QTest::newRow("X after a platform Qt does not have")
+            << QStringList{u"-platform"_qs, u"nosuch;xcb"_qs} << QStringList{} << true;
+        // Qt's platforms without a display, named, with no X display to be had.
+        QTest::newRow("offscreen, in a Wayland session")
+            << QStringList{} << QStringList{u"QT_QPA_PLATFORM=offscreen"_qs, u"XDG_SESSION_TYPE=wayland"_qs, u"DISPLAY="_qs}
+            << false;
+        QTest::newRow("-platform minimal") << QStringList{u"-platform"_qs, u"minimal"_qs} << QStringList{u"DISPLAY="_qs}
+                                           << false;
+    }
+
+    // A start the check lets through starts, on the platform Qt picks.
+    void startsOnAPlatformQtHas()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(bool, onX);
+        const XScreen screen;
+        if (!screen.isUp())
+            QSKIP("needs Xvfb and xdotool (scripts/install-deps --tests installs them)");
+        TempHome home;
+        QProcessEnvironment variables = screen.environment();
+        variables.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const QString &variable : environment)
+            variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        RunningApp app(variables, arguments);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.showings() == 1, app.log().constData(), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("running"), app.log().constData(), 30000);
+        if (onX)
+            QTRY_VERIFY_WITH_TIMEOUT(!screen.windows(QStringLiteral("quorvane")).isEmpty(), 30000);
+        else
+            QVERIFY(screen.windows(QStringLiteral("quorvane")).isEmpty());
+        QVERIFY2(app.isRunning(), app.log().constData());
+    }
+
     void trayClickOpensThePanelAtTheIcon_data()
     {
         QTest::addColumn<QString>("close");
