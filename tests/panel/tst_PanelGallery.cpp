@@ -137,6 +137,11 @@ private slots:
         cards.value(u"Degraded & Sons"_s)->choose(int(CardMenu::Action::renameMCP));
         fixture.actions()->confirmLast();
         QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming")), qPrintable(shot.errors()));
+        // The server name's field had the keyboard's focus and its ring; now the title's has them.
+        QQuickItem *titleField = ItemTree::named(shot.item(), u"titleField"_s);
+        QVERIFY(titleField);
+        titleField->forceActiveFocus();
+        QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming-title")), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
