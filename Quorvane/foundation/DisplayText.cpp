@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <limits>
 
 bool containsControlCharacter(QStringView text)
 {
@@ -44,4 +45,9 @@ QString sanitizedForDisplay(QStringView text, qsizetype maximum)
         kept = end;
     }
     return result;
+}
+
+QString sanitizedForDisplay(QStringView text)
+{
+    return sanitizedForDisplay(text, std::numeric_limits<qsizetype>::max());
 }

@@ -16,3 +16,5 @@
 /// as a whole by "·"; when the result has more than `maximum` user-perceived characters, its first
 /// `maximum` followed by "…".
 [[nodiscard]] QString sanitizedForDisplay(QStringView text, qsizetype maximum);
+/// The text made safe as above, whole, for a view that cuts it where it shows it.
+[[nodiscard]] QString sanitizedForDisplay(QStringView text);

@@ -34,6 +34,9 @@ class KitMetrics : public QObject
     /// The gap between a control's edge and its focus ring, which keeps the ring apart from a
     /// control filled with the accent.
     Q_PROPERTY(qreal focusRingGap READ focusRingGap CONSTANT)
+    /// The gap between a frameless field's text and its focus ring, which the ring would
+    /// otherwise touch, with nothing of the field's own between them.
+    Q_PROPERTY(qreal textRingGap READ textRingGap CONSTANT)
 
 public:
     using QObject::QObject;
@@ -47,4 +50,5 @@ public:
     static constexpr qreal highlightRadius() { return 4; }
     static constexpr qreal focusRingWidth() { return 3; }
     static constexpr qreal focusRingGap() { return 1; }
+    static constexpr qreal textRingGap() { return 4; }
 };

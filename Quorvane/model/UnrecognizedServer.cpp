@@ -26,7 +26,7 @@ QString UnrecognizedServer::endpointSummary() const
     // An address may carry a key or a password; the card shows where it points, not how it signs in.
     const QString summary = url ? redactAddressCredentials(*url)
                                 : QStringLiteral("no URL, transport ") + transport.value_or(QStringLiteral("unspecified"));
-    return sanitizedForDisplay(summary, 120);
+    return sanitizedForDisplay(summary);
 }
 
 std::optional<UnrecognizedServer::Reason> UnrecognizedServer::reasonFromRawText(QStringView text)

@@ -40,7 +40,7 @@ struct UnrecognizedServer
 
     [[nodiscard]] const QString &id() const { return name; }
 
-    /// Where the entry points, in one display-safe line of at most 120 characters and "…".
+    /// Where the entry points, whole, in one display-safe line; a view cuts it where it shows it.
     [[nodiscard]] QString endpointSummary() const;
 
     /// The reason whose text is exactly this one; nothing for any other.

@@ -120,7 +120,8 @@ DialogShell {
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: KitPalette.primaryLabel(KitEnvironment.scheme)
-            elide: Text.ElideRight
+            // A long title (a batch's summary) takes a second line rather than lose its end.
+            wrapMode: Text.Wrap
         }
     }
 

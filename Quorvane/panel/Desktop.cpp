@@ -13,6 +13,13 @@ void SystemDesktop::copyText(const QString &text)
     clipboard->setText(text);
 }
 
+void SystemDesktop::setPrimarySelection(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}
+
 bool SystemDesktop::openUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);

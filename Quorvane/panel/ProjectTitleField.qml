@@ -27,7 +27,9 @@ T.TextField {
     Keys.onEscapePressed: field.controller.cancelEdit()
     Component.onCompleted: forceActiveFocus()
 
+    // The field has no frame: its ring stands apart from the text itself.
     FocusRing {
         shown: field.activeFocus
+        spread: KitMetrics.focusRingWidth + KitMetrics.textRingGap
     }
 }

@@ -4,12 +4,17 @@ import QtQuick
 import Quorvane.Kit
 import Quorvane.Panel
 
-// Text the user can select and copy, drawn as the kit's text is, at a size in half points, and
-// cut in its middle to fit its lines. Its lines never break inside a command's option.
+// Text the user can select and copy, drawn as the kit's text is, at a size in half points, cut
+// short after its first characters and in its middle to fit its lines. Its lines never break
+// inside a command's option. What the display adds for that (the joiners that keep options whole,
+// the "…" of each cut) reaches no clipboard: a copy or a selection gives the text as it is written.
 Item {
     id: root
 
+    // The whole text, as it is written.
     property string text
+    // The most user-perceived characters shown before a "…"; 0 shows all of them.
+    property int limit: 0
     // The font size, in points.
     property real size: 11
     // A font family other than the application's; empty for the application's.
@@ -17,8 +22,7 @@ Item {
     property color color: KitPalette.ink(KitEnvironment.scheme)
     // The most lines the text takes; a longer text loses its middle.
     property int maximumLineCount: 1
-    // Where a copy goes: the joiners that keep options whole stay out of it, and a selection
-    // across the cut in its middle gives what was cut out too.
+    // Where a copy and a selection go.
     required property Desktop desktop
     readonly property int factor: Math.round(size) === size ? 1 : 2
 
@@ -31,8 +35,8 @@ Item {
     TextEdit {
         id: glyphs
         objectName: "glyphs"
-        // The text as it is laid out before it is cut to fit.
-        readonly property string shown: SelectableTextRules.shown(root.text)
+        // The text as it is laid out before it is cut to fit its lines.
+        readonly property string shown: SelectableTextRules.shown(root.text, root.limit)
         width: root.width * root.factor
         scale: 1 / root.factor
         transformOrigin: Item.TopLeft
@@ -48,12 +52,24 @@ Item {
         selectedTextColor: KitPalette.ink(KitEnvironment.scheme)
         wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
 
+        // What the selection stands for in the text. Read when asked: the selection's ends tell of
+        // their change only after the selected text does.
+        function selectedSource() {
+            return SelectableTextRules.copied(root.text, root.limit, glyphs.text, glyphs.selectionStart,
+                                              glyphs.selectionEnd)
+        }
+
+        // Qt puts the laid-out characters on X11's primary selection as a mouse selection ends,
+        // before it tells of the change: the text they stand for replaces them at once.
+        onSelectedTextChanged: {
+            if (glyphs.selectedText !== "")
+                root.desktop.setPrimarySelection(glyphs.selectedSource())
+        }
         Keys.onPressed: (event) => {
             if (!event.matches(StandardKey.Copy))
                 return
             if (glyphs.selectedText !== "")
-                root.desktop.copyText(SelectableTextRules.copied(glyphs.shown, glyphs.text, glyphs.selectionStart,
-                                                                 glyphs.selectionEnd))
+                root.desktop.copyText(glyphs.selectedSource())
             event.accepted = true
         }
     }

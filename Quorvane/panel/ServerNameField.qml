@@ -15,6 +15,7 @@ RowLayout {
 
     spacing: 0
     KitText {
+        id: prefix
         text: "webflow-"
         family: "monospace"
         size: 12
@@ -36,8 +37,12 @@ RowLayout {
         onAccepted: row.controller.commitEdit(text)
         Keys.onEscapePressed: row.controller.cancelEdit()
 
+        // The field has no frame: its ring stands apart from the text, and goes round the fixed
+        // prefix too, which reads as the name's start.
         FocusRing {
             shown: field.activeFocus
+            spread: KitMetrics.focusRingWidth + KitMetrics.textRingGap
+            anchors.leftMargin: -(prefix.width + spread)
         }
     }
     Component.onCompleted: field.forceActiveFocus()

@@ -18,7 +18,7 @@ Item {
     property string folder
     // The model works on the entry.
     property bool isBusy: false
-    // Where a copy of the name or the endpoint goes.
+    // Where a copy or a selection of the name or the endpoint goes.
     required property Desktop desktop
 
     signal requestRemove()
@@ -67,6 +67,7 @@ Item {
                 y: nameRow.sharedBaseline - baselineOffset
                 width: parent.width - badge.width - 8
                 text: card.face.displayName
+                limit: UnrecognizedCardRules.shownLength
                 family: "monospace"
                 size: 12.5
                 desktop: card.desktop
@@ -109,6 +110,7 @@ Item {
             width: parent.width
             height: Math.ceil(implicitHeight)
             text: card.face.endpoint
+            limit: UnrecognizedCardRules.shownLength
             family: "monospace"
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)

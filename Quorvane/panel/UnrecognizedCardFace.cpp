@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qsizetype shownLength = 120;
+constexpr qsizetype shownLength = UnrecognizedCardFace::shownLength;
 
 std::optional<QString> present(const QString &text)
 {
@@ -20,7 +20,8 @@ UnrecognizedCardFace UnrecognizedCardFace::of(const UnrecognizedServer &server)
 {
     using Reason = UnrecognizedServer::Reason;
     UnrecognizedCardFace face;
-    face.displayName = sanitizedForDisplay(server.name, shownLength);
+    // Whole: the card cuts what it shows, and a copy of it gives all.
+    face.displayName = sanitizedForDisplay(server.name);
     face.endpoint = server.endpointSummary();
     face.ownedElsewhere = UnrecognizedServer::isOwnedElsewhere(server.reason);
     face.badgeIcon = face.ownedElsewhere ? QStringLiteral("folder.badge.questionmark")
@@ -65,7 +66,7 @@ UnrecognizedCardFace UnrecognizedCardFace::of(const UnrecognizedServer &server)
     // name rules; an entry named otherwise is left for the user to edit by hand.
     const bool removable = unmanaged || (server.reason == Reason::projectScoped && server.folder.has_value());
     face.showsTrash = removable && ClaudeCLI::isSafeServerName(server.name);
-    face.trashAccessibilityLabel = QStringLiteral("Remove ") + face.displayName;
+    face.trashAccessibilityLabel = QStringLiteral("Remove ") + sanitizedForDisplay(server.name, shownLength);
     return face;
 }
 

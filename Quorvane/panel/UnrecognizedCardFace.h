@@ -15,6 +15,9 @@
  * @brief What the card of a registry entry the application does not manage shows: its name and
  * endpoint made safe to show, the badge and sentence of its reason, the footnote, and whether the
  * entry may be offered for removal.
+ *
+ * The name and the endpoint are whole: the card shows their first `shownLength` characters, and a
+ * copy of them gives all.
  */
 class UnrecognizedCardFace
 {
@@ -31,6 +34,9 @@ class UnrecognizedCardFace
     Q_PROPERTY(QString trashAccessibilityLabel MEMBER trashAccessibilityLabel)
 
 public:
+    /// The most characters of the name and of the endpoint the card shows.
+    static constexpr int shownLength = 120;
+
     QString displayName;
     QString endpoint;
     QString badgeIcon;
@@ -55,9 +61,13 @@ class UnrecognizedCardRules : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    /// The most characters of the name and of the endpoint the card shows.
+    Q_PROPERTY(int shownLength READ shownLength CONSTANT)
 
 public:
     using QObject::QObject;
+
+    [[nodiscard]] static constexpr int shownLength() { return UnrecognizedCardFace::shownLength; }
 
     /// An empty url, transport or folder stands for none; an unknown reason for an unsafe name,
     /// the strictest reading.

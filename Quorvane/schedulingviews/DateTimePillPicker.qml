@@ -161,7 +161,8 @@ PillButton {
         signal stepped(int step)
         signal typed(int digit)
 
-        implicitWidth: Math.max(24, label.implicitWidth + 10)
+        // Room either side of the text for the ring inside the edge.
+        implicitWidth: Math.max(24, label.implicitWidth + 16)
         implicitHeight: 22
         radius: 5
         color: activeFocus ? KitPalette.faded(KitPalette.brand(KitEnvironment.scheme), 0.25)
@@ -183,9 +184,12 @@ PillButton {
         Accessible.role: Accessible.SpinBox
         Accessible.description: part.text
 
+        // The parts stand two points apart, the colon between them: a ring outside one would
+        // cover the colon and the next part, so it lies along the inside of the part's edge.
         FocusRing {
             shown: part.activeFocus
             shapeRadius: part.radius
+            spread: 0
         }
         Text {
             id: label

@@ -26,8 +26,11 @@ private slots:
         QTest::newRow("transport only") << OptionalText() << OptionalText("stdio: npx -y pkg")
                                         << "no URL, transport stdio: npx -y pkg";
         QTest::newRow("empty URL") << OptionalText("") << OptionalText("http") << "";
-        QTest::newRow("long URL") << OptionalText(longURL) << OptionalText() << longURL.left(120) + QStringLiteral("\u2026");
-        // The card shows the address, but never its password or a key in its query, also cut short.
+        // Whole: the card cuts it where it shows it, and a copy gives all of it.
+        QTest::newRow("long URL") << OptionalText(longURL) << OptionalText() << longURL;
+        const QString longCommand = "stdio: npx -y @acme/mcp-server --root /srv/" + QString(120, u'd') + " --verbose";
+        QTest::newRow("long command") << OptionalText() << OptionalText(longCommand) << "no URL, transport " + longCommand;
+        // The card shows the address, but never its password or a key in its query.
         const QString marker = QStringLiteral("\u2039redacted\u203A");
         QTest::newRow("URL with a password and a key")
             << OptionalText("https://ada:hunter2@mcp.example.com/sse?apiKey=k-123&region=eu") << OptionalText("sse")
@@ -39,8 +42,8 @@ private slots:
             << OptionalText("https://ghp_16C7e42F292c6912E7710c838347Ae178B4a@mcp.example.com/mcp") << OptionalText("http")
             << "https://" + marker + "@mcp.example.com/mcp";
         const QString keyedAtTheCut = "https://example.test/" + QString(90, u'x') + "?token=";
-        QTest::newRow("key at the cut") << OptionalText(keyedAtTheCut + "abcdefghijkl") << OptionalText()
-                                        << (keyedAtTheCut + marker).left(120) + QStringLiteral("\u2026");
+        QTest::newRow("key where a cut would fall") << OptionalText(keyedAtTheCut + "abcdefghijkl") << OptionalText()
+                                                    << keyedAtTheCut + marker;
         QTest::newRow("line break in transport") << OptionalText() << OptionalText("st\ndio")
                                                  << QStringLiteral("no URL, transport st\u00B7dio");
     }

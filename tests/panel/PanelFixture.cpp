@@ -109,6 +109,12 @@ void FakeDesktop::copyText(const QString &text)
     emit changed();
 }
 
+void FakeDesktop::setPrimarySelection(const QString &text)
+{
+    m_selections.append(text);
+    emit changed();
+}
+
 bool FakeDesktop::openUrl(const QUrl &url)
 {
     m_opened.append(url.toString());

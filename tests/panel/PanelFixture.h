@@ -70,21 +70,25 @@ private:
     QList<ConfirmRequest> m_confirms;
 };
 
-/// A clipboard and browser that only remember.
+/// A clipboard, primary selection and browser that only remember.
 class FakeDesktop : public Desktop
 {
     Q_OBJECT
     Q_PROPERTY(QStringList copies READ copies NOTIFY changed)
+    /// Every text made the primary selection, in order.
+    Q_PROPERTY(QStringList selections READ selections NOTIFY changed)
     Q_PROPERTY(QStringList opened READ opened NOTIFY changed)
 
 public:
     using Desktop::Desktop;
 
     [[nodiscard]] QStringList copies() const { return m_copies; }
+    [[nodiscard]] QStringList selections() const { return m_selections; }
     [[nodiscard]] QStringList opened() const { return m_opened; }
     bool refuse = false;
 
     void copyText(const QString &text) override;
+    void setPrimarySelection(const QString &text) override;
     bool openUrl(const QUrl &url) override;
 
 signals:
@@ -92,6 +96,7 @@ signals:
 
 private:
     QStringList m_copies;
+    QStringList m_selections;
     QStringList m_opened;
 };
 

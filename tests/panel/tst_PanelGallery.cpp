@@ -137,6 +137,11 @@ private slots:
         cards.value(u"Degraded & Sons"_s)->choose(int(CardMenu::Action::renameMCP));
         fixture.actions()->confirmLast();
         QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming")), qPrintable(shot.errors()));
+        // The server name's field had the keyboard's focus and its ring; now the title's has them.
+        QQuickItem *titleField = ItemTree::named(shot.item(), u"titleField"_s);
+        QVERIFY(titleField);
+        titleField->forceActiveFocus();
+        QVERIFY2(shot.save(QStringLiteral("panel-cards-renaming-title")), qPrintable(shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
@@ -164,7 +169,8 @@ private slots:
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 
-    // An entry's name and endpoint, selected, read in both schemes.
+    // An entry's name and endpoint, selected, read in both schemes; its endpoint, a command longer
+    // than the card shows, is selected as a whole.
     void selectedText()
     {
         QFETCH(KitPalette::Scheme, scheme);
@@ -180,6 +186,9 @@ private slots:
             QVERIFY(QMetaObject::invokeMethod(glyphs, "selectAll"));
             QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
         }
+        const QString command = card->property("transport").toString();
+        QVERIFY(command.size() > 120);
+        QCOMPARE(scene.fixture.desktop()->selections().value(1), u"no URL, transport "_s + command);
         QVERIFY2(scene.shot.save(u"panel-cards-selected"_s), qPrintable(scene.shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }

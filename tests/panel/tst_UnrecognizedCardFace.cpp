@@ -116,7 +116,9 @@ private slots:
     }
 
     // The name, the endpoint and the folder all come from ~/.claude.json: control characters show
-    // as middle dots and each is cut at 120 characters.
+    // as middle dots. The folder and the trash button's label are cut at 120 characters; the name
+    // and the endpoint are handed over whole, for the card to cut where it shows them and to copy
+    // whole.
     void outsideTextsAreMadeSafe()
     {
         const QString longFolder = QStringLiteral("/srv/") + QString(200, u'f');
@@ -128,13 +130,18 @@ private slots:
         QCOMPARE(face.footnote, QStringLiteral("Registered under /srv/a·b·c"));
         QCOMPARE(face.endpoint, QStringLiteral("no URL, transport unspecified"));
 
+        const QString longCommand = QStringLiteral("stdio: npx -y @acme/mcp-server ") + QString(200, u'a');
         const UnrecognizedCardFace longOne = UnrecognizedCardFace::of(
-            {QString(130, u'n'), std::nullopt, QStringLiteral("stdio"), Reason::projectScoped, longFolder});
-        QCOMPARE(longOne.displayName, QString(120, u'n') + QStringLiteral("…"));
+            {QString(130, u'n') + u'\n', std::nullopt, longCommand, Reason::projectScoped, longFolder});
+        QCOMPARE(longOne.displayName, QString(130, u'n') + QStringLiteral("·"));
+        QCOMPARE(longOne.trashAccessibilityLabel, QStringLiteral("Remove ") + QString(120, u'n') + QStringLiteral("…"));
         QCOMPARE(longOne.footnote, QStringLiteral("Registered under ") + longFolder.left(120) + QStringLiteral("…"));
-        QCOMPARE(longOne.endpoint, QStringLiteral("no URL, transport stdio"));
+        QCOMPARE(longOne.endpoint, QStringLiteral("no URL, transport ") + longCommand);
+        QCOMPARE(UnrecognizedCardRules::shownLength(), 120);
+        const UnrecognizedCardFace safeLongOne = UnrecognizedCardFace::of(
+            {QString(130, u'n'), std::nullopt, QStringLiteral("stdio"), Reason::projectScoped, longFolder});
         // A name cut for showing is still judged by what the command line would get.
-        QVERIFY(longOne.showsTrash);
+        QVERIFY(safeLongOne.showsTrash);
     }
 
     // QML hands the entry over as texts: empty stands for none, and a reason it cannot read is
@@ -153,56 +160,93 @@ private slots:
         QVERIFY(UnrecognizedCardRules::accent(false, KitPalette::Scheme::Dark) == KitPalette::systemRed(KitPalette::Scheme::Dark));
     }
 
-    // The card's selectable texts keep each word whole on its line, and a copy gives them back
-    // as they were.
+    // The card's selectable texts are cut after their first characters and keep each word whole
+    // on its line; a copy of all of it gives the whole text back as it is written, the characters
+    // the display adds left out and every character of the text's own kept, however like them.
     void selectableText_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("no hyphen") << u"no URL, transport http"_s << u"no URL, transport http"_s;
-        QTest::newRow("options") << u"npx -y pkg --api-key x"_s << u"npx -\u200Dy pkg -\u200D-\u200Dapi-\u200Dkey x"_s;
-        QTest::newRow("an option first") << u"-k x"_s << u"-\u200Dk x"_s;
-        QTest::newRow("a hyphen before a space or at the end") << u"a - b --"_s << u"a - b -\u200D-"_s;
-        QTest::newRow("a package") << u"@acme/mcp-server --log-level=warn-only"_s
+        QTest::newRow("no hyphen") << u"no URL, transport http"_s << 0 << u"no URL, transport http"_s;
+        QTest::newRow("options") << u"npx -y pkg --api-key x"_s << 0 << u"npx -\u200Dy pkg -\u200D-\u200Dapi-\u200Dkey x"_s;
+        QTest::newRow("an option first") << u"-k x"_s << 0 << u"-\u200Dk x"_s;
+        QTest::newRow("a hyphen before a space or at the end") << u"a - b --"_s << 0 << u"a - b -\u200D-"_s;
+        QTest::newRow("a package") << u"@acme/mcp-server --log-level=warn-only"_s << 0
                                    << u"@acme/mcp-server -\u200D-\u200Dlog-\u200Dlevel=warn-\u200Donly"_s;
-        QTest::newRow("an address") << u"https://my-site.example/mcp?a=-b"_s << u"https://my-site.example/mcp?a=-b"_s;
+        QTest::newRow("an address") << u"https://my-site.example/mcp?a=-b"_s << 0 << u"https://my-site.example/mcp?a=-b"_s;
+        // Invisible characters of the text's own, in and out of options, and its own "…".
+        QTest::newRow("a joiner of its own") << u"--tag=\U0001F469\u200D\U0001F4BB x\u200Dy"_s << 0
+                                             << u"-\u200D-\u200Dtag=\U0001F469\u200D\U0001F4BB x\u200Dy"_s;
+        QTest::newRow("a word joiner and a soft hyphen") << u"--a\u2060b c\u00ADd"_s << 0
+                                                         << u"-\u200D-\u200Da\u2060b c\u00ADd"_s;
+        QTest::newRow("an ellipsis of its own") << u"wait… --go"_s << 0 << u"wait… -\u200D-\u200Dgo"_s;
+        QTest::newRow("a joiner right after an option's hyphen") << u"--\u200Dx"_s << 0
+                                                                 << u"-\u200D-\u200D\u200Dx"_s;
+        // Cut after its first characters, counted as a reader counts them.
+        QTest::newRow("cut") << u"abcdef"_s << 4 << u"abcd…"_s;
+        QTest::newRow("just long enough") << u"abcd"_s << 4 << u"abcd"_s;
+        QTest::newRow("no limit") << u"abcdef"_s << 0 << u"abcdef"_s;
+        QTest::newRow("cut after an emoji") << u"\U0001F469\u200D\U0001F4BBxyz"_s << 2 << u"\U0001F469\u200D\U0001F4BBx…"_s;
+        QTest::newRow("cut in an option") << u"x --api-key y"_s << 6 << u"x -\u200D-\u200Dap…"_s;
     }
 
     void selectableText()
     {
         QFETCH(QString, text);
-        const QString shown = SelectableTextRules::shown(text);
+        QFETCH(int, limit);
+        const QString shown = SelectableTextRules::shown(text, limit);
         QTEST(shown, "shown");
-        QCOMPARE(SelectableTextRules::copied(shown, shown, 0, int(shown.size())), text);
+        QCOMPARE(SelectableTextRules::copied(text, limit, shown, 0, int(shown.size())), text);
     }
 
-    // A copy of a text cut in its middle gives the characters cut out where the selection spans
-    // the cut, and only what it selected elsewhere.
+    // A copy of part of a text gives the characters that part stands for: where it takes in a "…"
+    // of a cut, in its middle or at its end, the characters that cut left out too, and elsewhere
+    // only what it selected.
     void copiedAcrossTheCut_data()
     {
-        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("laidOut");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("copied");
-        QTest::newRow("uncut") << u"npx -\u200Dy x"_s << u"npx -\u200Dy x"_s << 4 << 7 << u"-y"_s;
-        QTest::newRow("across the cut") << u"abcdefghij"_s << u"abc…hij"_s << 0 << 7 << u"abcdefghij"_s;
-        QTest::newRow("from the mark") << u"abcdefghij"_s << u"abc…hij"_s << 3 << 5 << u"defgh"_s;
-        QTest::newRow("before the cut") << u"abcdefghij"_s << u"abc…hij"_s << 1 << 3 << u"bc"_s;
-        QTest::newRow("after the cut") << u"abcdefghij"_s << u"abc…hij"_s << 4 << 7 << u"hij"_s;
-        QTest::newRow("an option across the cut") << u"x -\u200D-\u200Dapi-\u200Dkey y"_s << u"x -\u200D-\u200Dap…key y"_s
-                                                  << 0 << 14 << u"x --api-key y"_s;
-        QTest::newRow("a mark of the text's own") << u"a…b"_s << u"a…b"_s << 0 << 3 << u"a…b"_s;
-        QTest::newRow("beyond the text") << u"abc"_s << u"abc"_s << -2 << 9 << u"abc"_s;
+        QTest::newRow("uncut") << u"npx -y x"_s << 0 << u"npx -\u200Dy x"_s << 4 << 7 << u"-y"_s;
+        QTest::newRow("from a joiner") << u"npx -y x"_s << 0 << u"npx -\u200Dy x"_s << 5 << 7 << u"y"_s;
+        QTest::newRow("across the cut") << u"abcdefghij"_s << 0 << u"abc…hij"_s << 0 << 7 << u"abcdefghij"_s;
+        QTest::newRow("from the mark") << u"abcdefghij"_s << 0 << u"abc…hij"_s << 3 << 5 << u"defgh"_s;
+        QTest::newRow("the mark alone") << u"abcdefghij"_s << 0 << u"abc…hij"_s << 3 << 4 << u"defg"_s;
+        QTest::newRow("before the cut") << u"abcdefghij"_s << 0 << u"abc…hij"_s << 1 << 3 << u"bc"_s;
+        QTest::newRow("after the cut") << u"abcdefghij"_s << 0 << u"abc…hij"_s << 4 << 7 << u"hij"_s;
+        QTest::newRow("an option across the cut") << u"x --api-key y"_s << 0 << u"x -\u200D-\u200Dap…key y"_s << 0 << 14
+                                                  << u"x --api-key y"_s;
+        QTest::newRow("a mark of the text's own") << u"a…b"_s << 0 << u"a…b"_s << 0 << 3 << u"a…b"_s;
+        QTest::newRow("a mark of its own beside the cut") << u"ab…cdefg"_s << 0 << u"ab…fg"_s << 2 << 3 << u"…cde"_s;
+        // Read either way, the later "…" is the cut, which keeps the larger half before it.
+        QTest::newRow("a mark of its own read as the cut") << u"……x…"_s << 0 << u"……"_s << 0 << 1 << u"…"_s;
+        QTest::newRow("the cut after a mark of its own") << u"……x…"_s << 0 << u"……"_s << 1 << 2 << u"…x…"_s;
+        QTest::newRow("the text's own joiner across the cut")
+            << u"--a\u200Db-c-d-e\u200Df"_s << 0 << u"-\u200D-\u200Da\u200Db…e\u200Df"_s << 0 << 11
+            << u"--a\u200Db-c-d-e\u200Df"_s;
+        QTest::newRow("beyond the text") << u"abc"_s << 0 << u"abc"_s << -2 << 9 << u"abc"_s;
+        // Cut after its first characters: the "…" at its end stands for all that follows.
+        QTest::newRow("the end's mark") << u"abcdefgh"_s << 4 << u"abcd…"_s << 2 << 5 << u"cdefgh"_s;
+        QTest::newRow("before the end's mark") << u"abcdefgh"_s << 4 << u"abcd…"_s << 0 << 4 << u"abcd"_s;
+        QTest::newRow("both marks") << u"abcdefghij"_s << 8 << u"ab…gh…"_s << 0 << 6 << u"abcdefghij"_s;
+        QTest::newRow("both marks, from the middle one") << u"abcdefghij"_s << 8 << u"ab…gh…"_s << 2 << 4
+                                                        << u"cdefg"_s;
+        QTest::newRow("an option cut at its end") << u"x --api-key y"_s << 6 << u"x -\u200D-\u200Dap…"_s << 0 << 9
+                                                  << u"x --api-key y"_s;
     }
 
     void copiedAcrossTheCut()
     {
-        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        QFETCH(int, limit);
         QFETCH(QString, laidOut);
         QFETCH(int, start);
         QFETCH(int, end);
-        QTEST(SelectableTextRules::copied(shown, laidOut, start, end), "copied");
+        QTEST(SelectableTextRules::copied(text, limit, laidOut, start, end), "copied");
     }
 };
 

@@ -45,6 +45,7 @@ class RecordingDesktop : public Desktop
 public:
     QStringList copies;
     void copyText(const QString &text) override { copies.append(text); }
+    void setPrimarySelection(const QString &) override {}
     bool openUrl(const QUrl &) override { return true; }
 };
 

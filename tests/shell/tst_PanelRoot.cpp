@@ -658,6 +658,72 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
+    void dialogTextsShowWhole_data()
+    {
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<KitPalette::Scheme>("scheme");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"}) {
+            QTest::addRow("%s light", layer) << QString::fromLatin1(layer) << KitPalette::Scheme::Light;
+            QTest::addRow("%s dark", layer) << QString::fromLatin1(layer) << KitPalette::Scheme::Dark;
+        }
+    }
+
+    // A dialog shows its texts whole at the panel's width, long ones too: a heading, a title or an
+    // explanation longer than its line takes more lines, none is cut and none runs past the card.
+    // Each card given long texts is drawn into the build folder.
+    void dialogTextsShowWhole()
+    {
+        QFETCH(QString, layer);
+        QFETCH(KitPalette::Scheme, scheme);
+        QVERIFY(open(scheme));
+        QTest::mouseMove(m_window.get(), QPoint(-20, -20));
+        QTRY_VERIFY(!model().isRefreshing());
+        const QString word = u"acme-studio-marketing-site-for-the-spring-campaign"_s;
+        if (layer == u"confirmLayer") {
+            ConfirmRequest question;
+            question.title = u"Remove webflow-%1 and its publishing access?"_s.arg(word);
+            question.message = u"Its connection stays in Claude until you remove it there.\n\nhttps://%1.webflow.io/%1"_s.arg(word);
+            question.confirmLabel = u"Remove"_s;
+            question.isDestructive = true;
+            question.icon = u"recycle-bin"_s;
+            model().confirms().present(question);
+        } else if (layer == u"signInLayer") {
+            model().cloud().requestSignIn(u"Sign in to schedule publishes of %1 from https://%1.webflow.io."_s.arg(word),
+                                          [] {});
+        } else if (layer == u"activityLayer") {
+            // A batch's summary, the longest the activity sheet shows as its title.
+            const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing,
+                                                        u"2 authorized, 1 cancelled, stopped early"_s, std::nullopt,
+                                                        u"A browser opens for each connection."_s);
+            model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
+            model().activity().finishActivity(sheet, ActivitySheet::Outcome::warning);
+        } else {
+            present(layer);
+        }
+        QQuickItem *dialog = nullptr;
+        QTRY_VERIFY((dialog = overlay(layer)));
+        QTRY_VERIFY(dialog->parentItem()->opacity() == 1.0 && dialog->parentItem()->scale() == 1.0);
+        QTRY_VERIFY(settled());
+        QQuickItem *card = dialog->findChild<QQuickItem *>(u"card"_s);
+        QVERIFY(card);
+        const QRectF inside(QPointF(0, 0), card->size());
+        const QList<QQuickItem *> texts = ItemTree::all(card, [](const QQuickItem *item) {
+            return item->isVisible() && item->inherits("QQuickText");
+        });
+        QVERIFY(!texts.isEmpty());
+        for (QQuickItem *text : texts) {
+            const QString what = u"\"%1\" (%2)"_s.arg(text->property("text").toString(), text->objectName());
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(what + u" is cut"_s));
+            const qreal drawn = std::max(text->width(), text->property("contentWidth").toReal());
+            const QRectF box = text->mapRectToItem(card, QRectF(0, 0, drawn, text->height()));
+            QVERIFY2(inside.contains(box), qPrintable(what + u" runs past the card"_s));
+        }
+        // About and the introduction show only texts of their own.
+        if (layer != u"aboutLayer" && layer != u"introLayer")
+            save(u"panel-root-long-"_s + layer.chopped(5), scheme);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void introductionAddsAProjectByTyping_data() { gallery_data(); }
 
     // The introduction's "Add a project" leaves the add field open with the keys in it, so what

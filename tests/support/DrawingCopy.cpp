@@ -9,11 +9,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 DrawingCopy DrawingCopy::run(QProcessEnvironment environment, const char *variable, const QString &scale)
 {
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    environment.insert(QString::fromLatin1(variable), scale);
+    return runWith(std::move(environment), variable, scale);
+}
+
+DrawingCopy DrawingCopy::runWith(QProcessEnvironment environment, const char *variable, const QString &value)
+{
+    environment.insert(QString::fromLatin1(variable), value);
     QProcess drawing;
     drawing.setProcessEnvironment(environment);
     drawing.start(QCoreApplication::applicationFilePath(), {});

@@ -26,6 +26,9 @@ struct DrawingCopy
     /// Runs this program again in `environment`, drawing at `scale` with `variable` set to it, to
     /// its end or for two minutes at the most.
     [[nodiscard]] static DrawingCopy run(QProcessEnvironment environment, const char *variable, const QString &scale);
+    /// The same at the desktop's own scale, with `variable` set to `value`, for a copy that needs a
+    /// program of its own for another reason (a display to drive, a clipboard to own).
+    [[nodiscard]] static DrawingCopy runWith(QProcessEnvironment environment, const char *variable, const QString &value);
 
     /// The device rows of `shot` in which a pixel in `left` differs from the one `offset` pixels to
     /// its right by more than `tolerance` levels in a colour channel, listed for a message; empty

@@ -57,7 +57,9 @@ Item {
             width: parent.width
             desktop: gallery.fixture.desktop
             name: "filesystem"
-            transport: "stdio: npx -y @acme/mcp-server-filesystem --api-key \u2039redacted\u203A /home/ada/sites"
+            // Longer than the 120 characters the card shows.
+            transport: "stdio: npx -y @acme/mcp-server-filesystem --api-key \u2039redacted\u203A --read-only "
+                       + "/home/ada/sites/acme-studio/content/collections/blog-posts/drafts"
             reason: "transportNotHTTP"
         }
         UnrecognizedCard {

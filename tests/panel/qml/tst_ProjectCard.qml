@@ -111,6 +111,53 @@ Item {
             made.card.controller.cancelEdit()
         }
 
+        // A rename field has no frame of its own: its focus ring goes round all the text it holds
+        // (the server name's fixed prefix too), standing apart from it, and stays on the card.
+        function test_renameRingStandsApartFromTheText_data() {
+            return [
+                { tag: "title", action: 1, field: "titleField" },
+                { tag: "server name", action: 2, field: "nameField" }
+            ]
+        }
+
+        function test_renameRingStandsApartFromTheText(data) {
+            const made = makeCard("Acme", "connected")
+            made.card.controller.choose(data.action)
+            if (made.fixture.actions.confirmCount > 0)
+                made.fixture.actions.confirmLast()
+            const field = findChild(made.card, data.field)
+            tryVerify(() => field.visible && field.activeFocus)
+            waitForRendering(made.card)
+            const ring = findChild(field, "focusRing")
+            verify(ring && ring.visible)
+            const outer = boxOf(made.card, ring)
+            const inner = { x: outer.x + ring.border.width, y: outer.y + ring.border.width,
+                            right: outer.right - ring.border.width, bottom: outer.bottom - ring.border.width }
+            // The text's own box: the field's from its padding on, as wide as what it holds.
+            const fieldCorner = field.mapToItem(made.card, field.leftPadding, field.topPadding)
+            const texts = [{ what: "the field's text", x: fieldCorner.x, y: fieldCorner.y,
+                             right: fieldCorner.x + field.contentWidth, bottom: fieldCorner.y + field.contentHeight }]
+            if (data.field === "nameField") {
+                let prefix = null
+                for (let i = 0; i < field.parent.children.length; ++i) {
+                    if (field.parent.children[i].text === "webflow-")
+                        prefix = field.parent.children[i]
+                }
+                verify(prefix)
+                const box = boxOf(made.card, prefix)
+                box.what = "the prefix"
+                texts.push(box)
+            }
+            const gap = 3
+            for (const text of texts) {
+                const where = text.what + " " + JSON.stringify(text) + " in the ring " + JSON.stringify(inner)
+                verify(inner.x <= text.x - gap && inner.right >= text.right + gap, where)
+                verify(inner.y <= text.y - gap && inner.bottom >= text.bottom + gap, where)
+            }
+            verify(outer.x >= 0 && outer.right <= made.card.width, JSON.stringify(outer))
+            made.card.controller.cancelEdit()
+        }
+
         // The title's tooltip shows markup as typed too. It is made at the first hover.
         function test_titleTipIsPlainText() {
             const made = makeCard("<b>x</b>", "")

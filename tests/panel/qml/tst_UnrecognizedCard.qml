@@ -30,17 +30,33 @@ Item {
             return { fixture: fixture, card: card }
         }
 
-        // The name and the endpoint can be selected with the mouse and copied as they read, the
-        // joiners that keep an option whole left out.
+        // A drag from one laid-out character to another, as a user selects.
+        function dragOver(glyphs, from, to) {
+            const start = glyphs.positionToRectangle(from)
+            const end = glyphs.positionToRectangle(to)
+            mouseDrag(glyphs, start.x + 0.5, start.y + start.height / 2, end.x - start.x - 0.5,
+                      end.y - start.y)
+        }
+
+        // The name and the endpoint can be selected with the mouse and copied. They show cut short
+        // and with joiners that keep options whole, but what a drag makes the primary selection
+        // (which a middle click pastes) and what Ctrl+C copies is the text as it is written, whole.
         function test_selectable_data() {
             const url = "https://example.com/a/long/path/that/goes/on/past/its/two/lines/to/show/how/the/endpoint/"
                       + "line/is/cut/in/its/middle/mcp"
+            const longCommand = "stdio: npx -y @acme/mcp-server --allow-http --root /srv/sites/acme-studio/"
+                              + "content/collections/blog-posts/drafts --log-level warn --port 8080"
+            const longName = "webflow-" + "acme-studio-".repeat(11) + "tools"
             return [
-                { tag: "name", item: "displayName", properties: {}, shown: "webflow-acme-tools" },
-                { tag: "endpoint", item: "endpoint", properties: {}, shown: "no URL, transport " + command },
+                { tag: "name", item: "displayName", properties: {}, whole: "webflow-acme-tools" },
+                { tag: "endpoint", item: "endpoint", properties: {}, whole: "no URL, transport " + command },
                 // Cut in its middle, the whole address is copied.
                 { tag: "a cut endpoint", item: "endpoint", properties: { url: url, reason: "unexpectedEndpoint" },
-                  shown: url }
+                  whole: url },
+                // Cut after 120 characters and in its middle, the whole command is copied.
+                { tag: "a long command", item: "endpoint", properties: { transport: longCommand },
+                  whole: "no URL, transport " + longCommand },
+                { tag: "a long name", item: "displayName", properties: { name: longName }, whole: longName }
             ]
         }
 
@@ -49,12 +65,28 @@ Item {
             const glyphs = findChild(findChild(made.card, data.item), "glyphs")
             verify(glyphs.readOnly)
             compare(glyphs.textFormat, TextEdit.PlainText)
-            const end = glyphs.positionToRectangle(glyphs.length)
-            mouseDrag(glyphs, 1, glyphs.height / 4, end.x + end.width - 1, end.y + end.height / 2 - glyphs.height / 4)
-            verify(glyphs.selectedText.length > 0)
-            glyphs.selectAll()
+            if (data.whole.length > 120)
+                verify(glyphs.text.length < data.whole.length && glyphs.text.indexOf("\u2026") > 0, glyphs.text)
+            dragOver(glyphs, 0, glyphs.length)
+            compare(glyphs.selectedText, glyphs.text)
+            compare(made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1], data.whole)
             keyClick(Qt.Key_C, Qt.ControlModifier)
-            compare(made.fixture.desktop.copies, [data.shown])
+            compare(made.fixture.desktop.copies, [data.whole])
+        }
+
+        // An option dragged over on its own is selected as it is written, without the joiners that
+        // hold it together on its line: pasted into a terminal, it is the option.
+        function test_optionSelectedAsWritten() {
+            const made = makeCard({ transport: "stdio: npx -y @acme/mcp-server --allow-http --port 8080" })
+            const glyphs = findChild(findChild(made.card, "endpoint"), "glyphs")
+            const laidOut = "-\u200D-\u200Dallow-\u200Dhttp"
+            const from = glyphs.text.indexOf(laidOut)
+            verify(from > 0, glyphs.text)
+            dragOver(glyphs, from, from + laidOut.length)
+            compare(glyphs.selectedText, laidOut)
+            compare(made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1], "--allow-http")
+            keyClick(Qt.Key_C, Qt.ControlModifier)
+            compare(made.fixture.desktop.copies, ["--allow-http"])
         }
 
         // A command's endpoint breaks between its arguments, never inside "--api-key", at every

@@ -128,6 +128,48 @@ Item {
             }
         }
 
+        // A focused part of the time shows its ring within its own edge, a gap apart from its
+        // text: the ring covers neither the colon nor the part beside it.
+        function test_partRingCoversNothingBesideIt() {
+            const picker = openPicker();
+            const row = findChild(picker.popup.contentItem, "timeField");
+            const box = (item) => {
+                const corner = item.mapToItem(row, 0, 0);
+                return { x: corner.x, y: corner.y, right: corner.x + item.width, bottom: corner.y + item.height };
+            };
+            const parts = [];
+            for (let i = 0; i < row.children.length; ++i) {
+                if (row.children[i].visible)
+                    parts.push(row.children[i]);
+            }
+            verify(parts.length >= 3);
+            for (const part of parts) {
+                if (!part.activeFocusOnTab)
+                    continue;
+                part.forceActiveFocus(Qt.TabFocusReason);
+                const ring = findChild(part, "focusRing");
+                verify(ring && ring.visible, part.objectName);
+                const outer = box(ring);
+                for (const other of parts) {
+                    if (other === part)
+                        continue;
+                    const beside = box(other);
+                    verify(outer.right <= beside.x || outer.x >= beside.right,
+                           part.objectName + "'s ring " + JSON.stringify(outer) + " covers " + JSON.stringify(beside));
+                }
+                let label = null;
+                for (let i = 0; i < part.children.length; ++i) {
+                    if (part.children[i].text === part.text)
+                        label = part.children[i];
+                }
+                verify(label, part.objectName);
+                const text = box(label);
+                const width = ring.border.width;
+                verify(outer.x + width <= text.x - 2 && outer.right - width >= text.right + 2,
+                       part.objectName + "'s ring " + JSON.stringify(outer) + " touches " + JSON.stringify(text));
+            }
+        }
+
         // A typed time before the minimum comes back as the minimum; a letter changes nothing.
         function test_typedTimeKeepsTheMinimum() {
             const picker = openPicker();
