@@ -8,7 +8,9 @@
 #include <QStringView>
 
 // Text made safe to keep in logs and to send in error reports. The functions are pure and may be
-// used on any thread.
+// used on any thread. Each lives in a file named after what it redacts (TextRedaction.cpp,
+// AddressRedaction.cpp, ArgumentRedaction.cpp, SecretValues.cpp); RedactionRules holds what they
+// share.
 
 /// The text with sign-in and authorization addresses, addresses that carry codes, tokens or keys,
 /// token, code and secret parameters (in an address or bare), token, secret and password members
