@@ -22,46 +22,40 @@ QRegularExpression pattern(const QString &text, bool ignoreCase)
     return QRegularExpression(text, options);
 }
 
-// The parameters in which a sign-in hands over its codes, tokens, sessions and keys.
-QString signInParameters()
+const QRegularExpression &addressPattern()
 {
-    return QStringLiteral("code|device_code|user_code|client_secret|access_token|refresh_token|id_token|token|"
-                          "session|key");
+    static const QRegularExpression address = pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\s"'<>]+)"), true);
+    return address;
 }
 
 namespace {
 
-// A parameter of an address's query, fragment or path, or of a connection string
-// ("Server=…;Password=…"): its separator, name and "=" (the first group), its name (the second),
-// then its value.
-const QRegularExpression &parameter()
+// The words of a name in any case style: "api-key", "clientSecret", "GITHUB_TOKEN", "auth[token]".
+QStringList wordsOf(const QString &name)
 {
-    static const QRegularExpression parameter = pattern(QStringLiteral(R"(([?&#;]([^=&#;]+)=)[^&#;]+)"), false);
-    return parameter;
+    static const QRegularExpression wordBreak(QStringLiteral(R"([-_.\s\[\]]+|(?<=[a-z0-9])(?=[A-Z]))"));
+    return name.split(wordBreak, Qt::SkipEmptyParts);
 }
 
 } // namespace
 
-// A name that says it holds a credential, as one of its words: "api-key", "GITHUB_TOKEN",
-// "clientSecret", "authtoken", "session_id", "X-Api-Key", "Cookie", "Pwd", but not "monkey",
-// "max_tokens", the switch "--no-auth", which turns a thing off and takes no value, nor a setting
-// of a credential: "tokenLimit", "authMethod", "keyPrefix", "token_type", "key_id", "key-file".
 bool namesCredential(const QString &name)
 {
-    static const QRegularExpression wordBreak(QStringLiteral(R"([-_.\s]+|(?<=[a-z0-9])(?=[A-Z]))"));
     // A credential's word, or a word that ends in one when written closed up ("authtoken", "APIKEY").
     static const QRegularExpression credentialWord =
         pattern(QStringLiteral(R"(^(?:key|pwd|pass|passphrase|pat|jwt|bearer|auth|authorization|credentials?|cookie|sig|)"
                                R"(signature|.*(?:token|secret|password|passwd|apikey|appkey|accesskey|secretkey|)"
                                R"(privatekey|sessionid))$)"),
                 true);
-    // A word after the credential's that makes the name one of its settings: a number, a kind, or
-    // where the credential is kept and how it is known, none of which is the credential itself.
+    // A word after the credential's that makes the name one of its settings: a number, a kind, a
+    // version, or where the credential is kept, where it comes from and how it is known, none of
+    // which is the credential itself.
     static const QRegularExpression settingWord =
-        pattern(QStringLiteral(R"(^(?:limit|max|min|count|size|length|ttl|timeout|type|kind|mode|method|prefix|id|)"
-                               R"(name|file|path|dir|url)$)"),
+        pattern(QStringLiteral(R"(^(?:limit|max|min|count|size|length|ttl|timeout|expiry|lifetime|type|kind|mode|method|)"
+                               R"(algorithm|format|encoding|version|prefix|id|name|hint|file|path|dir|url|endpoint|jar|store|)"
+                               R"(env|var|helper|provider|scope|scopes|audience|issuer)$)"),
                 true);
-    const QStringList words = name.split(wordBreak, Qt::SkipEmptyParts);
+    const QStringList words = wordsOf(name);
     if (words.isEmpty() || words.constFirst().compare(u"no", Qt::CaseInsensitive) == 0)
         return false;
     // Where the last credential's word ends; one may be written apart as two ("session_id").
@@ -77,28 +71,56 @@ bool namesCredential(const QString &name)
            });
 }
 
-// Long enough, of letters and digits both, and no path, file name or address: a key handed over as
-// it is.
-bool isTokenShaped(const QString &text)
+bool namesSignInCode(const QString &name)
 {
-    static const QRegularExpression tokenShaped =
-        pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{19,}$)"), true);
-    return tokenShaped.match(text).hasMatch();
+    // The words that make a code one a sign-in sends or asks for, written apart or closed up
+    // ("device_code", "authcode"); a code of anything else ("exit", "country", "error") is a setting.
+    const QString signIn = QStringLiteral("auth|authorization|oauth|device|user|otp|totp|mfa|2fa|sms|email|verification|"
+                                          "verify|confirmation|security|access|recovery|backup|login|pairing|"
+                                          "activation|reset|one|time|onetime|pin|pass");
+    static const QRegularExpression signInWord = pattern(QStringLiteral("^(?:%1)$").arg(signIn), true);
+    static const QRegularExpression codeWord = pattern(QStringLiteral("^(?:%1)?code$").arg(signIn), true);
+    const QStringList words = wordsOf(name);
+    return !words.isEmpty() && codeWord.match(words.constLast()).hasMatch()
+        && std::all_of(words.cbegin(), words.cend() - 1, [](const QString &word) { return signInWord.match(word).hasMatch(); });
 }
 
-static bool namesSecretParameter(const QString &name)
+bool namesSecretParameter(const QString &name)
 {
-    static const QRegularExpression signIn = pattern(QStringLiteral("^(?:%1)$").arg(signInParameters()), true);
-    // A name may come percent-encoded ("api%5Fkey").
     const QString decoded = QUrl::fromPercentEncoding(name.toUtf8());
-    return signIn.match(decoded).hasMatch() || namesCredential(decoded);
+    return decoded.compare(u"session", Qt::CaseInsensitive) == 0 || namesCredential(decoded) || namesSignInCode(decoded);
 }
 
-/// The text with the value of each parameter named like a secret replaced by a marker.
-QString withoutSecretParameters(const QString &text)
+bool isTokenShaped(QStringView text)
 {
-    return replacedEach(text, parameter(), [](const QRegularExpressionMatch &named) {
-        return namesSecretParameter(named.captured(2)) ? named.captured(1) + marker() : named.captured();
+    // Long enough, of letters and digits both, and no file name or address.
+    static const QRegularExpression keyShaped =
+        pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{19,}$)"), true);
+    // A name is written in words and numbers, each of its own; a generated value mixes letters
+    // and digits within a part. Webflow names its sites, collections and items by 24 hexadecimal
+    // digits, which a user reads to tell them apart.
+    static const QRegularExpression partBreak(QStringLiteral("[-_./=]+"));
+    static const QRegularExpression wordOrNumber = pattern(QStringLiteral("^(?:.{0,7}|[a-z]+|[0-9]+|[0-9a-f]{24})$"), true);
+    if (!keyShaped.match(text).hasMatch())
+        return false;
+    if (text.contains(u'+'))
+        return true;
+    const QList<QStringView> parts = text.split(partBreak, Qt::SkipEmptyParts);
+    return std::any_of(parts.cbegin(), parts.cend(), [](QStringView part) { return !wordOrNumber.match(part).hasMatch(); });
+}
+
+QString withoutTokenRuns(const QString &text)
+{
+    // A run of a key's characters (the first group), without the dashes of an option before it; a
+    // percent escape ends one as a sign would. An address's scheme and host are none: they say
+    // where it points, and without its scheme what follows would read as a text of its own to the
+    // next redaction.
+    static const QRegularExpression run =
+        pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\/?#\s"'<>]*|(?:(?<=%[0-9a-f]{2})|(?<![a-z0-9_+%-]))-*\K)"
+                               R"(([a-z0-9_][a-z0-9_+-]*+={0,2}+)(?!:\/\/))"),
+                true);
+    return replacedEach(text, run, [](const QRegularExpressionMatch &found) {
+        return found.capturedLength(1) > 0 && isTokenShaped(found.capturedView(1)) ? marker() : found.captured();
     });
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 // What the redactions of Redaction.h share: the names that say they hold a secret, the values
 // shaped like a key, and how a rule's matches are replaced. Only the redaction files use them.
 namespace RedactionRules {
@@ -30,26 +32,53 @@ QString replacedEach(const QString &text, const QRegularExpression &pattern, Rep
     return result += QStringView(text).sliced(copied);
 }
 
-/// The parameters in which a sign-in hands over its codes, tokens, sessions and keys, as
-/// alternatives of a regular expression.
-[[nodiscard]] QString signInParameters();
+/// What @p redact makes of @p input, redacted again until that changes nothing, so that what a
+/// redaction gives back stays as it is when redacted again. A rule may leave text that another
+/// rule takes on a second reading: once a key is a marker, the code that ran on into it is a word
+/// of its own. Each round only puts markers in, so two or three settle it; the bound keeps a rule
+/// that went on changing from holding the thread.
+template<typename Text, typename Redaction>
+Text settled(Text input, Redaction redact)
+{
+    for (int round = 0; round < 8; ++round) {
+        Text next = redact(input);
+        if (next == input)
+            break;
+        input = std::move(next);
+    }
+    return input;
+}
+
+/// A web address of any scheme, up to white space, a quote or an angle bracket.
+[[nodiscard]] const QRegularExpression &addressPattern();
 
 /// Whether a name says, as one of its words, that it holds a credential: "api-key",
-/// "GITHUB_TOKEN", "clientSecret", "authtoken", "session_id", "X-Api-Key", "Cookie", "Pwd"; not
-/// "monkey", "max_tokens", the switch "--no-auth", nor a setting of a credential ("tokenLimit",
-/// "authMethod", "keyPrefix", "token_type", "key_id", "key-file").
+/// "GITHUB_TOKEN", "clientSecret", "authtoken", "session_id", "X-Api-Key", "auth[token]", "Pwd";
+/// not "monkey", "max_tokens", the switch "--no-auth", nor a setting of a credential ("tokenLimit",
+/// "authMethod", "token_type", "key_id", "cookie-jar", "signature-version").
 [[nodiscard]] bool namesCredential(const QString &name);
 
-/// Whether the text is a key or a token handed over as it is, as an argument or as the user of
-/// an address.
-[[nodiscard]] bool isTokenShaped(const QString &text);
+/// Whether a name says that it holds a sign-in's one-time code: "code", "device_code", "otp-code",
+/// "verificationCode"; not "exit_code", "country-code" nor "zipcode".
+[[nodiscard]] bool namesSignInCode(const QString &name);
 
-/// The text with the value of each parameter named like a secret replaced by a marker: of an
-/// address's query, fragment or path, or of a connection string ("Server=…;Password=…").
-[[nodiscard]] QString withoutSecretParameters(const QString &text);
+/// Whether a parameter's name, also percent-encoded ("api%5Fkey"), names a credential, a sign-in's
+/// code or its session.
+[[nodiscard]] bool namesSecretParameter(const QString &name);
+
+/// Whether the text is a key or a token handed over as it is: long, of letters and digits, with a
+/// part that mixes them as only a generated value does. A model's name
+/// ("claude-3-5-sonnet-20241022"), a path of words ("projects/acme-site/v2/content") and the
+/// 24-digit hexadecimal id of a Webflow site, collection or item are none.
+[[nodiscard]] bool isTokenShaped(QStringView text);
+
+/// The text with each run of a key's characters that is shaped like a token replaced by a marker,
+/// wherever it stands: glued onto an option's or a header's name, in an address's path.
+[[nodiscard]] QString withoutTokenRuns(const QString &text);
 
 /// The text with the secrets of a free text replaced (TextRedaction.cpp): those redactSecrets()
-/// finds but the credentials of addresses and the sign-in addresses it replaces whole.
+/// finds but the credentials of addresses and JSON members (redactAddressCredentials()) and
+/// the sign-in addresses it replaces whole.
 [[nodiscard]] QString withoutTextSecrets(QString text);
 
 } // namespace RedactionRules
