@@ -13,24 +13,27 @@ namespace {
 /// credential replaced, however deep it sits: "{"apiKey":"…"}", "{"headers":{"Authorization":"…"}}",
 /// "{'api_key': '…'}", "{u'token': u'…'}", a JSON text inside a JSON string ("{\"apiKey\":\"…\"}")
 /// or percent-encoded in an address ("%22apiKey%22%3A%22…%22"), and a number given as one
-/// ("{"password": 12345678}"). Secrets seldom hold quotes or backslashes, so a value ends at the
-/// first of them.
+/// ("{"password": 12345678}"). A quoted value runs to its closing quote past the quotes it escapes
+/// ("{"password": "a\"b"}"); one inside a JSON string ends at the first quote or backslash.
 QString withoutSecretMembers(const QString &text)
 {
-    // The name (the first group), what leads to the value, then a quoted value or a number.
+    // The name (the first group), what leads to the value, then the value: in double or single
+    // quotes, in escaped quotes, or a number.
     static const QRegularExpression member =
-        pattern(QStringLiteral(R"(u?\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*(?:u?\\*["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"), false);
+        pattern(QStringLiteral(R"(u?\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
+                               R"((?:u?"\K(?:[^"\\\r\n]|\\.)+|u?'\K(?:[^'\\\r\n]|\\.)+|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
+                false);
     static const QRegularExpression encodedMember =
         pattern(QStringLiteral(R"(%22((?:[^%&#\s"'<>]|%(?!22)[0-9a-f]{2}){1,100})%22(?:%20|\+)*%3A(?:%20|\+)*)"
                                R"((?:%22\K[^%&#\s"'<>]+|\K-?[0-9][0-9.]*))"),
                 true);
-    const auto redactedIfCredential = [](bool encoded) {
-        return [encoded](const QRegularExpressionMatch &found) {
-            const QString name = encoded ? QUrl::fromPercentEncoding(found.captured(1).toUtf8()) : found.captured(1);
-            return namesCredential(name) ? marker() : found.captured();
-        };
-    };
-    return replacedEach(replacedEach(text, member, redactedIfCredential(false)), encodedMember, redactedIfCredential(true));
+    // A string that is no secret may hold a JSON text of its own ("{"body": "{\"token\": …}"}").
+    const QString plain = replacedEach(text, member, [](const QRegularExpressionMatch &found) {
+        return namesCredential(found.captured(1)) ? marker() : withoutSecretMembers(found.captured());
+    });
+    return replacedEach(plain, encodedMember, [](const QRegularExpressionMatch &found) {
+        return namesCredential(QUrl::fromPercentEncoding(found.captured(1).toUtf8())) ? marker() : found.captured();
+    });
 }
 
 /// The text with the value of each parameter named like a secret replaced (see

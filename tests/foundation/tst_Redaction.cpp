@@ -252,6 +252,9 @@ QList<RedactionRow> redactionRows()
     text("key members in a dictionary and escaped in a string",
          "{'api_key': 'abc'} and \"{\\\"privateKey\\\":\\\"pk1\\\"}\"",
          "{'api_key': '" + secret + "'} and \"{\\\"privateKey\\\":\\\"" + secret + "\\\"}\"");
+    text("a quoted value that escapes its quote",
+         "{\"password\": \"ab\\\"cd\", 'token': 'it\\'s'}",
+         "{\"password\": \"" + secret + "\", 'token': '" + secret + "'}");
     text("a number as a credential's value", "{\"password\": 20241022, \"port\": 8080}", "{\"password\": " + secret
         + ", \"port\": 8080}");
     text("members that name a credential's setting stay",
