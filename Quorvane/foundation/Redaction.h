@@ -8,36 +8,49 @@
 #include <QStringView>
 
 // Text made safe to keep in logs and to send in error reports. The functions are pure and may be
-// used on any thread.
+// used on any thread. Each lives in a file named after what it redacts (TextRedaction.cpp,
+// AddressRedaction.cpp, ArgumentRedaction.cpp, SecretValues.cpp); RedactionRules holds what they
+// share.
 
 /// The text with sign-in and authorization addresses, addresses that carry codes, tokens or keys,
-/// token, code and secret parameters (in an address or bare), token, secret and password members
-/// of JSON (also URL-encoded) and of Python dictionaries, tokens, one-time codes and PINs a
-/// sentence names ("Refresh Token (v1.…)", "The refresh token is: v1.…", "OTP 583920 has
-/// expired", "PIN 583920"), API keys, backend secret keys, webhook secrets, bearer credentials,
-/// JSON Web Tokens and the credentials of any other address (see redactAddressCredentials())
-/// replaced by markers. Lone surrogates are replaced by U+FFFD first
-/// (see withoutLoneSurrogates()).
+/// the values of parameters named like a credential, a sign-in's code or its session (in an address
+/// or bare, also after a second "?" or in brackets: "auth[token]=…"), credential headers
+/// ("X-Api-Key: …", "Authorization: Basic …", the scheme kept), members of JSON (also escaped or
+/// URL-encoded) and of Python dictionaries named like a credential, tokens, one-time codes and PINs a
+/// sentence names ("Refresh Token (v1.…)", "Refresh token expired: v1.…", "OTP 583920 has expired",
+/// "583920 is not a valid code"), API keys, backend secret keys, webhook secrets, bearer
+/// credentials, JSON Web Tokens and the credentials of any other address (see
+/// redactAddressCredentials()) replaced by markers. Codes and settings that are no sign-in's stay
+/// ("exit_code=0", "country-code=US", "token_type=bearer"). What it gives back, redacted again,
+/// stays as it is. Lone surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
 /// The text with, in each web address it holds, the password of its user part, a user shaped like
-/// a token, and the value of each query, fragment or path parameter (after "?", "&", "#" or ";")
-/// named, also percent-encoded, like a key, token, secret, password, session or signature
-/// ("api_key", "apiKey", "api%5Fkey", "access_key", "token", "sig", "sessionid") or like a
-/// sign-in's code or session ("code", "session") replaced by a marker. The scheme, host, path,
-/// other parameters and a credential's settings ("token_type", "auth_mode", "key_id") stay
-/// readable. Lone surrogates are replaced by U+FFFD first.
+/// a token, a key in its path, and the value of each query, fragment or path parameter (after "?",
+/// "&", "#" or ";", also a second "?" and one percent-encoded in another's value) named, also
+/// percent-encoded, like a key, token, secret, password, session or signature ("api_key", "apiKey",
+/// "api%5Fkey", "auth[token]", "access_key", "token", "sig", "sessionid") or like a sign-in's code
+/// or session ("code", "session") replaced by a marker; and the value of each JSON member named like
+/// a credential, since an address may carry a JSON text in its query ("?config={"apiKey":"…"}",
+/// written out or percent-encoded). The scheme, host, path, other parameters, ids and names in the
+/// path and a credential's settings ("token_type", "auth_mode", "key_id") stay readable. What it
+/// gives back, redacted again, stays as it is. Lone surrogates are replaced by U+FFFD first.
 [[nodiscard]] QString redactAddressCredentials(const QString &text);
 
 /// A command's arguments made safe to show: the value of an option or variable named like a key,
-/// token, secret, password, passphrase, cookie, bearer, JSON Web Token or personal access token, in
-/// any case style ("--api-key", "--clientSecret", "GITHUB_PAT"; the next argument, or what follows
-/// "="), the value of such a header ("Authorization: …", "Cookie: …"), the value of "-k" ("-k KEY",
-/// "-k=KEY", "-kKEY") when it is shaped like a key, the password of "-u" or "--user" ("ada:pw"),
-/// the cookies of "-b" ("sid=…"), such a setting of a connection string ("…;Password=…"), an
-/// argument shaped like a token, the credentials of an address as redactAddressCredentials() finds
-/// them, and whatever else redactSecrets() takes but whole addresses, each replaced by a marker. The
-/// other arguments stay as they are, also the settings of a credential ("--tokenLimit 4000").
+/// token, secret, password, passphrase, cookie, bearer, JSON Web Token, personal access token or a
+/// sign-in's code, in any case style ("--api-key", "--clientSecret", "GITHUB_PAT", "auth[token]";
+/// the next argument, or what follows "="), the value of such a header ("Authorization: …",
+/// "Cookie: …", also attached to "-H"), the value of "-k" ("-k KEY", "-k=KEY", "-kKEY") when it is
+/// shaped like a key, the password of "-u" or "--user" ("ada:pw") and the one attached to MySQL's
+/// "-p" ("-pSECRET"), the cookies of "-b" ("sid=…"), such a setting of a connection string
+/// ("…;Password=…"), an argument or a part of one shaped like a token (also glued onto an option's
+/// or a header's name), the credentials of an address and the JSON members as
+/// redactAddressCredentials() finds them, and whatever else redactSecrets() takes but whole
+/// addresses, each replaced by a marker. The other arguments stay as they are, also the settings of
+/// a credential ("--tokenLimit 4000", "--cookie-jar FILE", "--exit-code=0") and values that only
+/// look like keys (a model's name, a Webflow site's id, a path of words). What it gives back,
+/// redacted again, stays as it is.
 [[nodiscard]] QStringList redactArguments(QStringList arguments);
 
 /// The bytes with every occurrence of each of @p secrets replaced by a marker; empty ones are

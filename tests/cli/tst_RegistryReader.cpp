@@ -160,6 +160,20 @@ private slots:
                                                    + redacted + " --password " + redacted + " " + redacted
                                                    + " DB_PASSWORD=" + redacted + " /home/ada/sites/acme",
                                                Reason::transportNotHTTP)};
+        // A launcher hands the server its key as JSON in one argument, or a header attached to -H.
+        const QJsonObject keyedAsJson{
+            {QStringLiteral("command"), QStringLiteral("npx")},
+            {QStringLiteral("args"),
+             QJsonArray{QStringLiteral("-y"), QStringLiteral("@acme/mcp-server"), QStringLiteral("--config"),
+                        QStringLiteral("{\"apiKey\":\"4f9a8b7c6d5e\",\"headers\":{\"Authorization\":\"Basic YWRhOnB3\"}}"),
+                        QStringLiteral("-HX-Api-Key: abc"), QStringLiteral("--model"), QStringLiteral("claude-3-5-sonnet-20241022")}}};
+        QTest::newRow("command and args with a key as JSON")
+            << registry({{name, keyedAsJson}}) << QList<RegisteredServer>{}
+            << QList<UnrecognizedServer>{entry(name, std::nullopt,
+                                               "stdio: npx -y @acme/mcp-server --config {\"apiKey\":\"" + redacted
+                                                   + "\",\"headers\":{\"Authorization\":\"" + redacted + "\"}} -HX-Api-Key: "
+                                                   + redacted + " --model claude-3-5-sonnet-20241022",
+                                               Reason::transportNotHTTP)};
         const QJsonObject transportKey{{QStringLiteral("type"), 5}, {QStringLiteral("transport"), QStringLiteral("sse")},
                                        {QStringLiteral("url"), kEndpoint}};
         QTest::newRow("transport key when type is no text")

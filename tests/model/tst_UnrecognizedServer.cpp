@@ -41,6 +41,23 @@ private slots:
         QTest::newRow("URL with a token as its user")
             << OptionalText("https://ghp_16C7e42F292c6912E7710c838347Ae178B4a@mcp.example.com/mcp") << OptionalText("http")
             << "https://" + marker + "@mcp.example.com/mcp";
+        // A key handed over as JSON in the query, written out or percent-encoded, in the path, or
+        // after a second question mark.
+        QTest::newRow("URL with a key as JSON in its query")
+            << OptionalText("https://mcp.example.com/mcp?config={\"apiKey\":\"4f9a8b7c6d5e\",\"region\":\"eu\"}")
+            << OptionalText("http") << "https://mcp.example.com/mcp?config={\"apiKey\":\"" + marker + "\",\"region\":\"eu\"}";
+        QTest::newRow("URL with a key as percent-encoded JSON in its query")
+            << OptionalText("https://mcp.example.com/mcp?config=%7B%22apiKey%22%3A%224f9a8b7c6d5e%22%7D") << OptionalText("http")
+            << "https://mcp.example.com/mcp?config=%7B%22apiKey%22%3A%22" + marker + "%22%7D";
+        QTest::newRow("URL with a key in its path")
+            << OptionalText("https://actions.example.com/mcp/3f9a8b7c6d5e4f3a2b1c0d9e8f7a6b5c/sse") << OptionalText("sse")
+            << "https://actions.example.com/mcp/" + marker + "/sse";
+        QTest::newRow("URL with a key after a second question mark")
+            << OptionalText("https://h.example/mcp?next=/cb?apiKey=abc&region=eu") << OptionalText("http")
+            << "https://h.example/mcp?next=/cb?apiKey=" + marker + "&region=eu";
+        QTest::newRow("URL with a site's id and a model's name")
+            << OptionalText("https://h.example/sites/64f1a2b3c4d5e6f7a8b9c0d1/mcp?model=claude-3-5-sonnet-20241022")
+            << OptionalText("http") << "https://h.example/sites/64f1a2b3c4d5e6f7a8b9c0d1/mcp?model=claude-3-5-sonnet-20241022";
         const QString keyedAtTheCut = "https://example.test/" + QString(90, u'x') + "?token=";
         QTest::newRow("key where a cut would fall") << OptionalText(keyedAtTheCut + "abcdefghijkl") << OptionalText()
                                                     << keyedAtTheCut + marker;

@@ -156,6 +156,10 @@ private slots:
         QCOMPARE(UnrecognizedCardRules::face("acme", "https://ada:pw@h.example/mcp?api_key=k1", "http", "unexpectedEndpoint", "")
                      .endpoint,
                  QStringLiteral("https://ada:\u2039redacted\u203A@h.example/mcp?api_key=\u2039redacted\u203A"));
+        QCOMPARE(UnrecognizedCardRules::face("acme", "https://h.example/mcp?config={\"apiKey\":\"k1\"}", "http",
+                                             "unexpectedEndpoint", "")
+                     .endpoint,
+                 QStringLiteral("https://h.example/mcp?config={\"apiKey\":\"\u2039redacted\u203A\"}"));
         QVERIFY(UnrecognizedCardRules::accent(true, KitPalette::Scheme::Light) == KitPalette::systemOrange(KitPalette::Scheme::Light));
         QVERIFY(UnrecognizedCardRules::accent(false, KitPalette::Scheme::Dark) == KitPalette::systemRed(KitPalette::Scheme::Dark));
     }
