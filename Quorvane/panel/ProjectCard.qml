@@ -40,11 +40,20 @@ GlassCard {
         parent: root
     }
 
-    ColumnLayout {
+    // The rows are stacked by bindings and given their widths outright: a column layout hands
+    // out widths only as it lays out, after the card was made, and a Column places the issue row,
+    // made once the card is complete, only then too. The card's height, the issue's wrapped lines
+    // included, is so right from the start. A list takes a card's height as it makes it, and a
+    // card that grew after that could be let go at the edge of what the list keeps made and made
+    // again without end. The title and pill rows stay layouts: one line each, their heights do not
+    // follow their widths.
+    Item {
         width: root.availableWidth
-        spacing: 8
+        implicitHeight: pills.y + pills.height
 
         RowLayout {
+            id: titleRow
+            width: parent.width
             spacing: 8
 
             KitText {
@@ -150,18 +159,22 @@ GlassCard {
             }
         }
 
-        // Made while the project has an issue only: most cards never show one.
+        // Made while the project has an issue only: most cards never show one. A whole height
+        // for its lines of text keeps the card's bottom edge, and the cards under it, sharp.
         LazyLoader {
-            Layout.fillWidth: true
-            // A layout places its rows on whole pixels but keeps their sizes: a whole height for
-            // the lines of text keeps the card's bottom edge, and the cards under it, sharp.
-            Layout.preferredHeight: Math.ceil(implicitHeight)
+            id: issueRow
+            y: titleRow.height + 8
+            width: parent.width
+            height: Math.ceil(implicitHeight)
             active: controller.hasIssue
             file: Qt.resolvedUrl("ProjectIssueRow.qml")
             properties: ({controller: controller})
         }
 
         RowLayout {
+            id: pills
+            y: issueRow.active ? issueRow.y + issueRow.height + 8 : titleRow.height + 8
+            width: parent.width
             spacing: 6
 
             // Widths rounded up, so that each capsule ends on a whole pixel too.

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
-import QtQuick.Layouts
 import Quorvane.Kit
 import Quorvane.Panel
 
@@ -21,20 +20,29 @@ PlainButton {
     Accessible.onPressAction: row.controller.pressIssue()
     onClicked: row.controller.pressIssue()
 
-    contentItem: RowLayout {
-        spacing: 6
-        // Drawn to fill a whole square: the layout keeps an item's own size.
+    // Placed by bindings rather than a row layout, which would give the text its width only as
+    // it lays out, after the card was made: the wrapped text, and so the card's height, is then
+    // right from the start. The mark stands at the top, the text beside it, centred on the mark
+    // while it is shorter.
+    contentItem: Item {
+        implicitHeight: Math.max(mark.height, issueText.height)
+
+        // Drawn to fill a whole square.
         MicroIcon {
-            Layout.alignment: Qt.AlignTop
-            Layout.preferredWidth: Math.ceil(implicitWidth)
-            Layout.preferredHeight: Math.ceil(implicitHeight)
+            id: mark
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
             symbol: "exclamationmark.triangle.fill"
             size: 13.125
             color: KitPalette.systemOrange(KitEnvironment.scheme)
         }
         KitText {
+            id: issueText
             objectName: "issueText"
-            Layout.fillWidth: true
+            x: mark.width + 6
+            y: Math.round((parent.height - height) / 2)
+            width: parent.width - x
+            height: Math.ceil(implicitHeight)
             text: row.controller.issue
             size: 10.5
             color: KitPalette.secondaryLabel(KitEnvironment.scheme)

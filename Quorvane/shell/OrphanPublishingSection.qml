@@ -28,7 +28,12 @@ Item {
         intensity: 0.5
     }
 
-    ColumnLayout {
+    // Rows stacked by a column and given their widths outright, not by a layout, which hands
+    // widths out only as it lays out, after the section was made: the wrapped explanation, and so
+    // the section's height, is then right from the start (heights whole, as a layout makes them).
+    // A list takes a row's height as it makes it, and a row that grew after that could be let go
+    // at the edge of what the list keeps made and made again without end.
+    Column {
         id: column
         x: 12
         y: 12
@@ -36,12 +41,14 @@ Item {
         spacing: 8
 
         KitText {
+            height: Math.ceil(implicitHeight)
             text: "Publishing access without a project"
             size: 15
             weight: Font.Medium
         }
         KitText {
-            Layout.fillWidth: true
+            width: parent.width
+            height: Math.ceil(implicitHeight)
             text: "These sites have publishing access granted but no project card. Assign one, or revoke the access."
             size: 10.5
             wrapMode: Text.Wrap
@@ -51,6 +58,7 @@ Item {
         Repeater {
             model: section.list.orphans
 
+            // One line whatever its width, so a layout within it leaves its height alone.
             RowLayout {
                 id: row
                 objectName: "orphan-" + siteId
@@ -59,7 +67,7 @@ Item {
                 required property bool pending
                 required property bool assignable
 
-                Layout.fillWidth: true
+                width: column.width
                 spacing: 8
 
                 MicroIcon {

@@ -25,6 +25,7 @@ Q_IMPORT_QML_PLUGIN(Quorvane_PanelPlugin)
 #endif
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -253,7 +254,7 @@ private slots:
     void takenTextIsAsWritten()
     {
         QFETCH(QString, way);
-        const DrawingCopy copy = DrawingCopy::runWith(m_screen->environment(), kSelectBy, way);
+        const DrawingCopy copy = DrawingCopy::run(m_screen->environment(), kSelectBy, way, 2min);
         QVERIFY2(copy.ended, copy.said.constData());
         QVERIFY2(copy.status == 0, copy.said.constData());
     }

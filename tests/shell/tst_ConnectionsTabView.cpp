@@ -2,18 +2,25 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "shell/PanelState.h"
 #include "support/AnimationClock.h"
+#include "support/DrawingCopy.h"
 #include "support/ItemTree.h"
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "panel/CardMenu.h"
 #include "panel/McpPill.h"
 #include "support/ScreenshotWindow.h"
+#include "support/WarningLog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QPointer>
+#include <QProcessEnvironment>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <numeric>
 #include <optional>
 #include <QQmlComponent>
@@ -76,6 +83,55 @@ QList<UnrecognizedServer> entriesPointingElsewhere(int count)
     return servers;
 }
 
+/// Set in the environment of a copy of this program that scrolls the list at the width it holds.
+constexpr char kScrollAt[] = "QUORVANE_SCROLL_LIST_AT";
+/// How long a copy may scroll: ten times what a list that settles takes here.
+constexpr std::chrono::milliseconds kScrollLimit = 60s;
+/// The most rows a list makes in one step of its scrolling (a few pixels, or a frame of a flick).
+constexpr int kRowsPerStep = 6;
+
+/// Registry entries of every kind the application lists without managing, after the eight of a
+/// studio's own names that point elsewhere: long names, a long command, a long folder.
+QList<UnrecognizedServer> entriesOfEveryKind()
+{
+    using Reason = UnrecognizedServer::Reason;
+    const auto entry = [](const QString &name, Reason reason, const QString &url) {
+        UnrecognizedServer server;
+        server.name = name;
+        server.reason = reason;
+        server.url = url;
+        return server;
+    };
+    UnrecognizedServer stdio =
+        entry(QStringLiteral("webflow-local-bridge-for-the-acme-marketing-site"), Reason::transportNotHTTP,
+              QStringLiteral("npx -y @acme/webflow-bridge --site acme-marketing-site --allow-http --log-level debug"));
+    stdio.transport = QStringLiteral("stdio");
+    UnrecognizedServer scoped =
+        entry(QStringLiteral("webflow-client-portal-with-a-rather-long-name"), Reason::projectScoped, ModelRig::endpoint);
+    scoped.folder = QStringLiteral("/home/studio/clients/acme-marketing/sites/main/staging/mcp-bridge");
+    return entriesPointingElsewhere(8)
+           << entry(QStringLiteral("webflow studio \u2014 acme marketing site, staging copy"), Reason::unsafeName,
+                    ModelRig::endpoint)
+           << stdio
+           << entry(QStringLiteral("webflow-acme-marketing-site-shadowed"), Reason::localScopeShadow, ModelRig::endpoint)
+           << scoped
+           << entry(QStringLiteral("webflow-staging-lane-of-the-acme-marketing-site"), Reason::foreignLane,
+                    ModelRig::endpoint);
+}
+
+/// One notch of a mouse wheel over @p list, up (1) or down (-1), at @p time in milliseconds: a
+/// view tells a wheel's pace from the times of its events. The pointer stands in the list's margin
+/// beside the cards, so that the cards passing under it show no tooltip: one shown on a card the
+/// list has let go, which the test's turns of the event loop do not delete, finds no window.
+void turnWheel(QQuickWindow &window, QQuickItem *list, int direction, quint64 time)
+{
+    const QPointF at = list->mapToScene(QPointF(7, list->height() / 2));
+    QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * direction), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel.setTimestamp(time);
+    QCoreApplication::sendEvent(&window, &wheel);
+}
+
 /// The cards made under @p root that have the property @p marker (a project card's "engaged", an
 /// unmanaged entry's "isBusy"), top first.
 QList<QQuickItem *> cardsWith(QQuickItem *root, const char *marker)
@@ -128,10 +184,10 @@ QQuickItem *withProperty(QQuickItem *root, const char *name)
     return ItemTree::first(root, [name](const QQuickItem *item) { return item->metaObject()->indexOfProperty(name) >= 0; });
 }
 
-/// The Connections tab of a real model in a window of the panel's size.
+/// The Connections tab of a real model in a window of the panel's height and @p width.
 struct TabWindow
 {
-    explicit TabWindow(ModelRig &rig)
+    explicit TabWindow(ModelRig &rig, int width = 400)
         : panel(rig.panelState())
     {
         rig.model->attach(engine);
@@ -145,8 +201,8 @@ struct TabWindow
         tab = qobject_cast<QQuickItem *>(object.get());
         if (!tab)
             qFatal("%s", qPrintable(type.errorString()));
-        window.resize(400, 540);
-        tab->setSize(QSizeF(400, 540));
+        window.resize(width, 540);
+        tab->setSize(QSizeF(width, 540));
         tab->setParentItem(window.contentItem());
     }
     ~TabWindow() { tab->setParentItem(nullptr); }
@@ -208,6 +264,257 @@ struct LongList
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
+
+/// Watches the rows a list makes: the height each has when it is made, every change of it after
+/// that, and how many rows the list makes in one step of its scrolling; and the heights of what it
+/// shows above and below its rows, made with it. A list that makes more than a few rows in a step
+/// goes on making them without end and never gives its turn back, so the program ends there, with
+/// what it saw.
+class RowWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    RowWatch(QQuickItem *list, int rowsPerStep)
+        : m_rowsPerStep(rowsPerStep)
+    {
+        QQuickItem *content = list->property("contentItem").value<QQuickItem *>();
+        connect(content, &QQuickItem::childrenChanged, this, [this, content] {
+            for (QQuickItem *row : content->childItems()) {
+                // Rows only, not what the list shows above and below them.
+                if (row->property("kind").isValid() && !m_seen.contains(row))
+                    watch(row);
+            }
+        });
+        for (const char *edge : {"headerItem", "footerItem"}) {
+            QQuickItem *item = list->property(edge).value<QQuickItem *>();
+            connect(item, &QQuickItem::heightChanged, this, [this, edge, item, taken = item->height()]() mutable {
+                grown.append(QStringLiteral("%1: the %2 %3 high became %4")
+                                 .arg(m_step, QLatin1String(edge))
+                                 .arg(taken)
+                                 .arg(item->height()));
+                taken = item->height();
+            });
+        }
+    }
+
+    /// A new step of the scrolling begins, named for the messages.
+    void step(const QString &name)
+    {
+        m_step = name;
+        m_made = 0;
+    }
+
+    /// The rows whose height changed after they were made, and how.
+    QStringList grown;
+    /// The kinds of the rows made.
+    QSet<QString> kinds;
+
+private slots:
+    void loaded()
+    {
+        auto *row = qobject_cast<QQuickItem *>(sender());
+        m_taken.insert(row, row->height());
+        kinds.insert(row->property("kind").toString());
+        if (++m_made <= m_rowsPerStep)
+            return;
+        std::fflush(stdout);
+        std::fprintf(stderr, "FAIL: %s made %d rows and goes on making them\n%s\n", qPrintable(m_step), m_made,
+                     qPrintable(grown.join(u'\n')));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+private:
+    void watch(QQuickItem *row)
+    {
+        m_seen.insert(row);
+        connect(row, &QObject::destroyed, this, [this, row] {
+            m_seen.remove(row);
+            m_taken.remove(row);
+        });
+        connect(row, SIGNAL(loaded()), this, SLOT(loaded()));
+        connect(row, &QQuickItem::heightChanged, this, [this, row] {
+            const auto taken = m_taken.find(row);
+            if (taken == m_taken.end() || *taken == row->height())
+                return;
+            grown.append(QStringLiteral("%1: row %2 (%3) made %4 high became %5")
+                             .arg(m_step)
+                             .arg(row->property("index").toInt())
+                             .arg(row->property("kind").toString())
+                             .arg(*taken)
+                             .arg(row->height()));
+            *taken = row->height();
+        });
+    }
+
+    const int m_rowsPerStep;
+    QString m_step;
+    int m_made = 0;
+    QSet<const QQuickItem *> m_seen;
+    QHash<const QQuickItem *, qreal> m_taken;
+};
+
+// The Connections list at the width a copy of this program is started with, holding a row of
+// every kind in every state under the tab's banners, scrolled from its end to its start and back:
+// a few pixels at a time, and a wheel's notch or a flick at a time, one every 0.7 s, the list's
+// animation run frame by frame. Every row keeps the height it was made with, and the list makes a
+// few rows at each step at most.
+class ListScrolling : public QObject
+{
+    Q_OBJECT
+
+    WarningLog m_warnings;
+
+private slots:
+    void init() { m_warnings.start(); }
+
+    void cleanup() { m_warnings.stop(); }
+
+    void everyRowKeepsTheHeightItWasMadeWith()
+    {
+        const int width = qEnvironmentVariableIntValue(kScrollAt);
+        QVERIFY(width > 0);
+        ModelRig rig;
+        AppModel &model = rig.build(ModelRig::Backend::cloud, [](AppModel::Environment &environment) {
+            environment.releaseNotes = [](const QString &) { return std::optional(releaseLines); };
+        });
+        // The what's-new card, and notices: claude signed out, a change not saved, Webflow's
+        // authorization to reset.
+        model.defaults().setBool(QStringLiteral("hasSeenIntro"), true);
+        model.defaults().setString(QStringLiteral("lastSeenVersion"), QStringLiteral("1.0.0"));
+        QCoro::waitFor(model.bootstrap());
+        QVERIFY(rig.refreshed());
+        addManyProjects(rig);
+        model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
+        rig.refuseWrites(QStringLiteral("sites.json"));
+        (void)model.siteDirectory().markPublishingConnected(QStringLiteral("site-saved"), QStringLiteral("Site"));
+
+        // Cards with issues of one line and of several, among them the last before the sites
+        // without a project; cards waiting on the model, and one whose connection needs signing
+        // in again.
+        const QList<Project> projects = model.projectStore().projects();
+        const QString longIssue = QStringLiteral(
+            "Couldn't register: claude mcp add ended before it answered, so the connection was not saved. Try again "
+            "once Claude Code runs, or check its settings in ~/.claude.json.");
+        for (const int index : {2, 14, 27, 29})
+            QVERIFY(!model.projectStore().setIssue(index == 14 ? QStringLiteral("Scope check failed") : longIssue,
+                                                   projects.at(index).mcpName));
+        for (const int index : {5, 28})
+            model.setBusy(projects.at(index).mcpName, true);
+        QList<Connection> connections = model.connections();
+        connections[26].status = ConnectionStatus::needsAuth;
+        model.setConnections(connections);
+
+        // Sites with publishing access and no project: long names, one whose revocation waits.
+        QJsonObject pending = ModelRig::grant(QStringLiteral("site-c"), QStringLiteral("Gamma"));
+        pending.insert(QStringLiteral("connection_status"), QStringLiteral("revocation_pending"));
+        QVERIFY(rig.signIn({ModelRig::grant(QStringLiteral("site-a"),
+                                            QStringLiteral("Acme Marketing \u2014 the company's main site, with its "
+                                                           "blog, careers and press pages")),
+                            ModelRig::grant(QStringLiteral("site-b"), QStringLiteral("Beta")), pending},
+                           {ModelRig::recoveryAttempt(QStringLiteral("site-r"), QStringLiteral("Acme"))}));
+        model.setUnrecognized(entriesOfEveryKind());
+
+        TabWindow view(rig, width);
+        QVERIFY(view.showActive());
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        QTRY_VERIFY(!cardsWith(view.tab, "engaged").isEmpty());
+        for (const char *banner : {"whatsNewRow", "claudeSignedOutNotice", "persistenceNotice", "webflowResetNotice"})
+            QTRY_VERIFY2(view.shows(banner), banner);
+
+        // What the list's head makes as it changes has its height when made too: the line of a
+        // search that finds nothing, a notice that goes and comes back.
+        model.setClaudeAuth(ClaudeCLI::AuthStatus::signedIn());
+        QTRY_VERIFY(!view.find("claudeSignedOutNotice"));
+        const QList<std::pair<const char *, std::function<void()>>> madeInTheHead{
+            {"noMatches", [&view] { view.panel.setSearchText(QStringLiteral("zzz")); }},
+            {"claudeSignedOutNotice", [&model, &view] {
+                 view.panel.setSearchText(QString());
+                 model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
+             }}};
+        for (const auto &[name, makeIt] : madeInTheHead) {
+            makeIt();
+            QQuickItem *part = view.find(name);
+            QVERIFY2(part && part->height() > 0, name);
+            const qreal made = part->height();
+            QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+            QVERIFY2(part->height() == made, qPrintable(QStringLiteral("%1 made %2 high became %3")
+                                                            .arg(QLatin1String(name))
+                                                            .arg(made)
+                                                            .arg(part->height())));
+        }
+        QTRY_COMPARE(scroll->property("count").toInt(), 44);
+
+        // The first card being renamed, which the list keeps made wherever it scrolls.
+        QQuickItem *renamed = cardsWith(view.tab, "engaged").constFirst();
+        QObject *controller = renamed->property("controller").value<QObject *>();
+        QVERIFY(QMetaObject::invokeMethod(controller, "choose", Q_ARG(int, int(CardMenu::Action::renameProject))));
+        QTRY_VERIFY(renamed->findChild<QQuickItem *>(QStringLiteral("titleField")));
+        QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+
+        RowWatch watch(scroll, kRowsPerStep);
+        AnimationClock clock;
+        const auto real = [scroll](const char *name) { return scroll->property(name).toReal(); };
+        const auto start = [&real] { return real("originY") - real("topMargin"); };
+        const auto end = [&real, scroll] {
+            return real("originY") + real("contentHeight") + real("bottomMargin") - scroll->height();
+        };
+        // Scrolls a few pixels at a time, down or up, to the list's end or start.
+        const auto atEdge = [&](bool down) {
+            return down ? real("contentY") >= end() - 0.5 : real("contentY") <= start() + 0.5;
+        };
+        const auto glide = [&](bool down) {
+            for (int step = 0; !atEdge(down); ++step) {
+                QVERIFY2(step < 5000, "the list's edge never came");
+                watch.step(QStringLiteral("%1 px %2").arg(real("contentY")).arg(QLatin1String(down ? "down" : "up")));
+                scroll->setProperty("contentY", down ? std::min(real("contentY") + 3, end())
+                                                     : std::max(real("contentY") - 3, start()));
+                QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+            }
+        };
+        // Scrolls by gestures, one every 0.7 s, the list's animation run frame by frame, to its end
+        // or start.
+        const auto byGestures = [&](const char *name, bool down, const std::function<void()> &gesture) {
+            for (int made = 0; !atEdge(down); ++made) {
+                QVERIFY2(made < 500, "the list's edge never came");
+                gesture();
+                for (int frame = 0; frame < 44; ++frame) {
+                    watch.step(QStringLiteral("%1 %2 %3, frame %4")
+                                   .arg(QLatin1String(name))
+                                   .arg(made)
+                                   .arg(QLatin1String(down ? "down" : "up"))
+                                   .arg(frame));
+                    clock.run(16ms);
+                    QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+                }
+            }
+        };
+        const auto wheel = [&](bool down) {
+            byGestures("notch", down, [&] { turnWheel(view.window, scroll, down ? -1 : 1, 1000 + clock.elapsed()); });
+        };
+        const auto flick = [&](bool down) {
+            byGestures("flick", down, [&] {
+                QVERIFY(QMetaObject::invokeMethod(scroll, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, down ? -600 : 600)));
+            });
+        };
+
+        // Down to the end by pixels; up by the wheel, down again, up by flicks; down and up by
+        // pixels.
+        const QList<std::pair<std::function<void(bool)>, bool>> passes{{glide, true},  {wheel, false}, {wheel, true},
+                                                                        {flick, false}, {glide, true},  {glide, false}};
+        for (const auto &[scrolls, down] : passes) {
+            scrolls(down);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(watch.grown.isEmpty(), qPrintable(watch.grown.join(u'\n')));
+        QCOMPARE(watch.kinds,
+                 (QSet<QString>{QStringLiteral("project"), QStringLiteral("orphans"), QStringLiteral("entry")}));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+};
 
 // The Connections tab on a real model: the add field answers the keyboard (typing shows the
 // hint, Return adds once, Escape clears and closes unless an add runs), and each state renders
@@ -583,62 +890,33 @@ private slots:
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
-    // Every row keeps the height it was made with, wherever the list makes it: entries the
-    // application does not manage after a long list too, made where the list keeps rows made
-    // beyond the view. Scrolled to its end and back up a little, the list settles, rather than
-    // making such a row, seeing it grow, letting it go and making it again without end.
+    // Every row keeps the height it was made with, whatever its kind and state, wherever the list
+    // makes it and at every width the panel takes: scrolled from its end to its start and back, a
+    // few pixels, a wheel's notch or a flick at a time, the list settles at every step, rather
+    // than making a row at the edge of what it keeps made, seeing it grow, letting it go and making
+    // it again without end. Each width scrolls in a copy of this program, stopped after a time
+    // limit: a list that never settles never gives the test its turn back.
+    void rowsKeepTheHeightTheyWereMadeWith_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {330, 360, 400, 430, 470, 510, 560})
+            QTest::addRow("%d", width) << width;
+    }
+
     void rowsKeepTheHeightTheyWereMadeWith()
     {
-        // Rows whose height changed after it was first taken, and how many rows were made.
-        QStringList grown;
-        int made = 0;
-        QSet<const QQuickItem *> watched;
-        LongList list;
-        QVERIFY(list.show());
-        list.rig.model->setUnrecognized(entriesPointingElsewhere(8));
-        QQuickItem *scroll = list.scroll;
-        QTRY_COMPARE(scroll->property("count").toInt(), 38);
-        QQuickItem *content = scroll->property("contentItem").value<QQuickItem *>();
-        QVERIFY(content);
-        QObject::connect(content, &QQuickItem::childrenChanged, content, [&] {
-            for (QQuickItem *row : content->childItems()) {
-                // Rows only, not what the list shows above and below them.
-                if (!row->property("kind").isValid() || watched.contains(row))
-                    continue;
-                watched.insert(row);
-                QObject::connect(row, &QObject::destroyed, content, [&watched, row] { watched.remove(row); });
-                QObject::connect(row, &QQuickItem::heightChanged, row, [&grown, row, taken = row->height()]() mutable {
-                    if (taken > 0)
-                        grown.append(QStringLiteral("row %1: %2 to %3")
-                                         .arg(row->property("index").toInt())
-                                         .arg(taken)
-                                         .arg(row->height()));
-                    taken = row->height();
-                });
-                // A list that does not settle never gives the test back its turn: stop it here.
-                if (++made > 200)
-                    qFatal("The list has made %d rows and goes on making them", made);
-            }
-        });
-        const auto real = [scroll](const char *name) { return scroll->property(name).toReal(); };
-        const auto end = [&real, scroll] {
-            return real("originY") + real("contentHeight") + real("bottomMargin") - scroll->height();
-        };
-
-        // Down to the end, and back up, a few pixels at a time as a wheel's scroll goes.
-        while (real("contentY") < end() - 0.5) {
-            scroll->setProperty("contentY", std::min(real("contentY") + 3, end()));
-            QVERIFY(QQuickTest::qWaitForPolish(&list.view->window));
-        }
-        const QList<QQuickItem *> entries = cardsWith(list.view->tab, "isBusy");
-        QVERIFY(!entries.isEmpty());
-        QCOMPARE(entries.constLast()->property("name").toString(), QStringLiteral("webflow-x7"));
-        for (int step = 0; step < 200; ++step) {
-            scroll->setProperty("contentY", real("contentY") - 3);
-            QVERIFY(QQuickTest::qWaitForPolish(&list.view->window));
-        }
-        QVERIFY2(grown.isEmpty(), qPrintable(grown.join(u'\n')));
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+        QFETCH(int, width);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // A copy makes rows by the thousand: under the address sanitizer, the slow unwinding of
+        // the stack at every allocation would make each take a minute.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("fast_unwind_on_malloc=1"));
+        const DrawingCopy copy = DrawingCopy::run(environment, kScrollAt, QString::number(width), kScrollLimit);
+        QVERIFY2(copy.ended, qPrintable(QStringLiteral("The list was still scrolling after %1 s and was stopped:\n%2")
+                                            .arg(std::chrono::duration_cast<std::chrono::seconds>(kScrollLimit).count())
+                                            .arg(QString::fromLocal8Bit(copy.said))));
+        QVERIFY2(copy.status == 0, copy.said.constData());
     }
 
     // Cancel keeps what was typed, and what shows in the bar then brings it back with the field
@@ -963,5 +1241,18 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ConnectionsTabView)
+int main(int argc, char **argv)
+{
+    // As QTEST_MAIN sets up a program of these libraries.
+    QApplication application(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(kScrollAt)) {
+        ListScrolling scrolling;
+        return QTest::qExec(&scrolling, argc, argv);
+    }
+    tst_ConnectionsTabView test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_ConnectionsTabView.moc"

@@ -9,24 +9,31 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
+
+using namespace std::chrono_literals;
 
 DrawingCopy DrawingCopy::run(QProcessEnvironment environment, const char *variable, const QString &scale)
 {
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
-    return runWith(std::move(environment), variable, scale);
+    return run(environment, variable, scale, 2min);
 }
 
-DrawingCopy DrawingCopy::runWith(QProcessEnvironment environment, const char *variable, const QString &value)
+DrawingCopy DrawingCopy::run(QProcessEnvironment environment, const char *variable, const QString &value,
+                             std::chrono::milliseconds limit)
 {
     environment.insert(QString::fromLatin1(variable), value);
     QProcess drawing;
     drawing.setProcessEnvironment(environment);
+    drawing.setProcessChannelMode(QProcess::MergedChannels);
     drawing.start(QCoreApplication::applicationFilePath(), {});
     DrawingCopy copy;
-    copy.ended = drawing.waitForFinished(120000) && drawing.exitStatus() == QProcess::NormalExit;
+    copy.ended = drawing.waitForFinished(int(limit.count())) && drawing.exitStatus() == QProcess::NormalExit;
+    if (drawing.state() != QProcess::NotRunning) {
+        drawing.kill();
+        drawing.waitForFinished();
+    }
     copy.status = drawing.exitCode();
-    copy.said = drawing.readAllStandardError();
+    copy.said = drawing.readAll();
     return copy;
 }
 

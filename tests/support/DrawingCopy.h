@@ -8,15 +8,19 @@
 #include <QString>
 #include <QTest>
 
+#include <chrono>
+
 class QImage;
 class QRect;
 
 /**
  * @brief A copy of the running test program that draws one scene and says by its exit status
- * whether it looked right (0), and why not on standard error.
+ * whether it looked right (0), and why not in its output.
  *
  * A Qt program reads its scale and its renderer once, at its start: rows of a test that draw at
- * other scales or with another renderer each need a program of their own.
+ * other scales or with another renderer each need a program of their own. So does a scene that
+ * may never give the test its turn back (a view caught in a loop), which only a process of its
+ * own lets the test stop.
  */
 struct DrawingCopy
 {
@@ -26,9 +30,10 @@ struct DrawingCopy
     /// Runs this program again in `environment`, drawing at `scale` with `variable` set to it, to
     /// its end or for two minutes at the most.
     [[nodiscard]] static DrawingCopy run(QProcessEnvironment environment, const char *variable, const QString &scale);
-    /// The same at the desktop's own scale, with `variable` set to `value`, for a copy that needs a
-    /// program of its own for another reason (a display to drive, a clipboard to own).
-    [[nodiscard]] static DrawingCopy runWith(QProcessEnvironment environment, const char *variable, const QString &value);
+    /// Runs this program again in `environment` with `variable` set to `value`, to its end or for
+    /// `limit` at the most: a copy still running then is ended, and `ended` stays false.
+    [[nodiscard]] static DrawingCopy run(QProcessEnvironment environment, const char *variable, const QString &value,
+                                         std::chrono::milliseconds limit);
 
     /// The device rows of `shot` in which a pixel in `left` differs from the one `offset` pixels to
     /// its right by more than `tolerance` levels in a colour channel, listed for a message; empty
@@ -50,6 +55,6 @@ struct DrawingCopy
     /// Whether the copy ran to its end by itself (not crashed, not cut off).
     bool ended = false;
     int status = -1;
-    /// What it wrote to standard error.
+    /// What it wrote to standard output and standard error.
     QByteArray said;
 };
