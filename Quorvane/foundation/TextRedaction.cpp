@@ -50,8 +50,12 @@ QString withoutSecretAssignments(const QString &text)
                     + QStringLiteral(R"(|(?:(?<=%3F|%26|%23)|(?<![\w.%\[\]-]))((?:(?!%3D|%26|%3F|%23)[\w.%\[\]-])+)(?:=|%3D)["']?)"
                                      R"(\K(?:(?!%26|%3F|%23)[^&#?;\s"'<>])+)"),
                 true);
+    // A number of three digits at most counts something or names a state ("auth=2", the
+    // notification settings a log line records); no key, password or code is that short.
+    static const QRegularExpression count(QStringLiteral("^[0-9]{1,3}$"));
     return replacedEach(text, assignment, [](const QRegularExpressionMatch &found) {
-        const bool secret = found.capturedLength(1) > 0 && namesSecretParameter(found.captured(1));
+        const bool secret = found.capturedLength(1) > 0 && namesSecretParameter(found.captured(1))
+            && !count.match(found.captured()).hasMatch();
         return secret ? marker() : found.captured();
     });
 }

@@ -285,6 +285,9 @@ QList<RedactionRow> redactionRows()
          "exit_code=0 status_code=401 --country-code=US error-code=E42 zipcode_hint=5");
     text("codes of a sign-in", "device_code=d1 auth_code=a1 verification_code=583922",
          "device_code=" + secret + " auth_code=" + secret + " verification_code=" + secret);
+    text("a count or a state named like a credential stays", "posting skipped_drift: auth=2 alert=2 key=0",
+         "posting skipped_drift: auth=2 alert=2 key=0");
+    text("a password is longer than a count", "password=4821 auth=a1", "password=" + secret + " auth=" + secret);
     // The first pass's markers must not read as new secrets to the second.
     text("an address with a parameter before its path", "t://&Auth=/&:p@", "t://&Auth=/&:p@");
 
