@@ -5,8 +5,9 @@ import Quorvane.Kit
 
 // The modal frame of a dialog over the panel: a dimming scrim and a centred card, optionally
 // crowned by a crest. When `dismissible`, a click on the scrim or Escape emits `dismissRequested`;
-// the presenter then takes the dialog away.
-Item {
+// the presenter then takes the dialog away. A focus scope, so that the focus given to the dialog
+// goes on into its card.
+FocusScope {
     id: shell
 
     property int dialogWidth: DialogStyle.Compact
@@ -21,6 +22,8 @@ Item {
     // The dialog's body, stacked without spacing.
     default property alias content: column.data
     readonly property bool hasCrest: crestSource.toString() !== ""
+    // Whether the dialog shows, rather than leaving: one on its way out keeps no keys.
+    property bool shown: true
 
     // A click on the scrim or Escape, when the dialog is dismissible.
     signal dismissRequested()
@@ -53,6 +56,7 @@ Item {
         // Tab and Shift+Tab go round the card's controls and never to the dimmed views behind.
         TabCycle {
             scope: card
+            open: shell.shown
         }
 
         Keys.onEscapePressed: (event) => {

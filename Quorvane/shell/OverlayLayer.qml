@@ -71,6 +71,8 @@ FocusScope {
         Behavior on scale { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }
         onLoaded: {
             made = true;
+            // A dialog on its way out keeps no keys.
+            item.shown = Qt.binding(() => layer.shown);
             layer.takeFocus();
         }
     }

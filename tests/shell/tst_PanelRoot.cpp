@@ -45,7 +45,13 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
     }
 }
 
+/// When a dialog is shown: the first time, again after it went, or before the tab behind it was
+/// made anew.
+enum class Showing { first, second, afterRoundTrip };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Showing)
 
 // The whole panel window over a real application model: its shortcuts, its overlay layers and
 // what each overlay's buttons reach, the header and the tab list, the toast; and a picture of it
@@ -211,6 +217,29 @@ private:
             model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
             model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
         }
+    }
+
+    /// What has the keyboard's focus, for a failure's message.
+    [[nodiscard]] QString focusedName() const
+    {
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return focused ? u"a %1 named \"%2\""_s.arg(QString::fromLatin1(focused->metaObject()->className()), focused->objectName())
+                       : u"nothing"_s;
+    }
+
+    /// Takes down the dialog that layer shows, as its own buttons would.
+    void dismiss(const QString &layer)
+    {
+        if (layer == u"confirmLayer")
+            model().confirms().dismissConfirm();
+        else if (layer == u"aboutLayer")
+            m_state->setShowingAbout(false);
+        else if (layer == u"signInLayer")
+            model().cloud().dismissSignIn();
+        else if (layer == u"introLayer")
+            model().setShowingIntro(false);
+        else
+            model().activity().closeActivity();
     }
 
     void click(QQuickItem *item)
@@ -614,27 +643,73 @@ private slots:
     void tabStaysInTheDialog_data()
     {
         QTest::addColumn<QString>("layer");
-        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"})
-            QTest::newRow(layer) << QString::fromLatin1(layer);
+        QTest::addColumn<Showing>("showing");
+        // A dialog shown first, under the one whose keys are tried.
+        QTest::addColumn<QString>("under");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"}) {
+            const QString name = QString::fromLatin1(layer);
+            QTest::addRow("%s first showing", layer) << name << Showing::first << QString();
+            QTest::addRow("%s second showing", layer) << name << Showing::second << QString();
+            QTest::addRow("%s after a tab round trip", layer) << name << Showing::afterRoundTrip << QString();
+        }
+        QTest::newRow("confirm over the activity sheet") << u"confirmLayer"_s << Showing::first << u"activityLayer"_s;
+        QTest::newRow("confirm over the activity sheet after a tab round trip")
+            << u"confirmLayer"_s << Showing::afterRoundTrip << u"activityLayer"_s;
     }
 
     // While a dialog shows, Tab and Shift+Tab go round its own controls, past its last and its
     // first, and never to the dimmed panel behind it, where Space would open a project's menu
-    // over the dialog and Escape would miss the dialog.
+    // over the dialog and Escape would miss the dialog: at its first showing, at a later one (the
+    // activity sheet stays made between its showings), after the tab behind it was made anew, and
+    // over another dialog.
     void tabStaysInTheDialog()
     {
         QFETCH(QString, layer);
+        QFETCH(Showing, showing);
+        QFETCH(QString, under);
+        // Cards in the list behind, with controls of their own.
+        for (const QString &title : {u"Acme"_s, u"Globex"_s, u"Initech"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
         QVERIFY(open());
         QTRY_VERIFY(!model().isRefreshing());
+        QTRY_VERIFY(ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+            return item->objectName() == u"webflowButton" && item->isVisible();
+        }));
+        std::optional<AnimationClock> clock;
+        if (showing == Showing::afterRoundTrip)
+            clock.emplace();
+        if (showing == Showing::second) {
+            present(layer);
+            QTRY_VERIFY(overlay(layer));
+            dismiss(layer);
+            QTRY_VERIFY(!overlay(layer));
+        }
+        if (!under.isEmpty()) {
+            present(under);
+            QTRY_VERIFY(overlay(under));
+        }
         present(layer);
         QQuickItem *dialog = nullptr;
         QTRY_VERIFY((dialog = overlay(layer)));
-        const auto focusInside = [this, dialog] {
+        if (showing == Showing::afterRoundTrip) {
+            key(Qt::Key_2);
+            clock->run(1s);
+            QTRY_VERIFY(!find(u"connectionsTab"_s)->property("item").value<QQuickItem *>());
+            key(Qt::Key_1);
+            clock->run(1s);
+            QTRY_VERIFY(ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+                return item->objectName() == u"webflowButton" && item->isVisible();
+            }));
+        }
+        const QQuickItem *card = ItemTree::named(dialog, u"card"_s);
+        QVERIFY(card);
+        const auto focusInside = [this, card] {
             const QQuickItem *focused = m_window->activeFocusItem();
-            return focused && dialog->isAncestorOf(focused);
+            return focused && (focused == card || card->isAncestorOf(focused));
         };
-        QTRY_VERIFY(focusInside());
-        const QList<QQuickItem *> controls = ItemTree::all(dialog, [](const QQuickItem *item) {
+        QTRY_VERIFY2(focusInside(), qPrintable(u"the keys went to "_s + focusedName()));
+        const QList<QQuickItem *> controls = ItemTree::all(const_cast<QQuickItem *>(card), [](const QQuickItem *item) {
             return item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
         });
         QSet<QQuickItem *> expected(controls.cbegin(), controls.cend());
@@ -647,14 +722,49 @@ private slots:
             QSet<QQuickItem *> reached;
             for (qsizetype press = 0; press < expected.size() + 3; ++press) {
                 key(tab, modifiers);
-                const QQuickItem *focused = m_window->activeFocusItem();
-                QVERIFY2(focusInside(), qPrintable(u"press %1 left the dialog for a %2 named \"%3\""_s.arg(press + 1).arg(
-                                            focused ? QString::fromLatin1(focused->metaObject()->className()) : u"nothing"_s,
-                                            focused ? focused->objectName() : QString())));
+                QVERIFY2(focusInside(), qPrintable(u"press %1 left the dialog for "_s.arg(press + 1) + focusedName()));
                 reached.insert(m_window->activeFocusItem());
             }
             QVERIFY(reached == expected);
         }
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void tabRingsTheControlItReachesAgain_data() { gallery_data(); }
+
+    // A dialog's only control that a click focused is still ringed when Tab comes to it: the
+    // activity sheet's "Cancel run", clicked, turns into its "Done" with the focus on it.
+    void tabRingsTheControlItReachesAgain()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        QVERIFY(open(scheme));
+        const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
+                                                    u"webflow-acme"_s, u"A browser opens."_s);
+        QTRY_VERIFY(overlay(u"activityLayer"_s));
+        QQuickItem *first = ItemTree::named(overlay(u"activityLayer"_s), u"firstButton"_s);
+        QVERIFY(first);
+        m_rig->clock.advance(5000);
+        QTRY_COMPARE(first->property("text").toString(), u"Cancel run"_s);
+        QTRY_COMPARE(first->opacity(), 1.0);
+        click(first);
+        QVERIFY(model().activity().isCancelled(sheet));
+        model().activity().finishActivity(sheet, ActivitySheet::Outcome::warning);
+        QTRY_COMPARE(first->property("text").toString(), u"Done"_s);
+        QVERIFY(first->hasActiveFocus());
+        QVERIFY(!first->property("visualFocus").toBool());
+
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY(first->hasActiveFocus());
+        QVERIFY(first->property("visualFocus").toBool());
+        QTRY_COMPARE(overlay(u"activityLayer"_s)->parentItem()->opacity(), 1.0);
+        QTRY_VERIFY(settled());
+        save(u"panel-root-activity-done-ring"_s, scheme);
+        // Backwards too, the focus given again as a click gives it.
+        first->setFocus(false);
+        first->forceActiveFocus(Qt::MouseFocusReason);
+        QVERIFY(!first->property("visualFocus").toBool());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(first->property("visualFocus").toBool());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
