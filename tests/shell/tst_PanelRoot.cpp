@@ -768,6 +768,55 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
+    void searchTakesItsPlaceInTheTabChain_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::newRow("every project listed") << QString();
+        QTest::newRow("a search that matches nothing") << u"zzz"_s;
+    }
+
+    // Tab goes from the header's More button to the search field and on; Shift+Tab from the
+    // search goes back to More, also while a search matches nothing and the list has no control.
+    void searchTakesItsPlaceInTheTabChain()
+    {
+        QFETCH(QString, search);
+        for (const QString &title : {u"Acme"_s, u"Globex"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        m_state->setSearchText(search);
+        QQuickItem *field = find(u"searchField"_s);
+        QQuickItem *more = find(u"moreButton"_s);
+        QVERIFY(field && more);
+        QTRY_VERIFY(field->isVisible());
+        const QString noMatch = search.isEmpty() ? QString() : u"noMatches"_s;
+        if (!noMatch.isEmpty())
+            QTRY_VERIFY(find(noMatch) && find(noMatch)->isVisible());
+
+        more->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(field->hasActiveFocus(), qPrintable(focusedName()));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(more->hasActiveFocus(), qPrintable(focusedName()));
+        QVERIFY(more->property("visualFocus").toBool());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(!more->hasActiveFocus(), "Shift+Tab stayed on More");
+        // The list's last control, when it has one, in view.
+        const QQuickItem *list = find(u"connectionsScroll"_s);
+        if (QQuickItem *focused = m_window->activeFocusItem(); focused && list->isAncestorOf(focused)) {
+            const QRectF shown = focused->mapRectToItem(list, focused->boundingRect());
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height(), qPrintable(focusedName()));
+        }
+        // Round again to More and on.
+        for (int press = 0; press < 12 && !more->hasActiveFocus(); ++press)
+            key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY(more->hasActiveFocus());
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(field->hasActiveFocus(), qPrintable(focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void introductionAddsAProjectByTyping_data() { gallery_data(); }
 
     // The introduction's "Add a project" leaves the add field open with the keys in it, so what
