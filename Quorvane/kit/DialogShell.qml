@@ -6,9 +6,13 @@ import Quorvane.Kit
 // The modal frame of a dialog over the panel: a dimming scrim and a centred card, optionally
 // crowned by a crest. When `dismissible`, a click on the scrim or Escape emits `dismissRequested`;
 // the presenter then takes the dialog away. A focus scope, so that the focus given to the dialog
-// goes on into its card.
+// goes on into its card. It is its holder's focus, but takes the keys only when given them,
+// never of its own accord as it is made: a presenter that stacks dialogs gives them to the one
+// on top, and one made under it must take none.
 FocusScope {
     id: shell
+
+    focus: true
 
     property int dialogWidth: DialogStyle.Compact
     // Whether the scrim and Escape dismiss the dialog.
@@ -139,6 +143,4 @@ FocusScope {
             }
         }
     }
-
-    Component.onCompleted: card.forceActiveFocus()
 }

@@ -22,6 +22,9 @@ Window {
     // A Claude sign-in started from the intro lifts its sheet above the intro, so its Cancel stays
     // in reach.
     readonly property bool activityRaised: introLayer.item ? introLayer.item.raisesActivity : false
+    // The overlay that has the keys: the topmost of those that show.
+    readonly property int keyOverlay: panel.keyOverlay(model.activity.hasSheet, panel.showingAbout, model.showingIntro,
+                                                       model.confirms.hasConfirm, model.cloud.hasSignIn, activityRaised)
 
     title: "Quorvane"
     width: 420
@@ -147,6 +150,7 @@ Window {
             id: activityLayer
             objectName: "activityLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.activity, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.activity
             // Every check and sign-in brings it, so it stays made.
             kept: true
             shown: window.model.activity.hasSheet
@@ -170,6 +174,7 @@ Window {
             id: aboutLayer
             objectName: "aboutLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.about, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.about
             shown: window.panel.showingAbout
             source: "qrc:/Quorvane/Onboarding/AboutOverlay.qml"
             Connections {
@@ -181,6 +186,7 @@ Window {
             id: introLayer
             objectName: "introLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.intro, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.intro
             shown: window.model.showingIntro
             source: "qrc:/Quorvane/Onboarding/IntroWizard.qml"
             properties: ({ model: introContext })
@@ -198,6 +204,7 @@ Window {
             id: confirmLayer
             objectName: "confirmLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.confirm, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.confirm
             shown: window.model.confirms.hasConfirm
             source: "qrc:/Quorvane/Panel/ConfirmOverlay.qml"
             properties: ({ request: Qt.binding(() => window.lastConfirm) })
@@ -213,6 +220,7 @@ Window {
             id: signInLayer
             objectName: "signInLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.signIn, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.signIn
             shown: window.model.cloud.hasSignIn
             source: "qrc:/Quorvane/Panel/SignInOverlay.qml"
             properties: ({

@@ -242,6 +242,12 @@ int PanelState::overlayLayer(Overlay overlay, bool activityRaised)
     return int(overlays(true, true, true, true, true, activityRaised).indexOf(overlay)) + 1;
 }
 
+int PanelState::keyOverlay(bool sheet, bool about, bool intro, bool confirm, bool signIn, bool activityRaised)
+{
+    const QList<Overlay> shown = overlays(sheet, about, intro, confirm, signIn, activityRaised);
+    return shown.isEmpty() ? -1 : int(shown.constLast());
+}
+
 void PanelState::setAddFieldFocused(bool focused)
 {
     if (m_addFieldFocused == focused)

@@ -163,6 +163,10 @@ public:
     /// Where an overlay lies above the panel column, from 1 at the bottom: its place among all of
     /// them in `overlays`, so one leaving keeps its place while it fades.
     Q_INVOKABLE [[nodiscard]] static int overlayLayer(PanelState::Overlay overlay, bool activityRaised);
+    /// The overlay that has the keyboard for these requests: the topmost of those that show, as
+    /// its `Overlay`; -1 while none shows. One made under it, or leaving, takes no keys.
+    Q_INVOKABLE [[nodiscard]] static int keyOverlay(bool sheet, bool about, bool intro, bool confirm, bool signIn,
+                                                    bool activityRaised);
 
     [[nodiscard]] bool backendIsProdTest() const { return m_backendIsProdTest; }
     /// Read once from the build's keys by the owner.

@@ -193,9 +193,9 @@ private:
         return shown;
     }
 
-    /// Asks for the dialog that layer shows: a question, About, a sign-in, a finished activity or
-    /// the introduction.
-    void present(const QString &layer)
+    /// Asks for the dialog that layer shows: a question, About, a sign-in, a finished activity
+    /// (about @p sheetSubject) or the introduction.
+    void present(const QString &layer, const QString &sheetSubject = u"webflow-acme"_s)
     {
         if (layer == u"confirmLayer") {
             ConfirmRequest question;
@@ -213,7 +213,7 @@ private:
             model().setShowingIntro(true);
         } else {
             const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
-                                                        u"webflow-acme"_s, u"A browser opens."_s);
+                                                        sheetSubject, u"A browser opens."_s);
             model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
             model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
         }
@@ -225,6 +225,25 @@ private:
         const QQuickItem *focused = m_window->activeFocusItem();
         return focused ? u"a %1 named \"%2\""_s.arg(QString::fromLatin1(focused->metaObject()->className()), focused->objectName())
                        : u"nothing"_s;
+    }
+
+    /// Shows the dialog that layer shows and takes it down again, so that its next showing is its
+    /// second (the activity sheet's overlay stays made between them).
+    void showOnce(const QString &layer, const QString &sheetSubject = u"webflow-acme"_s)
+    {
+        present(layer, sheetSubject);
+        QTRY_VERIFY(overlay(layer));
+        dismiss(layer);
+        QTRY_VERIFY(!overlay(layer));
+    }
+
+    /// Whether the keyboard's focus is in the card of the dialog that layer shows.
+    [[nodiscard]] bool keysIn(const QString &layer) const
+    {
+        QQuickItem *dialog = overlay(layer);
+        const QQuickItem *card = dialog ? ItemTree::named(dialog, u"card"_s) : nullptr;
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return card && focused && (focused == card || card->isAncestorOf(focused));
     }
 
     /// Takes down the dialog that layer shows, as its own buttons would.
@@ -679,12 +698,8 @@ private slots:
         std::optional<AnimationClock> clock;
         if (showing == Showing::afterRoundTrip)
             clock.emplace();
-        if (showing == Showing::second) {
-            present(layer);
-            QTRY_VERIFY(overlay(layer));
-            dismiss(layer);
-            QTRY_VERIFY(!overlay(layer));
-        }
+        if (showing == Showing::second)
+            showOnce(layer);
         if (!under.isEmpty()) {
             present(under);
             QTRY_VERIFY(overlay(under));
@@ -727,6 +742,143 @@ private slots:
             }
             QVERIFY(reached == expected);
         }
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void onlyTheTopDialogTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("under");
+        // The one beneath came first, as a dialog raised over another does; otherwise it came
+        // while the top one showed.
+        QTest::addColumn<bool>("underFirst");
+        QTest::addColumn<Showing>("underShowing");
+        QTest::addColumn<QString>("sheetSubject");
+        const QString acme = u"webflow-acme"_s;
+        QTest::newRow("a question over a sheet")
+            << u"confirmLayer"_s << u"activityLayer"_s << true << Showing::first << acme;
+        QTest::newRow("a sheet coming under a question")
+            << u"confirmLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a sheet shown again under a question")
+            << u"confirmLayer"_s << u"activityLayer"_s << false << Showing::second << acme;
+        QTest::newRow("a sheet coming under About") << u"aboutLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a sheet coming under the introduction")
+            << u"introLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("the introduction coming under a question")
+            << u"confirmLayer"_s << u"introLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a question coming under a sign-in")
+            << u"signInLayer"_s << u"confirmLayer"_s << false << Showing::first << acme;
+        QTest::newRow("About coming under a sign-in") << u"signInLayer"_s << u"aboutLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a Claude sign-in's sheet lifted over the introduction")
+            << u"activityLayer"_s << u"introLayer"_s << true << Showing::first << ClaudeCLI::claudeAuthKey();
+    }
+
+    // Of the dialogs that show, only the one drawn on top has the keys, whichever came first: one
+    // made or shown again under it takes none, so Escape and Return never reach a covered dialog.
+    // When the top one goes, the one beneath has them back in its card at once, while the other
+    // still fades out, and its Tab goes round its own controls.
+    void onlyTheTopDialogTakesTheKeys()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, under);
+        QFETCH(bool, underFirst);
+        QFETCH(Showing, underShowing);
+        QFETCH(QString, sheetSubject);
+        for (const QString &title : {u"Acme"_s, u"Globex"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        if (underShowing == Showing::second)
+            showOnce(under, sheetSubject);
+        const QString &before = underFirst ? under : top;
+        const QString &after = underFirst ? top : under;
+        present(before, sheetSubject);
+        QTRY_VERIFY(overlay(before));
+        QTRY_VERIFY2(keysIn(before), qPrintable(u"the keys went to "_s + focusedName()));
+        present(after, sheetSubject);
+        QTRY_VERIFY(overlay(after));
+        QTRY_COMPARE(overlay(after)->parentItem()->opacity(), 1.0);
+        QCOMPARE(stacking().mid(stacking().size() - 2), (QStringList{under, top}));
+        QVERIFY2(keysIn(top), qPrintable(u"the keys went to "_s + focusedName()));
+
+        dismiss(top);
+        QVERIFY(overlay(top));
+        QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(keysIn(under), qPrintable(u"Tab went to "_s + focusedName()));
+        QTRY_VERIFY(!overlay(top));
+        QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void keysFollowADialogComingAsAnotherGoes_data()
+    {
+        QTest::addColumn<QString>("beneath"); // shown first and left up; empty: none
+        QTest::addColumn<QString>("goes");
+        QTest::addColumn<QString>("comes");
+        QTest::addColumn<Showing>("comesShowing");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a question answered by a sheet")
+            << QString() << u"confirmLayer"_s << u"activityLayer"_s << Showing::first << u"activityLayer"_s;
+        QTest::newRow("a question answered by the sheet shown again")
+            << QString() << u"confirmLayer"_s << u"activityLayer"_s << Showing::second << u"activityLayer"_s;
+        QTest::newRow("a question going as a sheet comes under About")
+            << u"aboutLayer"_s << u"confirmLayer"_s << u"activityLayer"_s << Showing::first << u"aboutLayer"_s;
+        QTest::newRow("a sign-in going as a question comes")
+            << QString() << u"signInLayer"_s << u"confirmLayer"_s << Showing::first << u"confirmLayer"_s;
+        QTest::newRow("a sign-in going as About comes over a sheet")
+            << u"activityLayer"_s << u"signInLayer"_s << u"aboutLayer"_s << Showing::first << u"aboutLayer"_s;
+    }
+
+    // A dialog going and another coming in the same turn, as when a question's answer starts an
+    // activity: the keys go to whichever of those left is on top, not to the one made last.
+    void keysFollowADialogComingAsAnotherGoes()
+    {
+        QFETCH(QString, beneath);
+        QFETCH(QString, goes);
+        QFETCH(QString, comes);
+        QFETCH(Showing, comesShowing);
+        QFETCH(QString, keys);
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        if (comesShowing == Showing::second)
+            showOnce(comes);
+        if (!beneath.isEmpty()) {
+            present(beneath);
+            QTRY_VERIFY(overlay(beneath));
+        }
+        present(goes);
+        QTRY_VERIFY(keysIn(goes));
+        dismiss(goes);
+        present(comes);
+        QTRY_VERIFY(overlay(comes));
+        QTRY_COMPARE(overlay(comes)->parentItem()->opacity(), 1.0);
+        QVERIFY2(keysIn(keys), qPrintable(u"the keys went to "_s + focusedName()));
+        QTRY_VERIFY(!overlay(goes));
+        QVERIFY2(keysIn(keys), qPrintable(u"the keys went to "_s + focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    // Return and Escape go to the question, not to the finished sheet that came under it; once
+    // the question has gone, Return closes the sheet.
+    void returnAndEscapeGoToTheTopDialog()
+    {
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        present(u"confirmLayer"_s);
+        QTRY_VERIFY(keysIn(u"confirmLayer"_s));
+        present(u"activityLayer"_s);
+        QTRY_VERIFY(overlay(u"activityLayer"_s));
+        QTRY_COMPARE(overlay(u"activityLayer"_s)->parentItem()->opacity(), 1.0);
+        key(Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(model().activity().sheet().has_value());
+        QVERIFY(model().confirms().current().has_value());
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!model().confirms().current().has_value());
+        QVERIFY(model().activity().sheet().has_value());
+        key(Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(!model().activity().sheet().has_value());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 

@@ -551,6 +551,33 @@ private slots:
                  (QList<Overlay>{Overlay::intro, Overlay::activity, Overlay::confirm}));
         QCOMPARE(PanelState::overlays(false, false, true, false, false, true), QList<Overlay>{Overlay::intro});
     }
+
+    void keyOverlay_data()
+    {
+        QTest::addColumn<QList<bool>>("shown"); // sheet, About, intro, question, sign-in, sheet lifted
+        QTest::addColumn<int>("keys");
+        QTest::newRow("none") << QList<bool>{false, false, false, false, false, false} << -1;
+        QTest::newRow("a sheet alone") << QList<bool>{true, false, false, false, false, false} << int(Overlay::activity);
+        QTest::newRow("a question over a sheet") << QList<bool>{true, false, false, true, false, false} << int(Overlay::confirm);
+        QTest::newRow("About over a sheet") << QList<bool>{true, true, false, false, false, false} << int(Overlay::about);
+        QTest::newRow("the intro over About and a sheet") << QList<bool>{true, true, true, false, false, false}
+                                                          << int(Overlay::intro);
+        QTest::newRow("a lifted sheet over the intro") << QList<bool>{true, false, true, false, false, true}
+                                                       << int(Overlay::activity);
+        QTest::newRow("a question over a lifted sheet") << QList<bool>{true, false, true, true, false, true}
+                                                        << int(Overlay::confirm);
+        QTest::newRow("a sign-in over everything") << QList<bool>{true, true, true, true, true, false}
+                                                   << int(Overlay::signIn);
+        QTest::newRow("lifted without a sheet") << QList<bool>{false, true, false, false, false, true} << int(Overlay::about);
+    }
+
+    // The overlay that has the keys is the topmost that shows, whichever came first.
+    void keyOverlay()
+    {
+        QFETCH(QList<bool>, shown);
+        QFETCH(int, keys);
+        QCOMPARE(PanelState::keyOverlay(shown[0], shown[1], shown[2], shown[3], shown[4], shown[5]), keys);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PanelState)
