@@ -17,8 +17,6 @@ Window {
     property activitySheet lastSheet: model.activity.sheet
     property confirmRequest lastConfirm: model.confirms.confirm
     property signInRequest lastSignIn: model.cloud.signIn
-    readonly property bool overlayShowing: model.activity.hasSheet || model.confirms.hasConfirm
-        || model.cloud.hasSignIn || panel.showingAbout || model.showingIntro
     // A Claude sign-in started from the intro lifts its sheet above the intro, so its Cancel stays
     // in reach.
     readonly property bool activityRaised: introLayer.item ? introLayer.item.raisesActivity : false
@@ -288,12 +286,13 @@ Window {
         }
         Shortcut {
             sequence: "Ctrl+N"
+            enabled: window.panel.canOpenNew
             onActivated: window.panel.openNew()
         }
         Shortcut {
             // Overlays answer Escape themselves.
             sequence: "Esc"
-            enabled: window.panel.addFieldFocused && !window.overlayShowing
+            enabled: window.panel.addFieldFocused && !window.panel.overlayShowing
             onActivated: window.panel.cancelAddField()
         }
     }

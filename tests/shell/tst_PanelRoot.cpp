@@ -882,6 +882,53 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
+    void shortcutsLeaveTheKeysInTheDialog_data()
+    {
+        QTest::addColumn<QString>("layer");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"})
+            QTest::newRow(layer) << QString::fromLatin1(layer);
+    }
+
+    // While a dialog shows, Ctrl+F and Ctrl+N leave the keys in it: the search field and the add
+    // field lie behind the dimming, and the schedule form would open out of sight. Switching tabs
+    // behind it still works; once the dialog has gone, the shortcuts act again.
+    void shortcutsLeaveTheKeysInTheDialog()
+    {
+        QFETCH(QString, layer);
+        m_rig->addProject(u"Acme"_s);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        QQuickItem *search = nullptr;
+        QTRY_VERIFY((search = find(u"searchField"_s)) && search->isVisible());
+        present(layer);
+        QTRY_VERIFY2(keysIn(layer), qPrintable(u"the keys went to "_s + focusedName()));
+
+        key(Qt::Key_F);
+        QVERIFY2(keysIn(layer), qPrintable(u"Ctrl+F gave the keys to "_s + focusedName()));
+        QVERIFY(!m_state->searchFocused());
+        key(Qt::Key_N);
+        QVERIFY2(keysIn(layer), qPrintable(u"Ctrl+N gave the keys to "_s + focusedName()));
+        QVERIFY(!model().adding().showingAdd());
+        QVERIFY(!m_state->addFieldFocused());
+        key(Qt::Key_2);
+        QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
+        key(Qt::Key_N);
+        QVERIFY(!m_state->scheduling().showingForm());
+        QVERIFY2(keysIn(layer), qPrintable(u"the keys went to "_s + focusedName()));
+        key(Qt::Key_1);
+        QCOMPARE(m_state->activeTab(), Tab::connections);
+
+        dismiss(layer);
+        QTRY_VERIFY(!overlay(layer));
+        QTRY_VERIFY((search = find(u"searchField"_s)) && search->isVisible());
+        key(Qt::Key_F);
+        QVERIFY(search->hasActiveFocus());
+        key(Qt::Key_N);
+        QVERIFY(model().adding().showingAdd());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void tabRingsTheControlItReachesAgain_data() { gallery_data(); }
 
     // A dialog's only control that a click focused is still ringed when Tab comes to it: the
