@@ -5,9 +5,14 @@ import Quorvane.Kit
 
 // The modal frame of a dialog over the panel: a dimming scrim and a centred card, optionally
 // crowned by a crest. When `dismissible`, a click on the scrim or Escape emits `dismissRequested`;
-// the presenter then takes the dialog away.
-Item {
+// the presenter then takes the dialog away. A focus scope, so that the focus given to the dialog
+// goes on into its card. It is its holder's focus, but takes the keys only when given them,
+// never of its own accord as it is made: a presenter that stacks dialogs gives them to the one
+// on top, and one made under it must take none.
+FocusScope {
     id: shell
+
+    focus: true
 
     property int dialogWidth: DialogStyle.Compact
     // Whether the scrim and Escape dismiss the dialog.
@@ -21,6 +26,8 @@ Item {
     // The dialog's body, stacked without spacing.
     default property alias content: column.data
     readonly property bool hasCrest: crestSource.toString() !== ""
+    // Whether the dialog shows, rather than leaving: one on its way out keeps no keys.
+    property bool shown: true
 
     // A click on the scrim or Escape, when the dialog is dismissible.
     signal dismissRequested()
@@ -53,6 +60,7 @@ Item {
         // Tab and Shift+Tab go round the card's controls and never to the dimmed views behind.
         TabCycle {
             scope: card
+            open: shell.shown
         }
 
         Keys.onEscapePressed: (event) => {
@@ -135,6 +143,4 @@ Item {
             }
         }
     }
-
-    Component.onCompleted: card.forceActiveFocus()
 }

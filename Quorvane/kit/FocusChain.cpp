@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSet>
 
 namespace FocusChain {
@@ -30,6 +31,21 @@ QQuickItem *firstAfter(QQuickItem *from, bool forward, const std::function<bool(
         seen.insert(item);
     }
     return nullptr;
+}
+
+void reach(QQuickItem &target, bool forward)
+{
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    // A control the keys come to again (a dialog's only one, which a click may have focused)
+    // would hear of nothing: it lets the focus go and takes it again. A field shows its ring
+    // whenever it has the keys, and keeps its caret and its edit.
+    const QQuickWindow *window = target.window();
+    if (window && window->activeFocusItem() == &target) {
+        if (!target.activeFocusOnTab() || (target.flags() & QQuickItem::ItemAcceptsInputMethod))
+            return;
+        target.setFocus(false, reason);
+    }
+    target.forceActiveFocus(reason);
 }
 
 } // namespace FocusChain

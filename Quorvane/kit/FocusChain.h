@@ -19,4 +19,8 @@ namespace FocusChain {
 /// the chain, which wraps at the window's ends, comes round without one.
 [[nodiscard]] QQuickItem *firstAfter(QQuickItem *from, bool forward, const std::function<bool(QQuickItem *)> &accept);
 
+/// Gives @p target the focus as Tab (@p forward) or Shift+Tab does, also when it has the focus
+/// already: a control then learns again that the keys reached it, and shows its ring.
+void reach(QQuickItem &target, bool forward);
+
 } // namespace FocusChain

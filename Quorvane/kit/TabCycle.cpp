@@ -3,8 +3,13 @@
 #include "TabCycle.h"
 
 #include "kit/FocusChain.h"
+#include "kit/TabSteering.h"
 
-#include <QKeyEvent>
+TabCycle::~TabCycle()
+{
+    if (m_steering)
+        m_steering->removeDialog(*this);
+}
 
 void TabCycle::setScope(QQuickItem *scope)
 {
@@ -13,38 +18,41 @@ void TabCycle::setScope(QQuickItem *scope)
     if (m_scope)
         disconnect(m_scope, nullptr, this, nullptr);
     m_scope = scope;
-    watch(scope ? scope->window() : nullptr);
+    follow(scope ? scope->window() : nullptr);
     if (scope)
-        connect(scope, &QQuickItem::windowChanged, this, &TabCycle::watch);
+        connect(scope, &QQuickItem::windowChanged, this, &TabCycle::follow);
     emit scopeChanged();
 }
 
-void TabCycle::watch(QQuickWindow *window)
+void TabCycle::setOpen(bool open)
 {
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (window)
-        window->installEventFilter(this);
+    if (m_open == open)
+        return;
+    m_open = open;
+    emit openChanged();
+}
+
+void TabCycle::follow(QQuickWindow *window)
+{
+    if (m_steering)
+        m_steering->removeDialog(*this);
+    m_steering = window ? &TabSteering::of(*window) : nullptr;
+    if (m_steering)
+        m_steering->addDialog(*this);
 }
 
 QQuickItem *TabCycle::next(QQuickItem *from, const QQuickItem &scope, bool forward)
 {
-    // The chain wraps at the window's ends, so walking it from inside the scope comes back into
-    // the scope, at its first control going forwards and its last going backwards.
+    // The chain wraps at the window's ends, so walking it from anywhere comes into the scope, at
+    // its first control going forwards and its last going backwards, and from inside the scope
+    // comes round to those past its ends.
     return FocusChain::firstAfter(from, forward, [&scope](QQuickItem *item) { return scope.isAncestorOf(item); });
 }
 
-bool TabCycle::eventFilter(QObject *watched, QEvent *event)
+void TabCycle::step(QQuickItem *focused, bool forward)
 {
-    if (event->type() != QEvent::KeyPress || watched != m_window || !m_scope || !m_scope->isVisible())
-        return false;
-    const std::optional<bool> forward = FocusChain::tabForward(*static_cast<QKeyEvent *>(event));
-    QQuickItem *focused = m_window->activeFocusItem();
-    if (!forward || !focused || (focused != m_scope && !m_scope->isAncestorOf(focused)))
-        return false;
-    if (QQuickItem *target = next(focused, *m_scope, *forward))
-        target->forceActiveFocus(*forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    // Taken even when the dialog has nothing to move to: the focus stays in it.
-    return true;
+    if (!m_scope)
+        return;
+    QQuickItem *target = next(focused ? focused : m_scope.data(), *m_scope, forward);
+    FocusChain::reach(target ? *target : *m_scope, forward);
 }

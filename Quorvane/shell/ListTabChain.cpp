@@ -4,20 +4,16 @@
 
 #include "kit/FocusChain.h"
 
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+// Qt 6.4 publishes no C++ interface of its list view but this one, which its own package ships.
+#include <QtQuick/private/qquicklistview_p.h>
 
-// The list view's class is not public: its methods and properties are reached by their QML names.
-
-namespace {
-
-QQuickItem *itemProperty(const QQuickItem *view, const char *name)
+ListTabChain::~ListTabChain()
 {
-    return view->property(name).value<QQuickItem *>();
+    if (m_steering)
+        m_steering->removeChain(*this);
 }
-
-} // namespace
 
 std::optional<int> ListTabChain::nextPart(std::optional<int> from, int rows, bool forward,
                                           const std::function<bool(int)> &hasControl)
@@ -31,7 +27,12 @@ std::optional<int> ListTabChain::nextPart(std::optional<int> from, int rows, boo
     return std::nullopt;
 }
 
-void ListTabChain::setView(QQuickItem *view)
+QQuickListView *ListTabChain::view() const
+{
+    return m_view;
+}
+
+void ListTabChain::setView(QQuickListView *view)
 {
     if (m_view == view)
         return;
@@ -46,42 +47,33 @@ void ListTabChain::setView(QQuickItem *view)
 
 void ListTabChain::follow(QQuickWindow *window)
 {
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
+    if (m_steering)
+        m_steering->removeChain(*this);
+    m_steering = window ? &TabSteering::of(*window) : nullptr;
+    if (m_steering)
+        m_steering->addChain(*this);
 }
 
-bool ListTabChain::eventFilter(QObject *watched, QEvent *event)
+bool ListTabChain::step(QQuickItem &focused, bool forward)
 {
-    if (watched != m_window || event->type() != QEvent::KeyPress || !m_view)
+    if (!m_view)
         return false;
-    const std::optional<bool> forward = FocusChain::tabForward(*static_cast<QKeyEvent *>(event));
-    return forward && step(*forward);
-}
-
-bool ListTabChain::step(bool forward)
-{
-    QQuickItem *focused = m_window->activeFocusItem();
-    if (!focused)
-        return false;
-    QQuickItem *next = focused->nextItemInFocusChain(forward);
-    const bool inside = m_view->isAncestorOf(focused);
+    QQuickItem *next = focused.nextItemInFocusChain(forward);
+    const bool inside = m_view->isAncestorOf(&focused);
     if (!inside && !(next && m_view->isAncestorOf(next)))
         return false;
-    const std::optional<int> from = inside ? partOf(focused) : std::nullopt;
-    if (!from || !next || next == focused || partOf(next) != from) {
+    const std::optional<int> from = inside ? partOf(&focused) : std::nullopt;
+    if (!from || !next || next == &focused || partOf(next) != from) {
         QQuickItem *found = nullptr;
         const auto hasControl = [&](int candidate) { return (found = control(candidate, forward)) != nullptr; };
-        next = nextPart(from, rows(), forward, hasControl) ? found : outside(focused, forward);
+        next = nextPart(from, m_view->count(), forward, hasControl) ? found : outside(&focused, forward);
         // With no control outside the list, the chain comes round into the list again.
-        if (!next && nextPart(std::nullopt, rows(), forward, hasControl))
+        if (!next && nextPart(std::nullopt, m_view->count(), forward, hasControl))
             next = found;
     }
     if (!next)
         return false;
-    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    FocusChain::reach(*next, forward);
     if (m_view->isAncestorOf(next))
         reveal(next);
     return true;
@@ -95,13 +87,11 @@ std::optional<int> ListTabChain::partOf(QQuickItem *item) const
         part = part->parentItem();
     if (!part || !part->parentItem() || !m_view->isAncestorOf(part))
         return std::nullopt;
-    if (part == itemProperty(m_view, "headerItem"))
+    if (part == m_view->headerItem())
         return header;
-    if (part == itemProperty(m_view, "footerItem"))
-        return rows();
-    int index = -1;
-    QMetaObject::invokeMethod(m_view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, part->x() + part->width() / 2),
-                              Q_ARG(qreal, part->y() + part->height() / 2));
+    if (part == m_view->footerItem())
+        return m_view->count();
+    const int index = m_view->indexAt(part->x() + part->width() / 2, part->y() + part->height() / 2);
     return index >= 0 ? std::optional(index) : std::nullopt;
 }
 
@@ -109,15 +99,13 @@ QQuickItem *ListTabChain::control(int part, bool forward)
 {
     QQuickItem *item = nullptr;
     if (part == header) {
-        item = itemProperty(m_view, "headerItem");
-    } else if (part == rows()) {
-        item = itemProperty(m_view, "footerItem");
+        item = m_view->headerItem();
+    } else if (part == m_view->count()) {
+        item = m_view->footerItem();
     } else {
         // The least scroll that shows the whole row, which makes it if it was not.
-        const QMetaObject &type = *m_view->metaObject();
-        const int contain = type.enumerator(type.indexOfEnumerator("PositionMode")).keyToValue("Contain");
-        QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, part), Q_ARG(int, contain));
-        QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, part));
+        m_view->positionViewAtIndex(part, QQuickItemView::Contain);
+        item = m_view->itemAtIndex(part);
     }
     if (!item)
         return nullptr;
@@ -142,10 +130,5 @@ void ListTabChain::reveal(QQuickItem *item)
     const QRectF shown = item->mapRectToItem(m_view, item->boundingRect());
     const qreal by = shown.top() < 0 ? shown.top() : std::max(0.0, shown.bottom() - m_view->height());
     if (by != 0)
-        m_view->setProperty("contentY", m_view->property("contentY").toReal() + by);
-}
-
-int ListTabChain::rows() const
-{
-    return m_view->property("count").toInt();
+        m_view->setContentY(m_view->contentY() + by);
 }

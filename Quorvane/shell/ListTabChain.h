@@ -2,15 +2,19 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
+#include "kit/TabSteering.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
 
+class QQuickItem;
+class QQuickListView;
 class QQuickWindow;
+Q_MOC_INCLUDE(<QtQuick/private/qquicklistview_p.h>)
 
 /**
  * @brief Tab and Shift+Tab through a list view in the list's own order (its header, each row in
@@ -19,22 +23,23 @@ class QQuickWindow;
  * A list view makes only the rows in and near its view, and puts each among its items where it
  * was made, which is the order the focus chain follows: rows made after a scroll come in the
  * wrong place, rows not made cannot be reached, and a control reached below the view stays there.
- * So while the keyboard's focus is in the list, or about to enter it, the keys are taken before
- * the focused control sees them: within one part the chain goes on as usual, and from one part
- * to the next the next row is made and scrolled to first.
+ * So while the keyboard's focus is in the list, or about to enter it, the chain answers the keys
+ * for its window's `TabSteering` (which asks an open dialog first): within one part the chain goes
+ * on as usual, and from one part to the next the next row is made and scrolled to first.
  */
-class ListTabChain : public QObject
+class ListTabChain : public QObject, public TabSteering::Chain
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The ListView whose rows the keys go through.
-    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged REQUIRED)
+    /// The list whose rows the keys go through.
+    Q_PROPERTY(QQuickListView *view READ view WRITE setView NOTIFY viewChanged REQUIRED)
 
 public:
     /// The list's header; its rows count from 0 and its footer is the part after the last row.
     static constexpr int header = -1;
 
     using QObject::QObject;
+    ~ListTabChain() override;
 
     /// The part Tab (@p forward) or Shift+Tab goes on to from part @p from of a list of @p rows
     /// rows, or from outside the list when there is none, passing over the parts @p hasControl
@@ -42,19 +47,16 @@ public:
     [[nodiscard]] static std::optional<int> nextPart(std::optional<int> from, int rows, bool forward,
                                                      const std::function<bool(int)> &hasControl);
 
-    [[nodiscard]] QQuickItem *view() const { return m_view; }
-    void setView(QQuickItem *view);
+    [[nodiscard]] QQuickListView *view() const;
+    void setView(QQuickListView *view);
+
+    bool step(QQuickItem &focused, bool forward) override;
 
 signals:
     void viewChanged();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void follow(QQuickWindow *window);
-    /// Moves the focus on by one control; false when the list has no part in the move.
-    bool step(bool forward);
     /// The part of the list @p item lies in; none outside the parts.
     [[nodiscard]] std::optional<int> partOf(QQuickItem *item) const;
     /// The first control of @p part the keys reach going @p forward, the row made and in view
@@ -64,8 +66,7 @@ private:
     [[nodiscard]] QQuickItem *outside(QQuickItem *item, bool forward) const;
     /// Scrolls the list as little as shows all of @p item.
     void reveal(QQuickItem *item);
-    [[nodiscard]] int rows() const;
 
-    QPointer<QQuickItem> m_view;
-    QPointer<QQuickWindow> m_window;
+    QPointer<QQuickListView> m_view;
+    QPointer<TabSteering> m_steering;
 };

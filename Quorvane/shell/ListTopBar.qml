@@ -179,6 +179,8 @@ Item {
                         font.pixelSize: 11
                         color: search.textColor
                         clip: true
+                        // Tab reaches it, between the header's More and the list.
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Search"
 

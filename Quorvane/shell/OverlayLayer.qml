@@ -4,13 +4,18 @@ import QtQuick
 import Quorvane.Kit
 
 // One layer of the overlay stack: its overlay shows while `shown`, coming in from a slightly
-// smaller size with a fade and leaving the same way, and takes the keyboard focus when it comes.
+// smaller size with a fade and leaving the same way, and has the keyboard's focus while it
+// `holdsKeys`.
 // The overlay is named by its file and loaded from it only when first shown, so the panel's first
 // frame waits only for the overlays it shows.
 FocusScope {
     id: layer
 
     property bool shown: false
+    // The overlay is the one that has the keys, the topmost that shows. It takes them as it comes
+    // and again when one over it goes; one made or shown under another takes none, so that keys
+    // meant for the dialog on top never reach one it covers.
+    property bool holdsKeys: false
     // The overlay's file, and the values (Qt.binding for a bound one) it is made with.
     property url source
     property var properties: ({})
@@ -22,16 +27,14 @@ FocusScope {
     // The overlay on show; null while none is, kept or not.
     readonly property Item item: present ? loader.item : null
     readonly property int duration: KitEnvironment.reduceMotion ? 0 : 220
+    // Made and showing, with the keys its own.
+    readonly property bool takesKeys: holdsKeys && shown && loader.item !== null
 
     anchors.fill: parent
     visible: present
 
-    onShownChanged: {
-        if (!shown)
-            leaving.restart();
-        else if (loader.item)
-            takeFocus();
-    }
+    onShownChanged: if (!shown) leaving.restart()
+    onTakesKeysChanged: if (takesKeys) takeFocus()
     // A hidden overlay that kept the focus would still take the keys meant for the panel.
     onPresentChanged: if (!present) focus = false
 
@@ -71,7 +74,8 @@ FocusScope {
         Behavior on scale { NumberAnimation { duration: layer.duration; easing.type: Easing.OutCubic } }
         onLoaded: {
             made = true;
-            layer.takeFocus();
+            // A dialog on its way out keeps no keys.
+            item.shown = Qt.binding(() => layer.shown);
         }
     }
 }

@@ -17,11 +17,12 @@ Window {
     property activitySheet lastSheet: model.activity.sheet
     property confirmRequest lastConfirm: model.confirms.confirm
     property signInRequest lastSignIn: model.cloud.signIn
-    readonly property bool overlayShowing: model.activity.hasSheet || model.confirms.hasConfirm
-        || model.cloud.hasSignIn || panel.showingAbout || model.showingIntro
     // A Claude sign-in started from the intro lifts its sheet above the intro, so its Cancel stays
     // in reach.
     readonly property bool activityRaised: introLayer.item ? introLayer.item.raisesActivity : false
+    // The overlay that has the keys: the topmost of those that show.
+    readonly property int keyOverlay: panel.keyOverlay(model.activity.hasSheet, panel.showingAbout, model.showingIntro,
+                                                       model.confirms.hasConfirm, model.cloud.hasSignIn, activityRaised)
 
     title: "Quorvane"
     width: 420
@@ -147,6 +148,7 @@ Window {
             id: activityLayer
             objectName: "activityLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.activity, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.activity
             // Every check and sign-in brings it, so it stays made.
             kept: true
             shown: window.model.activity.hasSheet
@@ -170,6 +172,7 @@ Window {
             id: aboutLayer
             objectName: "aboutLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.about, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.about
             shown: window.panel.showingAbout
             source: "qrc:/Quorvane/Onboarding/AboutOverlay.qml"
             Connections {
@@ -181,6 +184,7 @@ Window {
             id: introLayer
             objectName: "introLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.intro, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.intro
             shown: window.model.showingIntro
             source: "qrc:/Quorvane/Onboarding/IntroWizard.qml"
             properties: ({ model: introContext })
@@ -198,6 +202,7 @@ Window {
             id: confirmLayer
             objectName: "confirmLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.confirm, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.confirm
             shown: window.model.confirms.hasConfirm
             source: "qrc:/Quorvane/Panel/ConfirmOverlay.qml"
             properties: ({ request: Qt.binding(() => window.lastConfirm) })
@@ -213,6 +218,7 @@ Window {
             id: signInLayer
             objectName: "signInLayer"
             z: window.panel.overlayLayer(PanelState.Overlay.signIn, window.activityRaised)
+            holdsKeys: window.keyOverlay === PanelState.Overlay.signIn
             shown: window.model.cloud.hasSignIn
             source: "qrc:/Quorvane/Panel/SignInOverlay.qml"
             properties: ({
@@ -280,12 +286,13 @@ Window {
         }
         Shortcut {
             sequence: "Ctrl+N"
+            enabled: window.panel.canOpenNew
             onActivated: window.panel.openNew()
         }
         Shortcut {
             // Overlays answer Escape themselves.
             sequence: "Esc"
-            enabled: window.panel.addFieldFocused && !window.overlayShowing
+            enabled: window.panel.addFieldFocused && !window.panel.overlayShowing
             onActivated: window.panel.cancelAddField()
         }
     }

@@ -26,6 +26,14 @@ PanelState::PanelState(AppModel &model, const Clock &clock, ContinuousClock::Sto
     connect(&m_model.cloud(), &CloudSide::signInChanged, this, &PanelState::shimmerPausedChanged);
     connect(this, &PanelState::panelVisibleChanged, this, &PanelState::shimmerPausedChanged);
     connect(&m_rest, &PanelRest::restingChanged, this, &PanelState::shimmerPausedChanged);
+    connect(&m_model.activity(), &ActivityCenter::sheetChanged, this, &PanelState::updateOverlayShowing);
+    connect(&m_model.confirms(), &ConfirmQueue::confirmChanged, this, &PanelState::updateOverlayShowing);
+    connect(&m_model.cloud(), &CloudSide::signInChanged, this, &PanelState::updateOverlayShowing);
+    connect(&m_model, &AppModel::showingIntroChanged, this, &PanelState::updateOverlayShowing);
+    connect(this, &PanelState::showingAboutChanged, this, &PanelState::updateOverlayShowing);
+    connect(this, &PanelState::activeTabChanged, this, &PanelState::canFocusSearchChanged);
+    connect(this, &PanelState::overlayShowingChanged, this, &PanelState::canFocusSearchChanged);
+    updateOverlayShowing();
     // However the field closes (its Cancel button, Escape, folded empty), it no longer holds the
     // keys: the panel's Escape would otherwise stay on it and swallow the next one a rename needs.
     connect(&m_model.adding(), &AddProjectFlow::showingAddChanged, this, [this] {
@@ -68,6 +76,13 @@ void PanelState::focusSearch()
 {
     if (canFocusSearch())
         Q_EMIT searchFocusRequested();
+}
+
+void PanelState::updateOverlayShowing()
+{
+    const bool showing = m_model.activity().sheet().has_value() || m_model.confirms().current().has_value()
+        || m_model.cloud().signIn().has_value() || m_showingAbout || m_model.showingIntro();
+    assignNotifying(this, m_overlayShowing, showing, &PanelState::overlayShowingChanged);
 }
 
 void PanelState::handleTabChange(PanelTab::Tab tab)
@@ -242,6 +257,12 @@ int PanelState::overlayLayer(Overlay overlay, bool activityRaised)
     return int(overlays(true, true, true, true, true, activityRaised).indexOf(overlay)) + 1;
 }
 
+int PanelState::keyOverlay(bool sheet, bool about, bool intro, bool confirm, bool signIn, bool activityRaised)
+{
+    const QList<Overlay> shown = overlays(sheet, about, intro, confirm, signIn, activityRaised);
+    return shown.isEmpty() ? -1 : int(shown.constLast());
+}
+
 void PanelState::setAddFieldFocused(bool focused)
 {
     if (m_addFieldFocused == focused)
@@ -287,6 +308,8 @@ QCoro::Task<> PanelState::refreshIgnoringResult()
 
 void PanelState::openNew()
 {
+    if (!canOpenNew())
+        return;
     if (m_activeTab == PanelTab::Tab::scheduledPublishing) {
         // Only where the Schedule pill shows, so the form never opens out of sight.
         if (m_scheduling.canOpenForm())

@@ -56,8 +56,12 @@ class PanelState final : public QObject
     Q_PROPERTY(int hoverEpoch READ hoverEpoch NOTIFY hoverEpochChanged)
     /// The toast's text; empty when none shows.
     Q_PROPERTY(QString copiedToast READ copiedToast NOTIFY copiedToastChanged)
-    /// Ctrl+F acts on this tab.
-    Q_PROPERTY(bool canFocusSearch READ canFocusSearch NOTIFY activeTabChanged)
+    /// A dialog shows over the panel: an activity, About, the introduction, a question or a sign-in.
+    Q_PROPERTY(bool overlayShowing READ overlayShowing NOTIFY overlayShowingChanged)
+    /// Ctrl+F acts: on this tab, while no dialog shows.
+    Q_PROPERTY(bool canFocusSearch READ canFocusSearch NOTIFY canFocusSearchChanged)
+    /// Ctrl+N acts: no dialog shows.
+    Q_PROPERTY(bool canOpenNew READ canOpenNew NOTIFY overlayShowingChanged)
     /// Ctrl+Tab and Ctrl+Shift+Tab act on this tab.
     Q_PROPERTY(bool canCycleTabs READ canCycleTabs NOTIFY activeTabChanged)
     /// The build works against production data: the header says so.
@@ -112,8 +116,16 @@ public:
     /// Ctrl+Tab (+1) and Ctrl+Shift+Tab (-1), wrapping; nothing on a tab outside the list.
     Q_INVOKABLE void cycleTab(int step);
     [[nodiscard]] bool canCycleTabs() const { return PanelTab::allCases.contains(m_activeTab); }
-    [[nodiscard]] bool canFocusSearch() const { return m_activeTab != PanelTab::Tab::scheduledPublishing; }
-    /// Ctrl+F: asks the search field for the keyboard focus, each time, however the field lost it.
+    /// While a dialog shows it keeps the keys: a shortcut that would put them in the panel behind
+    /// it, or open what it covers, waits until it has gone.
+    [[nodiscard]] bool canFocusSearch() const
+    {
+        return m_activeTab != PanelTab::Tab::scheduledPublishing && !m_overlayShowing;
+    }
+    [[nodiscard]] bool canOpenNew() const { return !m_overlayShowing; }
+    [[nodiscard]] bool overlayShowing() const { return m_overlayShowing; }
+    /// Ctrl+F: asks the search field for the keyboard focus, each time, however the field lost it;
+    /// nothing where `canFocusSearch` says no.
     Q_INVOKABLE void focusSearch();
 
     [[nodiscard]] bool showingTabs() const { return m_showingTabs; }
@@ -163,6 +175,10 @@ public:
     /// Where an overlay lies above the panel column, from 1 at the bottom: its place among all of
     /// them in `overlays`, so one leaving keeps its place while it fades.
     Q_INVOKABLE [[nodiscard]] static int overlayLayer(PanelState::Overlay overlay, bool activityRaised);
+    /// The overlay that has the keyboard for these requests: the topmost of those that show, as
+    /// its `Overlay`; -1 while none shows. One made under it, or leaving, takes no keys.
+    Q_INVOKABLE [[nodiscard]] static int keyOverlay(bool sheet, bool about, bool intro, bool confirm, bool signIn,
+                                                    bool activityRaised);
 
     [[nodiscard]] bool backendIsProdTest() const { return m_backendIsProdTest; }
     /// Read once from the build's keys by the owner.
@@ -183,7 +199,8 @@ public:
 
     /// Ctrl+R: a refresh unless one runs.
     Q_INVOKABLE void refreshConnections();
-    /// Ctrl+N: the add field on the list tabs, the schedule form on Scheduled Publishing.
+    /// Ctrl+N: the add field on the list tabs, the schedule form on Scheduled Publishing; nothing
+    /// while a dialog shows.
     Q_INVOKABLE void openNew();
     /// Ctrl+Q.
     Q_INVOKABLE void quit();
@@ -210,6 +227,8 @@ public:
 
 signals:
     void activeTabChanged();
+    void overlayShowingChanged();
+    void canFocusSearchChanged();
     void showingTabsChanged();
     void searchTextChanged();
     void searchFocusedChanged();
@@ -231,6 +250,7 @@ signals:
 private:
     [[nodiscard]] SchedulingTabState *schedulingObject() { return &m_scheduling; }
     void handleTabChange(PanelTab::Tab tab);
+    void updateOverlayShowing();
     /// The pills forget their hover.
     void clearHover();
     [[nodiscard]] ActivityActions shownActivityActions() const;
@@ -252,6 +272,7 @@ private:
     bool m_searchFocused = false;
     bool m_addFieldFocused = false;
     bool m_showingAbout = false;
+    bool m_overlayShowing = false;
     bool m_pageStatusShowingInfo = false;
     SchedulingTabState m_scheduling;
     bool m_panelVisible = true;

@@ -142,6 +142,9 @@ int main(int argc, char *argv[])
     QObject::connect(&panelState, &PanelState::addFieldFocusedChanged, &panelState, [&panelState] {
         qCInfo(lcPanel, "add field %s", panelState.addFieldFocused() ? "focused" : "unfocused");
     });
+    QObject::connect(&panelState, &PanelState::overlayShowingChanged, &panelState, [&panelState] {
+        qCInfo(lcPanel, "dialog %s", panelState.overlayShowing() ? "shown" : "gone");
+    });
     SchedulingTabState &scheduling = panelState.scheduling();
     QObject::connect(&scheduling, &SchedulingTabState::showingFormChanged, &panelState, [&scheduling] {
         qCInfo(lcPanel, "schedule form %s", scheduling.showingForm() ? "shown" : "hidden");

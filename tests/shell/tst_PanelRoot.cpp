@@ -45,7 +45,13 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
     }
 }
 
+/// When a dialog is shown: the first time, again after it went, or before the tab behind it was
+/// made anew.
+enum class Showing { first, second, afterRoundTrip };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Showing)
 
 // The whole panel window over a real application model: its shortcuts, its overlay layers and
 // what each overlay's buttons reach, the header and the tab list, the toast; and a picture of it
@@ -187,9 +193,9 @@ private:
         return shown;
     }
 
-    /// Asks for the dialog that layer shows: a question, About, a sign-in, a finished activity or
-    /// the introduction.
-    void present(const QString &layer)
+    /// Asks for the dialog that layer shows: a question, About, a sign-in, a finished activity
+    /// (about @p sheetSubject) or the introduction.
+    void present(const QString &layer, const QString &sheetSubject = u"webflow-acme"_s)
     {
         if (layer == u"confirmLayer") {
             ConfirmRequest question;
@@ -207,10 +213,52 @@ private:
             model().setShowingIntro(true);
         } else {
             const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
-                                                        u"webflow-acme"_s, u"A browser opens."_s);
+                                                        sheetSubject, u"A browser opens."_s);
             model().activity().appendActivityLog(u"Opening the browser for consent…\n"_s, sheet);
             model().activity().finishActivity(sheet, ActivitySheet::Outcome::success);
         }
+    }
+
+    /// What has the keyboard's focus, for a failure's message.
+    [[nodiscard]] QString focusedName() const
+    {
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return focused ? u"a %1 named \"%2\""_s.arg(QString::fromLatin1(focused->metaObject()->className()), focused->objectName())
+                       : u"nothing"_s;
+    }
+
+    /// Shows the dialog that layer shows and takes it down again, so that its next showing is its
+    /// second (the activity sheet's overlay stays made between them).
+    void showOnce(const QString &layer, const QString &sheetSubject = u"webflow-acme"_s)
+    {
+        present(layer, sheetSubject);
+        QTRY_VERIFY(overlay(layer));
+        dismiss(layer);
+        QTRY_VERIFY(!overlay(layer));
+    }
+
+    /// Whether the keyboard's focus is in the card of the dialog that layer shows.
+    [[nodiscard]] bool keysIn(const QString &layer) const
+    {
+        QQuickItem *dialog = overlay(layer);
+        const QQuickItem *card = dialog ? ItemTree::named(dialog, u"card"_s) : nullptr;
+        const QQuickItem *focused = m_window->activeFocusItem();
+        return card && focused && (focused == card || card->isAncestorOf(focused));
+    }
+
+    /// Takes down the dialog that layer shows, as its own buttons would.
+    void dismiss(const QString &layer)
+    {
+        if (layer == u"confirmLayer")
+            model().confirms().dismissConfirm();
+        else if (layer == u"aboutLayer")
+            m_state->setShowingAbout(false);
+        else if (layer == u"signInLayer")
+            model().cloud().dismissSignIn();
+        else if (layer == u"introLayer")
+            model().setShowingIntro(false);
+        else
+            model().activity().closeActivity();
     }
 
     void click(QQuickItem *item)
@@ -614,27 +662,69 @@ private slots:
     void tabStaysInTheDialog_data()
     {
         QTest::addColumn<QString>("layer");
-        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"})
-            QTest::newRow(layer) << QString::fromLatin1(layer);
+        QTest::addColumn<Showing>("showing");
+        // A dialog shown first, under the one whose keys are tried.
+        QTest::addColumn<QString>("under");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"}) {
+            const QString name = QString::fromLatin1(layer);
+            QTest::addRow("%s first showing", layer) << name << Showing::first << QString();
+            QTest::addRow("%s second showing", layer) << name << Showing::second << QString();
+            QTest::addRow("%s after a tab round trip", layer) << name << Showing::afterRoundTrip << QString();
+        }
+        QTest::newRow("confirm over the activity sheet") << u"confirmLayer"_s << Showing::first << u"activityLayer"_s;
+        QTest::newRow("confirm over the activity sheet after a tab round trip")
+            << u"confirmLayer"_s << Showing::afterRoundTrip << u"activityLayer"_s;
     }
 
     // While a dialog shows, Tab and Shift+Tab go round its own controls, past its last and its
     // first, and never to the dimmed panel behind it, where Space would open a project's menu
-    // over the dialog and Escape would miss the dialog.
+    // over the dialog and Escape would miss the dialog: at its first showing, at a later one (the
+    // activity sheet stays made between its showings), after the tab behind it was made anew, and
+    // over another dialog.
     void tabStaysInTheDialog()
     {
         QFETCH(QString, layer);
+        QFETCH(Showing, showing);
+        QFETCH(QString, under);
+        // Cards in the list behind, with controls of their own.
+        for (const QString &title : {u"Acme"_s, u"Globex"_s, u"Initech"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
         QVERIFY(open());
         QTRY_VERIFY(!model().isRefreshing());
+        QTRY_VERIFY(ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+            return item->objectName() == u"webflowButton" && item->isVisible();
+        }));
+        std::optional<AnimationClock> clock;
+        if (showing == Showing::afterRoundTrip)
+            clock.emplace();
+        if (showing == Showing::second)
+            showOnce(layer);
+        if (!under.isEmpty()) {
+            present(under);
+            QTRY_VERIFY(overlay(under));
+        }
         present(layer);
         QQuickItem *dialog = nullptr;
         QTRY_VERIFY((dialog = overlay(layer)));
-        const auto focusInside = [this, dialog] {
+        if (showing == Showing::afterRoundTrip) {
+            key(Qt::Key_2);
+            clock->run(1s);
+            QTRY_VERIFY(!find(u"connectionsTab"_s)->property("item").value<QQuickItem *>());
+            key(Qt::Key_1);
+            clock->run(1s);
+            QTRY_VERIFY(ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+                return item->objectName() == u"webflowButton" && item->isVisible();
+            }));
+        }
+        const QQuickItem *card = ItemTree::named(dialog, u"card"_s);
+        QVERIFY(card);
+        const auto focusInside = [this, card] {
             const QQuickItem *focused = m_window->activeFocusItem();
-            return focused && dialog->isAncestorOf(focused);
+            return focused && (focused == card || card->isAncestorOf(focused));
         };
-        QTRY_VERIFY(focusInside());
-        const QList<QQuickItem *> controls = ItemTree::all(dialog, [](const QQuickItem *item) {
+        QTRY_VERIFY2(focusInside(), qPrintable(u"the keys went to "_s + focusedName()));
+        const QList<QQuickItem *> controls = ItemTree::all(const_cast<QQuickItem *>(card), [](const QQuickItem *item) {
             return item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
         });
         QSet<QQuickItem *> expected(controls.cbegin(), controls.cend());
@@ -647,10 +737,7 @@ private slots:
             QSet<QQuickItem *> reached;
             for (qsizetype press = 0; press < expected.size() + 3; ++press) {
                 key(tab, modifiers);
-                const QQuickItem *focused = m_window->activeFocusItem();
-                QVERIFY2(focusInside(), qPrintable(u"press %1 left the dialog for a %2 named \"%3\""_s.arg(press + 1).arg(
-                                            focused ? QString::fromLatin1(focused->metaObject()->className()) : u"nothing"_s,
-                                            focused ? focused->objectName() : QString())));
+                QVERIFY2(focusInside(), qPrintable(u"press %1 left the dialog for "_s.arg(press + 1) + focusedName()));
                 reached.insert(m_window->activeFocusItem());
             }
             QVERIFY(reached == expected);
@@ -721,6 +808,277 @@ private slots:
         // About and the introduction show only texts of their own.
         if (layer != u"aboutLayer" && layer != u"introLayer")
             save(u"panel-root-long-"_s + layer.chopped(5), scheme);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void onlyTheTopDialogTakesTheKeys_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("under");
+        // The one beneath came first, as a dialog raised over another does; otherwise it came
+        // while the top one showed.
+        QTest::addColumn<bool>("underFirst");
+        QTest::addColumn<Showing>("underShowing");
+        QTest::addColumn<QString>("sheetSubject");
+        const QString acme = u"webflow-acme"_s;
+        QTest::newRow("a question over a sheet")
+            << u"confirmLayer"_s << u"activityLayer"_s << true << Showing::first << acme;
+        QTest::newRow("a sheet coming under a question")
+            << u"confirmLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a sheet shown again under a question")
+            << u"confirmLayer"_s << u"activityLayer"_s << false << Showing::second << acme;
+        QTest::newRow("a sheet coming under About") << u"aboutLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a sheet coming under the introduction")
+            << u"introLayer"_s << u"activityLayer"_s << false << Showing::first << acme;
+        QTest::newRow("the introduction coming under a question")
+            << u"confirmLayer"_s << u"introLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a question coming under a sign-in")
+            << u"signInLayer"_s << u"confirmLayer"_s << false << Showing::first << acme;
+        QTest::newRow("About coming under a sign-in") << u"signInLayer"_s << u"aboutLayer"_s << false << Showing::first << acme;
+        QTest::newRow("a Claude sign-in's sheet lifted over the introduction")
+            << u"activityLayer"_s << u"introLayer"_s << true << Showing::first << ClaudeCLI::claudeAuthKey();
+    }
+
+    // Of the dialogs that show, only the one drawn on top has the keys, whichever came first: one
+    // made or shown again under it takes none, so Escape and Return never reach a covered dialog.
+    // When the top one goes, the one beneath has them back in its card at once, while the other
+    // still fades out, and its Tab goes round its own controls.
+    void onlyTheTopDialogTakesTheKeys()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, under);
+        QFETCH(bool, underFirst);
+        QFETCH(Showing, underShowing);
+        QFETCH(QString, sheetSubject);
+        for (const QString &title : {u"Acme"_s, u"Globex"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        if (underShowing == Showing::second)
+            showOnce(under, sheetSubject);
+        const QString &before = underFirst ? under : top;
+        const QString &after = underFirst ? top : under;
+        present(before, sheetSubject);
+        QTRY_VERIFY(overlay(before));
+        QTRY_VERIFY2(keysIn(before), qPrintable(u"the keys went to "_s + focusedName()));
+        present(after, sheetSubject);
+        QTRY_VERIFY(overlay(after));
+        QTRY_COMPARE(overlay(after)->parentItem()->opacity(), 1.0);
+        QCOMPARE(stacking().mid(stacking().size() - 2), (QStringList{under, top}));
+        QVERIFY2(keysIn(top), qPrintable(u"the keys went to "_s + focusedName()));
+
+        dismiss(top);
+        QVERIFY(overlay(top));
+        QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(keysIn(under), qPrintable(u"Tab went to "_s + focusedName()));
+        QTRY_VERIFY(!overlay(top));
+        QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void keysFollowADialogComingAsAnotherGoes_data()
+    {
+        QTest::addColumn<QString>("beneath"); // shown first and left up; empty: none
+        QTest::addColumn<QString>("goes");
+        QTest::addColumn<QString>("comes");
+        QTest::addColumn<Showing>("comesShowing");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("a question answered by a sheet")
+            << QString() << u"confirmLayer"_s << u"activityLayer"_s << Showing::first << u"activityLayer"_s;
+        QTest::newRow("a question answered by the sheet shown again")
+            << QString() << u"confirmLayer"_s << u"activityLayer"_s << Showing::second << u"activityLayer"_s;
+        QTest::newRow("a question going as a sheet comes under About")
+            << u"aboutLayer"_s << u"confirmLayer"_s << u"activityLayer"_s << Showing::first << u"aboutLayer"_s;
+        QTest::newRow("a sign-in going as a question comes")
+            << QString() << u"signInLayer"_s << u"confirmLayer"_s << Showing::first << u"confirmLayer"_s;
+        QTest::newRow("a sign-in going as About comes over a sheet")
+            << u"activityLayer"_s << u"signInLayer"_s << u"aboutLayer"_s << Showing::first << u"aboutLayer"_s;
+    }
+
+    // A dialog going and another coming in the same turn, as when a question's answer starts an
+    // activity: the keys go to whichever of those left is on top, not to the one made last.
+    void keysFollowADialogComingAsAnotherGoes()
+    {
+        QFETCH(QString, beneath);
+        QFETCH(QString, goes);
+        QFETCH(QString, comes);
+        QFETCH(Showing, comesShowing);
+        QFETCH(QString, keys);
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        if (comesShowing == Showing::second)
+            showOnce(comes);
+        if (!beneath.isEmpty()) {
+            present(beneath);
+            QTRY_VERIFY(overlay(beneath));
+        }
+        present(goes);
+        QTRY_VERIFY(keysIn(goes));
+        dismiss(goes);
+        present(comes);
+        QTRY_VERIFY(overlay(comes));
+        QTRY_COMPARE(overlay(comes)->parentItem()->opacity(), 1.0);
+        QVERIFY2(keysIn(keys), qPrintable(u"the keys went to "_s + focusedName()));
+        QTRY_VERIFY(!overlay(goes));
+        QVERIFY2(keysIn(keys), qPrintable(u"the keys went to "_s + focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    // Return and Escape go to the question, not to the finished sheet that came under it; once
+    // the question has gone, Return closes the sheet.
+    void returnAndEscapeGoToTheTopDialog()
+    {
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        present(u"confirmLayer"_s);
+        QTRY_VERIFY(keysIn(u"confirmLayer"_s));
+        present(u"activityLayer"_s);
+        QTRY_VERIFY(overlay(u"activityLayer"_s));
+        QTRY_COMPARE(overlay(u"activityLayer"_s)->parentItem()->opacity(), 1.0);
+        key(Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(model().activity().sheet().has_value());
+        QVERIFY(model().confirms().current().has_value());
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!model().confirms().current().has_value());
+        QVERIFY(model().activity().sheet().has_value());
+        key(Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(!model().activity().sheet().has_value());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void shortcutsLeaveTheKeysInTheDialog_data()
+    {
+        QTest::addColumn<QString>("layer");
+        for (const char *layer : {"confirmLayer", "aboutLayer", "signInLayer", "activityLayer", "introLayer"})
+            QTest::newRow(layer) << QString::fromLatin1(layer);
+    }
+
+    // While a dialog shows, Ctrl+F and Ctrl+N leave the keys in it: the search field and the add
+    // field lie behind the dimming, and the schedule form would open out of sight. Switching tabs
+    // behind it still works; once the dialog has gone, the shortcuts act again.
+    void shortcutsLeaveTheKeysInTheDialog()
+    {
+        QFETCH(QString, layer);
+        m_rig->addProject(u"Acme"_s);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        QQuickItem *search = nullptr;
+        QTRY_VERIFY((search = find(u"searchField"_s)) && search->isVisible());
+        present(layer);
+        QTRY_VERIFY2(keysIn(layer), qPrintable(u"the keys went to "_s + focusedName()));
+
+        key(Qt::Key_F);
+        QVERIFY2(keysIn(layer), qPrintable(u"Ctrl+F gave the keys to "_s + focusedName()));
+        QVERIFY(!m_state->searchFocused());
+        key(Qt::Key_N);
+        QVERIFY2(keysIn(layer), qPrintable(u"Ctrl+N gave the keys to "_s + focusedName()));
+        QVERIFY(!model().adding().showingAdd());
+        QVERIFY(!m_state->addFieldFocused());
+        key(Qt::Key_2);
+        QCOMPARE(m_state->activeTab(), Tab::scheduledPublishing);
+        key(Qt::Key_N);
+        QVERIFY(!m_state->scheduling().showingForm());
+        QVERIFY2(keysIn(layer), qPrintable(u"the keys went to "_s + focusedName()));
+        key(Qt::Key_1);
+        QCOMPARE(m_state->activeTab(), Tab::connections);
+
+        dismiss(layer);
+        QTRY_VERIFY(!overlay(layer));
+        QTRY_VERIFY((search = find(u"searchField"_s)) && search->isVisible());
+        key(Qt::Key_F);
+        QVERIFY(search->hasActiveFocus());
+        key(Qt::Key_N);
+        QVERIFY(model().adding().showingAdd());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void tabRingsTheControlItReachesAgain_data() { gallery_data(); }
+
+    // A dialog's only control that a click focused is still ringed when Tab comes to it: the
+    // activity sheet's "Cancel run", clicked, turns into its "Done" with the focus on it.
+    void tabRingsTheControlItReachesAgain()
+    {
+        QFETCH(KitPalette::Scheme, scheme);
+        QVERIFY(open(scheme));
+        const QUuid sheet = model().activity().open(ActivitySheet::Kind::authorizing, u"Authorizing webflow-acme"_s,
+                                                    u"webflow-acme"_s, u"A browser opens."_s);
+        QTRY_VERIFY(overlay(u"activityLayer"_s));
+        QQuickItem *first = ItemTree::named(overlay(u"activityLayer"_s), u"firstButton"_s);
+        QVERIFY(first);
+        m_rig->clock.advance(5000);
+        QTRY_COMPARE(first->property("text").toString(), u"Cancel run"_s);
+        QTRY_COMPARE(first->opacity(), 1.0);
+        click(first);
+        QVERIFY(model().activity().isCancelled(sheet));
+        model().activity().finishActivity(sheet, ActivitySheet::Outcome::warning);
+        QTRY_COMPARE(first->property("text").toString(), u"Done"_s);
+        QVERIFY(first->hasActiveFocus());
+        QVERIFY(!first->property("visualFocus").toBool());
+
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY(first->hasActiveFocus());
+        QVERIFY(first->property("visualFocus").toBool());
+        QTRY_COMPARE(overlay(u"activityLayer"_s)->parentItem()->opacity(), 1.0);
+        QTRY_VERIFY(settled());
+        save(u"panel-root-activity-done-ring"_s, scheme);
+        // Backwards too, the focus given again as a click gives it.
+        first->setFocus(false);
+        first->forceActiveFocus(Qt::MouseFocusReason);
+        QVERIFY(!first->property("visualFocus").toBool());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(first->property("visualFocus").toBool());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void searchTakesItsPlaceInTheTabChain_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::newRow("every project listed") << QString();
+        QTest::newRow("a search that matches nothing") << u"zzz"_s;
+    }
+
+    // Tab goes from the header's More button to the search field and on; Shift+Tab from the
+    // search goes back to More, also while a search matches nothing and the list has no control.
+    void searchTakesItsPlaceInTheTabChain()
+    {
+        QFETCH(QString, search);
+        for (const QString &title : {u"Acme"_s, u"Globex"_s})
+            m_rig->addProject(title);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        m_state->setSearchText(search);
+        QQuickItem *field = find(u"searchField"_s);
+        QQuickItem *more = find(u"moreButton"_s);
+        QVERIFY(field && more);
+        QTRY_VERIFY(field->isVisible());
+        const QString noMatch = search.isEmpty() ? QString() : u"noMatches"_s;
+        if (!noMatch.isEmpty())
+            QTRY_VERIFY(find(noMatch) && find(noMatch)->isVisible());
+
+        more->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(field->hasActiveFocus(), qPrintable(focusedName()));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(more->hasActiveFocus(), qPrintable(focusedName()));
+        QVERIFY(more->property("visualFocus").toBool());
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(!more->hasActiveFocus(), "Shift+Tab stayed on More");
+        // The list's last control, when it has one, in view.
+        const QQuickItem *list = find(u"connectionsScroll"_s);
+        if (QQuickItem *focused = m_window->activeFocusItem(); focused && list->isAncestorOf(focused)) {
+            const QRectF shown = focused->mapRectToItem(list, focused->boundingRect());
+            QVERIFY2(shown.top() >= 0 && shown.bottom() <= list->height(), qPrintable(focusedName()));
+        }
+        // Round again to More and on.
+        for (int press = 0; press < 12 && !more->hasActiveFocus(); ++press)
+            key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY(more->hasActiveFocus());
+        key(Qt::Key_Tab, Qt::NoModifier);
+        QVERIFY2(field->hasActiveFocus(), qPrintable(focusedName()));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 

@@ -42,12 +42,43 @@ private slots:
         // Without a window manager the keyboard's focus moves only when a client asks.
         screen.run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), panel});
 
-        // Each press, in order, and the line the panel logs when it has acted on it.
-        const struct
+        struct Press
         {
             const char *keys;
+            // What the panel logs when it has acted on the press; null for one it must leave alone.
             const char *line;
-        } presses[] = {
+        };
+        const auto pressInTurn = [&screen, &app](const QList<Press> &presses) {
+            for (const Press &press : presses) {
+                const qsizetype before = press.line ? app.log().count(press.line) : 0;
+                screen.press(QString::fromLatin1(press.keys));
+                if (!press.line)
+                    continue;
+                QTRY_VERIFY2_WITH_TIMEOUT(app.log().count(press.line) == before + 1,
+                                          qPrintable(QStringLiteral("%1 did not lead to \"%2\":\n%3")
+                                                         .arg(QLatin1String(press.keys), QLatin1String(press.line),
+                                                              QString::fromUtf8(app.log()))),
+                                          30000);
+            }
+        };
+
+        // A new user's first showing brings the introduction. While it shows, the keys stay in
+        // it: the shortcuts that would put them in the panel behind it, or open a form there, do
+        // nothing, and those that switch tabs still act. The server hands the keys over in order,
+        // so once a tab has changed the presses before it have been answered.
+        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("dialog shown"), app.log().constData(), 30000);
+        pressInTurn({{"ctrl+f", nullptr},
+                     {"ctrl+n", nullptr},
+                     {"ctrl+2", "tab Scheduled Publishing"},
+                     {"ctrl+n", nullptr},
+                     {"ctrl+1", "tab Connections"}});
+        for (const char *line : {"search focused", "add field focused", "schedule form shown"})
+            QVERIFY2(!app.log().contains(line), app.log().constData());
+        // A click beside its card puts it away.
+        screen.click(screen.geometry(panel).topLeft() + QPoint(210, 12));
+        QTRY_VERIFY2_WITH_TIMEOUT(app.log().contains("dialog gone"), app.log().constData(), 30000);
+
+        pressInTurn({
             {"ctrl+2", "tab Scheduled Publishing"},
             {"ctrl+1", "tab Connections"},
             {"ctrl+Tab", "tab Scheduled Publishing"},
@@ -66,16 +97,7 @@ private slots:
             {"ctrl+n", "add field focused"},
             {"Escape", "add field unfocused"},
             {"ctrl+r", "refresh started"},
-        };
-        for (const auto &press : presses) {
-            const qsizetype before = app.log().count(press.line);
-            screen.press(QString::fromLatin1(press.keys));
-            QTRY_VERIFY2_WITH_TIMEOUT(app.log().count(press.line) == before + 1,
-                                      qPrintable(QStringLiteral("%1 did not lead to \"%2\":\n%3")
-                                                     .arg(QLatin1String(press.keys), QLatin1String(press.line),
-                                                          QString::fromUtf8(app.log()))),
-                                      30000);
-        }
+        });
         QVERIFY2(!app.log().contains("Ambiguous"), app.log().constData());
 
         screen.press(QStringLiteral("ctrl+q"));

@@ -22,6 +22,7 @@ using Overlay = PanelState::Overlay;
 /// How a test closes the add field.
 enum class FieldClose { cancelButton, emptied, model };
 Q_DECLARE_METATYPE(FieldClose)
+Q_DECLARE_METATYPE(std::optional<Overlay>)
 
 // The panel's shared state: which tab shows, what the shortcuts may do, how often opening the
 // panel refreshes, the toast's time and the order of the overlays.
@@ -123,6 +124,80 @@ private slots:
         m_state->setSearchFocused(true);
         m_state->focusSearch();
         QCOMPARE(requested.size(), focuses ? 2 : 0);
+    }
+
+    void shortcutsLeaveTheKeysToADialog_data()
+    {
+        QTest::addColumn<std::optional<Overlay>>("dialog");
+        QTest::newRow("no dialog") << std::optional<Overlay>();
+        QTest::newRow("an activity") << std::optional(Overlay::activity);
+        QTest::newRow("About") << std::optional(Overlay::about);
+        QTest::newRow("the introduction") << std::optional(Overlay::intro);
+        QTest::newRow("a question") << std::optional(Overlay::confirm);
+        QTest::newRow("a sign-in") << std::optional(Overlay::signIn);
+    }
+
+    // While a dialog shows, Ctrl+F and Ctrl+N do nothing: the dialog keeps the keys, and what
+    // they open lies behind it. They act again once it has gone.
+    void shortcutsLeaveTheKeysToADialog()
+    {
+        QFETCH(std::optional<Overlay>, dialog);
+        QSignalSpy searchGate(m_state.get(), &PanelState::canFocusSearchChanged);
+        QSignalSpy newGate(m_state.get(), &PanelState::overlayShowingChanged);
+        if (dialog) {
+            switch (*dialog) {
+            case Overlay::activity:
+                (void)m_model->activity().open(ActivitySheet::Kind::authorizing, QStringLiteral("Signing in"),
+                                               QStringLiteral("webflow-acme"), QStringLiteral("A browser opens."));
+                break;
+            case Overlay::about:
+                m_state->setShowingAbout(true);
+                break;
+            case Overlay::intro:
+                m_model->setShowingIntro(true);
+                break;
+            case Overlay::confirm: {
+                ConfirmRequest question;
+                question.title = QStringLiteral("Remove Acme?");
+                m_model->confirms().present(question);
+                break;
+            }
+            case Overlay::signIn:
+                m_model->cloud().requestSignIn(QStringLiteral("Sign in to schedule publishes."), [] {});
+                break;
+            }
+        }
+        const bool free = !dialog;
+        QCOMPARE(m_state->overlayShowing(), !free);
+        QCOMPARE(m_state->canFocusSearch(), free);
+        QCOMPARE(m_state->canOpenNew(), free);
+        QCOMPARE(searchGate.size(), free ? 0 : 1);
+        QCOMPARE(newGate.size(), free ? 0 : 1);
+        QSignalSpy requested(m_state.get(), &PanelState::searchFocusRequested);
+        m_state->focusSearch();
+        QCOMPARE(requested.size(), free ? 1 : 0);
+        m_state->openNew();
+        QCOMPARE(m_model->adding().showingAdd(), free);
+        QCOMPARE(m_state->addFieldFocused(), free);
+        m_state->setActiveTab(Tab::scheduledPublishing);
+        m_state->openNew();
+        QCOMPARE(m_state->scheduling().showingForm(), free);
+        if (free)
+            return;
+
+        m_model->activity().closeActivity();
+        m_state->setShowingAbout(false);
+        m_model->setShowingIntro(false);
+        m_model->confirms().dismissConfirm();
+        m_model->cloud().dismissSignIn();
+        QVERIFY(!m_state->overlayShowing());
+        QVERIFY(m_state->canOpenNew());
+        m_state->openNew();
+        QVERIFY(m_state->scheduling().showingForm());
+        m_state->setActiveTab(Tab::connections);
+        QVERIFY(m_state->canFocusSearch());
+        m_state->focusSearch();
+        QCOMPARE(requested.size(), 1);
     }
 
     void numberedTabsAndThePicker()
@@ -550,6 +625,33 @@ private slots:
         QCOMPARE(PanelState::overlays(true, false, true, true, false, true),
                  (QList<Overlay>{Overlay::intro, Overlay::activity, Overlay::confirm}));
         QCOMPARE(PanelState::overlays(false, false, true, false, false, true), QList<Overlay>{Overlay::intro});
+    }
+
+    void keyOverlay_data()
+    {
+        QTest::addColumn<QList<bool>>("shown"); // sheet, About, intro, question, sign-in, sheet lifted
+        QTest::addColumn<int>("keys");
+        QTest::newRow("none") << QList<bool>{false, false, false, false, false, false} << -1;
+        QTest::newRow("a sheet alone") << QList<bool>{true, false, false, false, false, false} << int(Overlay::activity);
+        QTest::newRow("a question over a sheet") << QList<bool>{true, false, false, true, false, false} << int(Overlay::confirm);
+        QTest::newRow("About over a sheet") << QList<bool>{true, true, false, false, false, false} << int(Overlay::about);
+        QTest::newRow("the intro over About and a sheet") << QList<bool>{true, true, true, false, false, false}
+                                                          << int(Overlay::intro);
+        QTest::newRow("a lifted sheet over the intro") << QList<bool>{true, false, true, false, false, true}
+                                                       << int(Overlay::activity);
+        QTest::newRow("a question over a lifted sheet") << QList<bool>{true, false, true, true, false, true}
+                                                        << int(Overlay::confirm);
+        QTest::newRow("a sign-in over everything") << QList<bool>{true, true, true, true, true, false}
+                                                   << int(Overlay::signIn);
+        QTest::newRow("lifted without a sheet") << QList<bool>{false, true, false, false, false, true} << int(Overlay::about);
+    }
+
+    // The overlay that has the keys is the topmost that shows, whichever came first.
+    void keyOverlay()
+    {
+        QFETCH(QList<bool>, shown);
+        QFETCH(int, keys);
+        QCOMPARE(PanelState::keyOverlay(shown[0], shown[1], shown[2], shown[3], shown[4], shown[5]), keys);
     }
 };
 
