@@ -59,12 +59,14 @@ Item {
                                               glyphs.selectionEnd)
         }
 
-        // Qt puts the laid-out characters on X11's primary selection as a mouse selection ends,
-        // before it tells of the change: the text they stand for replaces them at once.
-        onSelectedTextChanged: {
+        // Qt puts the laid-out characters on X11's primary selection itself: before it tells of
+        // the change when a mouse selection ends, after it when the keys select (Ctrl+A). The
+        // text they stand for replaces them once the event is done with, so it lands last either way.
+        function takePrimarySelection() {
             if (glyphs.selectedText !== "")
                 root.desktop.setPrimarySelection(glyphs.selectedSource())
         }
+        onSelectedTextChanged: Qt.callLater(glyphs.takePrimarySelection)
         Keys.onPressed: (event) => {
             if (!event.matches(StandardKey.Copy))
                 return

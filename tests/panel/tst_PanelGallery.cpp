@@ -188,7 +188,7 @@ private slots:
         }
         const QString command = card->property("transport").toString();
         QVERIFY(command.size() > 120);
-        QCOMPARE(scene.fixture.desktop()->selections().value(1), u"no URL, transport "_s + command);
+        QTRY_COMPARE(scene.fixture.desktop()->selections().value(1), u"no URL, transport "_s + command);
         QVERIFY2(scene.shot.save(u"panel-cards-selected"_s), qPrintable(scene.shot.errors()));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }

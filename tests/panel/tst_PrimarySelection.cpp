@@ -38,6 +38,7 @@ const QString kCommandDragged = u"a command dragged over"_s;
 const QString kNameClickedThrice = u"a name clicked three times"_s;
 const QString kCutClickedTwice = u"a cut clicked twice"_s;
 const QString kCommandCopied = u"a command copied with Ctrl+C"_s;
+const QString kCommandSelectedAll = u"a command selected with Ctrl+A"_s;
 
 // An unmanaged entry whose name runs past the 120 characters the card shows, and whose command
 // holds options and runs past them too, so the card shows both cut.
@@ -167,6 +168,11 @@ int selectAndPaste(int argc, char **argv)
         pointer = QStringList{u"mousemove"_s, u"--sync"_s} + caretOnScreen(glyphs, 3, 1)
             + QStringList{u"click"_s, u"--repeat"_s, u"3"_s, u"--delay"_s, u"80"_s, u"1"_s};
         expected = kName;
+    } else if (way == kCommandSelectedAll) {
+        pointer = QStringList{u"mousemove"_s, u"--sync"_s} + caretOnScreen(glyphs, 0, 1)
+            + QStringList{u"click"_s, u"1"_s, u"windowfocus"_s, u"--sync"_s, QString::number(window->winId()),
+                          u"key"_s, u"--clearmodifiers"_s, u"ctrl+a"_s};
+        expected = kEndpoint;
     } else {
         pointer = QStringList{u"mousemove"_s, u"--sync"_s} + caretOnScreen(glyphs, 0, 1)
             + QStringList{u"mousedown"_s, u"1"_s, u"mousemove"_s, u"--sync"_s}
@@ -247,7 +253,8 @@ private slots:
     void takenTextIsAsWritten_data()
     {
         QTest::addColumn<QString>("way");
-        for (const QString &way : {kOptionDragged, kCommandDragged, kNameClickedThrice, kCutClickedTwice, kCommandCopied})
+        for (const QString &way : {kOptionDragged, kCommandDragged, kNameClickedThrice, kCutClickedTwice, kCommandCopied,
+                                   kCommandSelectedAll})
             QTest::newRow(qPrintable(way)) << way;
     }
 

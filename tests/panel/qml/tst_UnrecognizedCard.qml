@@ -69,7 +69,8 @@ Item {
                 verify(glyphs.text.length < data.whole.length && glyphs.text.indexOf("\u2026") > 0, glyphs.text)
             dragOver(glyphs, 0, glyphs.length)
             compare(glyphs.selectedText, glyphs.text)
-            compare(made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1], data.whole)
+            // Taken once the selecting event is done with, after Qt's own.
+            tryVerify(() => made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1] === data.whole)
             keyClick(Qt.Key_C, Qt.ControlModifier)
             compare(made.fixture.desktop.copies, [data.whole])
         }
@@ -84,7 +85,7 @@ Item {
             verify(from > 0, glyphs.text)
             dragOver(glyphs, from, from + laidOut.length)
             compare(glyphs.selectedText, laidOut)
-            compare(made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1], "--allow-http")
+            tryVerify(() => made.fixture.desktop.selections[made.fixture.desktop.selections.length - 1] === "--allow-http")
             keyClick(Qt.Key_C, Qt.ControlModifier)
             compare(made.fixture.desktop.copies, ["--allow-http"])
         }
