@@ -66,14 +66,18 @@ Item {
         anchors.fill: parent
         opacity: card.enabled ? 1 : Pill.disabledOpacity
 
-        Column {
+        // Stacked by bindings, not by Columns, which would place a heading or detail that
+        // rewraps, or a footer made later, only at the next polish: the card has its height at
+        // once, also where a list places what follows it against it.
+        Item {
             id: column
             x: 12
             y: 11
             width: card.columnWidth
-            spacing: 8
+            height: footerSlot.active ? footerSlot.y + footerSlot.height : lead.height
 
             Item {
+                id: lead
                 width: parent.width
                 height: Math.max(icon.y + icon.height, texts.y + texts.height)
 
@@ -86,14 +90,15 @@ Item {
                     color: SmallCardStyle.iconColor(card.prominentIcon, card.emphasis, card.tone, KitEnvironment.scheme)
                 }
 
-                Column {
+                Item {
                     id: texts
                     x: card.iconSize + 8
                     y: card.alignsTop ? 0 : Math.max(0, (icon.height - height) / 2)
                     width: parent.width - x
-                    spacing: 2
+                    height: card.hasDetail ? detailText.y + detailText.height : headingText.height
 
                     Text {
+                        id: headingText
                         width: parent.width
                         text: card.heading
                         textFormat: Text.PlainText
@@ -103,6 +108,8 @@ Item {
                         wrapMode: Text.Wrap
                     }
                     Text {
+                        id: detailText
+                        y: headingText.height + 2
                         width: parent.width
                         visible: card.hasDetail
                         text: card.detail
@@ -115,7 +122,9 @@ Item {
             }
 
             Loader {
+                id: footerSlot
                 x: SmallCardStyle.footerInset(card.emphasis)
+                y: lead.height + 8
                 width: parent.width - x
                 active: card.hasFooter
                 visible: active

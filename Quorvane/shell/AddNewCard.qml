@@ -16,7 +16,7 @@ FocusScope {
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 320
-    implicitHeight: column.implicitHeight + 24
+    implicitHeight: column.height + 24
 
     AddFieldState {
         id: field
@@ -62,14 +62,18 @@ FocusScope {
         spread: 0
     }
 
-    Column {
+    // Stacked by bindings, not by a Column, which would place a hint that comes as the user types
+    // only at the next polish: the card, and the list's head it stands in, has its height at once.
+    Item {
         id: column
         x: 14.5
         y: 12
         width: card.width - 26.5
-        spacing: 8
+        height: field.collisionHint !== "" ? collisionRow.y + collisionRow.height
+                                          : field.message !== "" ? message.y + message.height : fieldRow.height
 
         Row {
+            id: fieldRow
             width: parent.width
             height: Math.max(input.implicitHeight, addButton.implicitHeight)
             spacing: 8
@@ -130,7 +134,9 @@ FocusScope {
         }
 
         KitText {
+            id: message
             objectName: "message"
+            y: fieldRow.height + 8
             width: parent.width
             visible: text !== ""
             text: field.message
@@ -140,19 +146,24 @@ FocusScope {
                                         : KitPalette.secondaryLabel(KitEnvironment.scheme)
         }
 
-        Row {
+        Item {
+            id: collisionRow
+            y: field.message !== "" ? message.y + message.height + 8 : message.y
             width: parent.width
+            height: Math.max(collisionMark.height, collision.height)
             visible: field.collisionHint !== ""
-            spacing: 5
 
             MicroIcon {
+                id: collisionMark
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "exclamationmark.triangle.fill"
                 size: 9.5
                 color: KitPalette.systemOrange(KitEnvironment.scheme)
             }
             KitText {
+                id: collision
                 objectName: "collision"
+                x: collisionMark.width + 5
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 14.5
                 text: field.collisionHint

@@ -44,10 +44,17 @@ Item {
         appModel: tab.model
         panel: tab.panel
 
-        above: Column {
-            spacing: 10
+        // Stacked by bindings, as the list's head is: a Column would place a part made after it
+        // completed only at the next polish. The registry is either being read or not, so at
+        // most one of the two parts under the banners shows, 10 under them.
+        above: Item {
+            readonly property real partTop: banners.height > 0 ? banners.height + 10 : 0
+
+            implicitHeight: reading.active ? reading.y + reading.height
+                                           : loadError.active ? loadError.y + loadError.height : banners.height
 
             BannerColumn {
+                id: banners
                 width: parent.width
                 model: tab.model
                 panel: tab.panel
@@ -56,6 +63,8 @@ Item {
 
             // Made only while the registry is being read.
             LazyLoader {
+                id: reading
+                y: parent.partTop
                 width: parent.width
                 active: tab.model.isLoading
                 file: Qt.resolvedUrl("ReadingConnectionsRow.qml")
@@ -63,6 +72,8 @@ Item {
 
             // Made only while the registry cannot be read.
             LazyLoader {
+                id: loadError
+                y: parent.partTop
                 width: parent.width
                 active: !tab.model.isLoading && tab.model.loadError !== ""
                 file: Qt.resolvedUrl("LoadErrorNotice.qml")

@@ -16,13 +16,18 @@ Item {
     readonly property bool firstRun: tab.showsFirstRunCard
     // The bar's own height: fixed to one pill's while the row shows, the card's while it does.
     readonly property real contentHeight: firstRun ? card.implicitHeight : 27
+    // How far the bar has gone from the row's height to the card's. A change of the first-run
+    // condition animates it; the card's own height, made after the bar or rewrapped, applies at
+    // once, so the bar has its height when it is made and the list under it stays put.
+    property real cardShare: firstRun ? 1 : 0
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: 12 + contentHeight + (firstRun ? 8 : 12)
+    // 12 above; the row's height or the card's; 12 under the row, 8 under the card.
+    implicitHeight: 12 + 27 + (card.implicitHeight - 27) * cardShare + 12 - 4 * cardShare
 
     // The first-run condition becoming true waits a moment, so the row can fade first.
-    Behavior on implicitHeight {
+    Behavior on cardShare {
         enabled: !KitEnvironment.reduceMotion
         SequentialAnimation {
             PauseAnimation { duration: bar.firstRun ? 84 : 0 }

@@ -73,63 +73,72 @@ ListView {
         view: list
     }
 
-    header: Column {
+    // The head and the foot are stacked by bindings, not by Columns: a Column places a part made
+    // after it completed (the how-to card, made from its file once the head is complete; a notice
+    // that comes) only at the next polish, and the view would place its rows against a head still
+    // to grow. Each part takes its place, and the space before it, only while it shows; a Loader
+    // let go keeps its last height, so what shows is read from what makes it.
+    header: Item {
+        id: head
+
+        // The list's own parts, the how-to card or the no-match line, come 10 under the tab's.
+        readonly property real ownTop: above.height > 0 ? above.height + 10 : 0
+        readonly property bool showsOwn: howTo.active || noMatches.active
+        readonly property real ownBottom: noMatches.active ? noMatches.y + noMatches.height : howTo.y + howTo.height
+
         x: 14
         width: list.width - 28
-        // The rows start 8 under the list's own items and 10 under the tab's. A padding, not a
-        // bound height: setting the header's height moves the view, which then lays out the rows
-        // it was holding back and announces their count from within that very setting.
-        bottomPadding: head.height > 0 && list.count > 0 ? (intro.height > 0 ? 8 : 10) : 0
+        // The rows start 8 under the list's own parts and 10 under the tab's. Whether there are
+        // rows is the list's state, not the view's count: the view counts its rows as it lays
+        // them out, which setting this height makes it do, and the count would change from within
+        // that very setting.
+        implicitHeight: {
+            const bottom = showsOwn ? ownBottom : above.height
+            return bottom > 0 && list.showsRows && rows.hasRows ? bottom + (showsOwn ? 8 : 10) : bottom
+        }
 
-        Column {
-            id: head
+        Loader {
+            id: above
             width: parent.width
-            spacing: 10
+            sourceComponent: list.above
+        }
 
-            Loader {
-                width: parent.width
-                sourceComponent: list.above
-            }
+        // Made from its file only while there is no project to list, once the list shows: the
+        // registry read may yet bring projects.
+        Loader {
+            id: howTo
+            y: head.ownTop
+            width: parent.width
+            active: rows.showsHowTo && list.showsRows
+            // A Loader let go keeps its last height: unseen, it takes no space.
+            visible: active
+            Component.onCompleted: setSource("HowToCard.qml", {model: list.appModel, list: rows})
+        }
 
-            Column {
-                id: intro
-                width: parent.width
-                spacing: 8
-                visible: list.showsRows
-
-                // Made from its file only while there is no project to list, once the list shows:
-                // the registry read may yet bring projects.
-                Loader {
-                    width: parent.width
-                    active: rows.showsHowTo && intro.visible
-                    // A Loader let go keeps its last height: unseen, it takes no space.
-                    visible: active
-                    Component.onCompleted: setSource("HowToCard.qml", {model: list.appModel, list: rows})
-                }
-
-                // Made from its file only while a search finds nothing.
-                Loader {
-                    width: parent.width
-                    active: rows.showsNoMatches
-                    // A Loader let go keeps its last height: unseen, it takes no space.
-                    visible: active
-                    Component.onCompleted: setSource("NoMatchesText.qml", {
-                        objectName: "noMatches",
-                        text: Qt.binding(() => rows.noMatchesText)
-                    })
-                }
-            }
+        // Made from its file only while a search finds nothing.
+        Loader {
+            id: noMatches
+            y: howTo.active ? howTo.y + howTo.height + 8 : head.ownTop
+            width: parent.width
+            active: rows.showsNoMatches && list.showsRows
+            visible: active
+            Component.onCompleted: setSource("NoMatchesText.qml", {
+                objectName: "noMatches",
+                text: Qt.binding(() => rows.noMatchesText)
+            })
         }
     }
 
-    footer: Column {
+    footer: Item {
         x: 14
         width: list.width - 28
-        // The tab's part below comes 10 under whatever is above it.
-        topPadding: tail.height > 0 && (list.count > 0 || list.headerItem && list.headerItem.height > 0) ? 10 : 0
+        // The tab's part below comes 10 under whatever is above it; whether rows are, is read as
+        // in the head.
+        implicitHeight: tail.height > 0 ? tail.y + tail.height : 0
 
         Loader {
             id: tail
+            y: (list.showsRows && rows.hasRows) || (list.headerItem && list.headerItem.height > 0) ? 10 : 0
             width: parent.width
             sourceComponent: list.below
         }

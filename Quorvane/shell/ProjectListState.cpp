@@ -99,6 +99,16 @@ void ProjectListState::follow()
 
 void ProjectListState::update()
 {
+    updateRows();
+    const bool hasRows = m_listed.rowCount() > 0;
+    if (hasRows == m_hasRows)
+        return;
+    m_hasRows = hasRows;
+    emit hasRowsChanged();
+}
+
+void ProjectListState::updateRows()
+{
     if (!m_model) {
         m_projects.update({});
         m_unrecognized.update({}, {});

@@ -40,6 +40,9 @@ class ProjectListState : public QObject
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY sectionsChanged)
     Q_PROPERTY(QString noMatchesText READ noMatchesText NOTIFY sectionsChanged)
     Q_PROPERTY(bool showsOrphans READ showsOrphans NOTIFY sectionsChanged)
+    /// Whether `listed` has a row. It changes once the rows have, before a view shows them: a
+    /// view's own count follows only as the view lays them out.
+    Q_PROPERTY(bool hasRows READ hasRows NOTIFY hasRowsChanged)
 
 public:
     explicit ProjectListState(QObject *parent = nullptr);
@@ -56,6 +59,7 @@ public:
     [[nodiscard]] bool showsHowTo() const { return m_sections.howTo; }
     [[nodiscard]] bool showsNoMatches() const { return m_sections.noMatches; }
     [[nodiscard]] bool showsOrphans() const { return m_sections.orphans; }
+    [[nodiscard]] bool hasRows() const { return m_hasRows; }
     [[nodiscard]] QString noMatchesText() const;
 
     /// The unmanaged entry's remove button: asks first, then removes the entry as it was when asked.
@@ -76,6 +80,7 @@ signals:
     void modelChanged();
     void searchTextChanged();
     void sectionsChanged();
+    void hasRowsChanged();
 
 private:
     [[nodiscard]] ProjectCardsModel *projectsObject() { return &m_projects; }
@@ -84,6 +89,8 @@ private:
     [[nodiscard]] StackedRows *listedObject() { return &m_listed; }
     void follow();
     void update();
+    /// Updates the sections and the rows.
+    void updateRows();
     /// Gives the section of sites without a project its row while it shows.
     void showOrphanSection();
 
@@ -96,6 +103,7 @@ private:
     QStandardItemModel m_orphanSection;
     StackedRows m_listed;
     ProjectListRules::Sections m_sections;
+    bool m_hasRows = false;
     /// The projects as they were when an Assign menu was last built.
     QList<Project> m_menuProjects;
     QList<QMetaObject::Connection> m_connections;

@@ -21,16 +21,22 @@ Item {
     Accessible.role: Accessible.StaticText
     Accessible.name: status.text
 
-    // Made only while a report is under way or just ended: most panels never show it.
+    // Made only while a report is under way or just ended: most panels never show it. Its parts
+    // are placed by bindings, not by a Row, which would make room for the mark that takes the
+    // spinner's place only at the next polish: the line, and the list's foot with it, has its
+    // height as the outcome comes.
     Loader {
         id: row
         y: 6
         anchors.horizontalCenter: parent.horizontalCenter
         active: line.status.shown
-        sourceComponent: Row {
-            spacing: 5
+        sourceComponent: Item {
+            implicitWidth: label.x + label.width
+            implicitHeight: Math.max(line.status.busy ? spinner.height : 0,
+                                     line.status.symbol !== "" ? mark.height : 0, label.height)
 
             Spinner {
+                id: spinner
                 objectName: "reportSpinner"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: line.status.busy
@@ -38,7 +44,9 @@ Item {
                 color: KitPalette.secondaryLabel(KitEnvironment.scheme)
             }
             MicroIcon {
+                id: mark
                 objectName: "reportIcon"
+                x: line.status.busy ? spinner.width + 5 : 0
                 anchors.verticalCenter: parent.verticalCenter
                 visible: line.status.symbol !== ""
                 symbol: line.status.symbol
@@ -47,7 +55,9 @@ Item {
                                            : KitPalette.systemGreen(KitEnvironment.scheme)
             }
             KitText {
+                id: label
                 objectName: "reportText"
+                x: line.status.symbol !== "" ? mark.x + mark.width + 5 : mark.x
                 anchors.verticalCenter: parent.verticalCenter
                 text: line.status.text
                 size: 10.5

@@ -4,6 +4,7 @@
 #include "support/AnimationClock.h"
 #include "support/DrawingCopy.h"
 #include "support/ItemTree.h"
+#include "support/FakeHttpServer.h"
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "panel/CardMenu.h"
@@ -23,6 +24,8 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -85,7 +88,11 @@ QList<UnrecognizedServer> entriesPointingElsewhere(int count)
 
 /// Set in the environment of a copy of this program that scrolls the list at the width it holds.
 constexpr char kScrollAt[] = "QUORVANE_SCROLL_LIST_AT";
-/// How long a copy may scroll: ten times what a list that settles takes here.
+/// Set in the environment of a copy of this program that makes the list's head and foot at the
+/// width it holds.
+constexpr char kEdgesAt[] = "QUORVANE_LIST_EDGES_AT";
+/// How long a copy may scroll the list or make its edges: ten times what a list that settles
+/// takes here.
 constexpr std::chrono::milliseconds kScrollLimit = 60s;
 /// The most rows a list makes in one step of its scrolling (a few pixels, or a frame of a flick).
 constexpr int kRowsPerStep = 6;
@@ -178,6 +185,73 @@ enum class Scene {
 const QStringList releaseLines{QStringLiteral("Schedule a site publish from a project card."),
                                QStringLiteral("The panel remembers the tab you left it on.")};
 
+/// What the list shows above and below its rows as the tab is made.
+enum class Edges {
+    /// Every banner, the add field open and a report being sent, over projects.
+    banners,
+    /// A first run: a notice, the how-to card, and the first-run card in the bar above the list.
+    firstRun,
+    /// A search that finds none of the projects.
+    noMatch,
+    /// Claude's registry being read.
+    loading,
+    /// Claude's registry unreadable.
+    loadError,
+};
+
+/// A model for the list's head and foot: release notes to show, and error reports that wait at
+/// the gate of their gateway and fail once it opens.
+struct EdgeRig
+{
+    EdgeRig()
+    {
+        gateway.script("POST", QStringLiteral("/error-report"), FakeHttpServer::Reply{500, {}, {}, 0ms, false, gate});
+        rig.build(ModelRig::Backend::cloud, [this](AppModel::Environment &environment) {
+            environment.releaseNotes = [](const QString &) { return std::optional(releaseLines); };
+            environment.errorGateway = [this] { return std::optional(gateway.url(QStringLiteral("/error-report"))); };
+        });
+    }
+    // A report still out when the model goes would never end.
+    ~EdgeRig()
+    {
+        gate->open();
+        (void)QTest::qWaitFor([this] { return rig.model->errorLog().reportState() != ErrorLog::ReportState::Sending; });
+    }
+    EdgeRig(const EdgeRig &) = delete;
+    EdgeRig &operator=(const EdgeRig &) = delete;
+
+    /// Whether the what's-new card shows, as after an update past the introduction.
+    void updated()
+    {
+        rig.model->defaults().setBool(QStringLiteral("hasSeenIntro"), true);
+        rig.model->defaults().setString(QStringLiteral("lastSeenVersion"), QStringLiteral("1.0.0"));
+        QCoro::waitFor(rig.model->bootstrap());
+    }
+
+    /// The notice that a change could not be saved.
+    void breakSaving()
+    {
+        rig.refuseWrites(QStringLiteral("sites.json"));
+        (void)rig.model->siteDirectory().markPublishingConnected(QStringLiteral("site-saved"), QStringLiteral("Site"));
+    }
+
+    /// Projects with their connections live.
+    void addProjects(const QStringList &titles)
+    {
+        QList<Connection> connections = rig.model->connections();
+        for (const QString &title : titles) {
+            const Project project = rig.addProject(title);
+            connections.append(Connection{project.mcpName, ModelRig::endpoint, ConnectionStatus::connected, std::nullopt});
+        }
+        rig.model->setConnections(connections);
+    }
+
+    // The model goes first, before the gateway it sends to.
+    std::shared_ptr<ReplyGate> gate = std::make_shared<ReplyGate>();
+    FakeHttpServer gateway;
+    ModelRig rig;
+};
+
 /// The item under @p root (loaded content included) that has the property @p name.
 QQuickItem *withProperty(QQuickItem *root, const char *name)
 {
@@ -196,8 +270,11 @@ struct TabWindow
             std::fprintf(stderr, "%s\n", qPrintable(type.errorString()));
             std::abort();
         }
+        // Made at its size, as the panel makes it: what it shows has the heights of that width from the start.
         object.reset(type.createWithInitialProperties({{"model", QVariant::fromValue<QObject *>(rig.model.get())},
-                                                       {"panel", QVariant::fromValue<QObject *>(&panel)}}));
+                                                       {"panel", QVariant::fromValue<QObject *>(&panel)},
+                                                       {"width", width},
+                                                       {"height", 540}}));
         tab = qobject_cast<QQuickItem *>(object.get());
         if (!tab)
             qFatal("%s", qPrintable(type.errorString()));
@@ -264,6 +341,7 @@ struct LongList
 } // namespace
 
 Q_DECLARE_METATYPE(Scene)
+Q_DECLARE_METATYPE(Edges)
 
 /// Watches the rows a list makes: the height each has when it is made, every change of it after
 /// that, and how many rows the list makes in one step of its scrolling; and the heights of what it
@@ -512,6 +590,211 @@ private slots:
         QVERIFY2(watch.grown.isEmpty(), qPrintable(watch.grown.join(u'\n')));
         QCOMPARE(watch.kinds,
                  (QSet<QString>{QStringLiteral("project"), QStringLiteral("orphans"), QStringLiteral("entry")}));
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+};
+
+// The Connections list's head and foot, what it shows above and below its rows, at the width a
+// copy of this program is started with: each has its final height when the list makes it, and
+// changes it only with what it shows, at once. The list places its rows against them as they are:
+// one that grew a polish later would move the rows the list had just placed.
+class ListEdges : public QObject
+{
+    Q_OBJECT
+
+    WarningLog m_warnings;
+
+private slots:
+    void init() { m_warnings.start(); }
+
+    void cleanup() { m_warnings.stop(); }
+
+    // Made in each state, the head, the foot and the bar above the list keep the heights they
+    // were made with once shown and settled, each part they show within them.
+    void theHeadAndFootHaveTheirHeightsWhenMade_data()
+    {
+        QTest::addColumn<Edges>("edges");
+        QTest::newRow("every banner, the add field open, a report being sent") << Edges::banners;
+        QTest::newRow("a first run: a notice and the how-to card") << Edges::firstRun;
+        QTest::newRow("a search that finds nothing") << Edges::noMatch;
+        QTest::newRow("the registry being read") << Edges::loading;
+        QTest::newRow("the registry unreadable") << Edges::loadError;
+    }
+
+    void theHeadAndFootHaveTheirHeightsWhenMade()
+    {
+        QFETCH(Edges, edges);
+        const int width = qEnvironmentVariableIntValue(kEdgesAt);
+        QVERIFY(width > 0);
+        EdgeRig state;
+        AppModel &model = *state.rig.model;
+        QStringList shown;
+        switch (edges) {
+        case Edges::banners:
+            state.updated();
+            // A CLI that cannot authorize from here.
+            state.rig.claude.answer(QStringLiteral("--version"), {"2.1.100 (Claude Code)\n", {}, 0, false, std::nullopt});
+            QCoro::waitFor(model.refresher().refreshEnvironment(true));
+            QVERIFY(state.rig.refreshed());
+            state.addProjects({QStringLiteral("Acme"), QStringLiteral("Blue"), QStringLiteral("Cedar")});
+            model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut());
+            state.breakSaving();
+            QVERIFY(state.rig.signIn({}, {ModelRig::recoveryAttempt(QStringLiteral("site-r"), QStringLiteral("Acme"))}));
+            model.adding().setShowingAdd(true);
+            model.adding().setAddName(QStringLiteral("Acme Co"));
+            model.publishing().sendErrorReport();
+            shown = QStringList{"whatsNewRow", "claudeSignedOutNotice", "claudeCLINotice", "persistenceNotice",
+                                "webflowResetNotice", "nameField", "reportText"};
+            break;
+        case Edges::firstRun:
+            QVERIFY(state.rig.refreshed());
+            state.breakSaving();
+            shown = QStringList{"persistenceNotice", "howToCard", "firstRunCard"};
+            break;
+        case Edges::noMatch:
+            QVERIFY(state.rig.refreshed());
+            state.addProjects({QStringLiteral("Acme"), QStringLiteral("Blue")});
+            state.rig.panelState().setSearchText(QStringLiteral("zzz"));
+            shown = QStringList{"noMatches"};
+            break;
+        case Edges::loading:
+            QCoro::waitFor(model.refresher().refreshEnvironment(true));
+            shown = QStringList{"readingConnections"};
+            break;
+        case Edges::loadError:
+            state.rig.writeRegistry("{ \"mcpServers\": ");
+            QVERIFY(state.rig.refreshed());
+            shown = QStringList{"loadErrorText"};
+            break;
+        }
+
+        TabWindow view(state.rig, width);
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QVERIFY(scroll);
+        // As the list has made them, and every change after that.
+        QStringList changes;
+        const QList<std::pair<const char *, QQuickItem *>> parts{
+            {"head", scroll->property("headerItem").value<QQuickItem *>()},
+            {"foot", scroll->property("footerItem").value<QQuickItem *>()},
+            {"bar above the list", view.find("listTopBar")}};
+        for (const auto &[name, part] : parts) {
+            QVERIFY2(part, name);
+            QObject::connect(part, &QQuickItem::heightChanged, this,
+                             [&changes, name = name, part = part, made = part->height()]() mutable {
+                                 changes.append(QStringLiteral("the %1 made %2 high became %3")
+                                                    .arg(QLatin1String(name))
+                                                    .arg(made)
+                                                    .arg(part->height()));
+                                 made = part->height();
+                             });
+        }
+        const qreal head = parts.constFirst().second->height();
+
+        // Settled: each part it shows lies within the head, the foot or the bar that holds it.
+        const auto outside = [&view, &parts, &shown]() -> QString {
+            for (const QString &name : std::as_const(shown)) {
+                const QQuickItem *part = view.find(qPrintable(name));
+                if (!part || !part->isVisible())
+                    return name + QStringLiteral(" does not show");
+                for (const auto &[edge, holder] : parts) {
+                    if (!holder->isAncestorOf(part))
+                        continue;
+                    const QRectF at = part->mapRectToItem(holder, QRectF(0, 0, part->width(), part->height()));
+                    if (at.top() < -0.5 || at.bottom() > holder->height() + 0.5)
+                        return QStringLiteral("%1 lies from %2 to %3 in the %4 %5 high")
+                            .arg(name)
+                            .arg(at.top())
+                            .arg(at.bottom())
+                            .arg(QLatin1String(edge))
+                            .arg(holder->height());
+                }
+            }
+            return {};
+        };
+        QVERIFY(view.showActive());
+        QTRY_COMPARE(outside(), QString());
+        QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+        QVERIFY(head > 0);
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
+    }
+
+    // What the head, the foot and the bar show changes, and their heights with it, at once, to
+    // what they keep at the next polish.
+    void theHeadAndFootChangeOnlyWithWhatTheyShow()
+    {
+        const int width = qEnvironmentVariableIntValue(kEdgesAt);
+        QVERIFY(width > 0);
+        EdgeRig state;
+        AppModel &model = *state.rig.model;
+        state.updated();
+        QVERIFY(state.rig.refreshed());
+        TabWindow view(state.rig, width);
+        view.environment()->setReduceMotion(true);
+        QVERIFY(view.showActive());
+        QTRY_VERIFY(view.shows("howToCard"));
+        QTRY_VERIFY(view.shows("whatsNewRow"));
+        QTRY_VERIFY(view.shows("firstRunCard"));
+        QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+        QQuickItem *scroll = view.find("connectionsScroll");
+        QQuickItem *head = scroll->property("headerItem").value<QQuickItem *>();
+        QQuickItem *foot = scroll->property("footerItem").value<QQuickItem *>();
+        QQuickItem *bar = view.find("listTopBar");
+        QVERIFY(head && foot && bar);
+        const auto heights = [head, foot, bar] { return QList<qreal>{head->height(), foot->height(), bar->height()}; };
+        const auto told = [](const QList<qreal> &heights) {
+            return QStringLiteral("head %1, foot %2, bar %3").arg(heights.at(0)).arg(heights.at(1)).arg(heights.at(2));
+        };
+
+        // Each change, and the part whose height it changes for sure: the first-run card tells
+        // another step, the head's parts come and go, a notice tells more, the add field shows
+        // its hints as a name is typed.
+        const QList<std::tuple<const char *, QQuickItem *, std::function<void()>>> changes{
+            {"claude signs out: the first-run card asks to sign in", nullptr,
+             [&model] { model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut()); }},
+            {"claude signs in: the first-run card asks for a project", nullptr,
+             [&model] { model.setClaudeAuth(ClaudeCLI::AuthStatus::signedIn()); }},
+            {"the first projects take the how-to card's place", head,
+             [&state] { state.addProjects({QStringLiteral("Acme"), QStringLiteral("Blue")}); }},
+            {"claude signs out", head, [&model] { model.setClaudeAuth(ClaudeCLI::AuthStatus::signedOut()); }},
+            {"a change is not saved", head, [&state] { state.breakSaving(); }},
+            {"a project's change is not saved either: the notice says more", head,
+             [&state, &model] {
+                 state.rig.refuseWrites(QStringLiteral("projects.json"));
+                 (void)model.projectStore().setSiteId(model.projectStore().projects().constFirst().id,
+                                                      QStringLiteral("site-saved"));
+             }},
+            {"the add field opens", head, [&model] { model.adding().setShowingAdd(true); }},
+            {"a name is typed", head, [&model] { model.adding().setAddName(QStringLiteral("Acme Co")); }},
+            {"a name like a project's is typed", nullptr, [&model] { model.adding().setAddName(QStringLiteral("acme")); }},
+            {"the what's-new card is dismissed", head, [&model] { model.dismissWhatsNew(); }},
+            {"the add field closes", head, [&model] { model.adding().setShowingAdd(false); }},
+            {"a search finds nothing", head, [&view] { view.panel.setSearchText(QStringLiteral("zzz")); }},
+            {"the search ends", head, [&view] { view.panel.setSearchText(QString()); }},
+            {"a report goes out", foot, [&model] { model.publishing().sendErrorReport(); }},
+            {"claude signs in again", head, [&model] { model.setClaudeAuth(ClaudeCLI::AuthStatus::signedIn()); }}};
+        for (const auto &[name, changing, change] : changes) {
+            const qreal before = changing ? changing->height() : 0;
+            change();
+            const QList<qreal> now = heights();
+            QVERIFY2(!changing || changing->height() != before,
+                     qPrintable(QStringLiteral("%1: the %2 stayed %3 high")
+                                    .arg(QLatin1String(name), QLatin1String(changing == head ? "head" : "foot"))
+                                    .arg(before)));
+            QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+            QVERIFY2(heights() == now,
+                     qPrintable(QStringLiteral("%1: %2 became %3 at the next polish")
+                                    .arg(QLatin1String(name), told(now), told(heights()))));
+        }
+
+        // The report's outcome comes later, and the foot shows it as it comes.
+        QList<qreal> atOutcome;
+        QObject::connect(&model.errorLog(), &ErrorLog::reportStateChanged, this, [&] { atOutcome = heights(); });
+        state.gate->open();
+        QTRY_COMPARE(model.errorLog().reportState(), ErrorLog::ReportState::Failed);
+        QVERIFY(QQuickTest::qWaitForPolish(&view.window));
+        QVERIFY2(heights() == atOutcome, qPrintable(QStringLiteral("the report failed: %1 became %2 at the next polish")
+                                                        .arg(told(atOutcome), told(heights()))));
         QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.text()));
     }
 };
@@ -919,6 +1202,29 @@ private slots:
         QVERIFY2(copy.status == 0, copy.said.constData());
     }
 
+    // What the list shows above and below its rows, the tab's banners and notices, the how-to
+    // card, the no-match line, the report line, has its final height when the list makes it and
+    // changes it only with what it shows, at every width the panel takes. Each width runs in a
+    // copy of this program, stopped after a time limit, as a list that places its rows against a
+    // head still growing may never give the test its turn back.
+    void theHeadAndFootHaveTheirHeightsWhenMade_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : {330, 400, 470, 560})
+            QTest::addRow("%d", width) << width;
+    }
+
+    void theHeadAndFootHaveTheirHeightsWhenMade()
+    {
+        QFETCH(int, width);
+        const DrawingCopy copy =
+            DrawingCopy::run(QProcessEnvironment::systemEnvironment(), kEdgesAt, QString::number(width), kScrollLimit);
+        QVERIFY2(copy.ended, qPrintable(QStringLiteral("The list was still laying out after %1 s and was stopped:\n%2")
+                                            .arg(std::chrono::duration_cast<std::chrono::seconds>(kScrollLimit).count())
+                                            .arg(QString::fromLocal8Bit(copy.said))));
+        QVERIFY2(copy.status == 0, copy.said.constData());
+    }
+
     // Cancel keeps what was typed, and what shows in the bar then brings it back with the field
     // focused: the Add New button beside the search, or the first-run card while there is no
     // project yet. The row and the card cross-fade, so the test waits for the one it clicks.
@@ -1249,6 +1555,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet(kScrollAt)) {
         ListScrolling scrolling;
         return QTest::qExec(&scrolling, argc, argv);
+    }
+    if (qEnvironmentVariableIsSet(kEdgesAt)) {
+        ListEdges edges;
+        return QTest::qExec(&edges, argc, argv);
     }
     tst_ConnectionsTabView test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -114,6 +114,7 @@ private slots:
         if (!noMatches.isEmpty())
             QCOMPARE(list.noMatchesText(), noMatches);
         QVERIFY(!list.showsHowTo());
+        QCOMPARE(list.hasRows(), !projects.isEmpty() || !unrecognized.isEmpty());
     }
 
     // An entry being worked on shows as busy; the how-to card shows only without projects.
@@ -167,6 +168,40 @@ private slots:
         list.setSearchText(QStringLiteral("Nah"));
         QCOMPARE(announced.count(), 2);
         QCOMPARE(list.noMatchesText(), QStringLiteral("No matches for \u201CNah\u201D"));
+    }
+
+    // Whether the list has a row is told when it changes, once the rows are there: the list's
+    // head places the rows against it before the view has counted them.
+    void hasRowsIsToldWithTheRows()
+    {
+        ModelRig rig;
+        AppModel &model = rig.build();
+        QVERIFY(rig.refreshed());
+        ProjectListState list;
+        list.setModel(&model);
+        QVERIFY(!list.hasRows());
+        QSignalSpy told(&list, &ProjectListState::hasRowsChanged);
+        int rowsWhenTold = -1;
+        QObject::connect(&list, &ProjectListState::hasRowsChanged, &list,
+                         [&list, &rowsWhenTold] { rowsWhenTold = list.listed().rowCount(); });
+
+        made(model, QStringLiteral("Acme"));
+        QVERIFY(list.hasRows());
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(rowsWhenTold, 1);
+        made(model, QStringLiteral("Beta"));
+        QCOMPARE(told.count(), 1);
+
+        list.setSearchText(QStringLiteral("Nope"));
+        QVERIFY(!list.hasRows());
+        QCOMPARE(told.count(), 2);
+        QCOMPARE(rowsWhenTold, 0);
+        list.setSearchText(QStringLiteral("Nah"));
+        QCOMPARE(told.count(), 2);
+        list.setSearchText(QString());
+        QVERIFY(list.hasRows());
+        QCOMPARE(told.count(), 3);
+        QCOMPARE(rowsWhenTold, 2);
     }
 
     // The question shows the folder safely; confirming removes the registration in the folder
