@@ -27,13 +27,6 @@ bool matchNamesSecret(const QRegularExpression &pattern, const QString &text, Na
     return match.hasMatch() && namesSecret(match.captured(1));
 }
 
-// Long enough, of letters and digits both, and no path, file name or address: a key handed over as
-// it is.
-QString keyShaped(int minimumLength)
-{
-    return QStringLiteral(R"((?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{%1,})").arg(minimumLength - 1);
-}
-
 // An option whose value is a secret only in some tools or in some shapes.
 struct ShapedOption
 {

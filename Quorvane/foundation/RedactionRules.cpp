@@ -91,17 +91,20 @@ bool namesSecretParameter(const QString &name)
     return decoded.compare(u"session", Qt::CaseInsensitive) == 0 || namesCredential(decoded) || namesSignInCode(decoded);
 }
 
+QString keyShaped(int minimumLength)
+{
+    return QStringLiteral(R"((?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{%1,})").arg(minimumLength - 1);
+}
+
 bool isTokenShaped(QStringView text)
 {
-    // Long enough, of letters and digits both, and no file name or address.
-    static const QRegularExpression keyShaped =
-        pattern(QStringLiteral(R"(^(?=.*[0-9])(?=.*[a-z])[a-z0-9_][a-z0-9_+/=-]{19,}$)"), true);
+    static const QRegularExpression longKey = pattern(QStringLiteral("^%1$").arg(keyShaped(20)), true);
     // A name is written in words and numbers, each of its own; a generated value mixes letters
     // and digits within a part. Webflow names its sites, collections and items by 24 hexadecimal
     // digits, which a user reads to tell them apart.
     static const QRegularExpression partBreak(QStringLiteral("[-_./=]+"));
     static const QRegularExpression wordOrNumber = pattern(QStringLiteral("^(?:.{0,7}|[a-z]+|[0-9]+|[0-9a-f]{24})$"), true);
-    if (!keyShaped.match(text).hasMatch())
+    if (!longKey.match(text).hasMatch())
         return false;
     if (text.contains(u'+'))
         return true;

@@ -66,6 +66,10 @@ Text settled(Text input, Redaction redact)
 /// code or its session.
 [[nodiscard]] bool namesSecretParameter(const QString &name);
 
+/// The pattern of a key handed over as it is, at least @p minimumLength characters long: of
+/// letters and digits both, and no path, file name or address.
+[[nodiscard]] QString keyShaped(int minimumLength);
+
 /// Whether the text is a key or a token handed over as it is: long, of letters and digits, with a
 /// part that mixes them as only a generated value does. A model's name
 /// ("claude-3-5-sonnet-20241022"), a path of words ("projects/acme-site/v2/content") and the

@@ -67,15 +67,16 @@ QString withoutSecretAssignments(const QString &text)
 /// named tokens and codes, which know what a token looks like.
 QString withoutCredentialHeaders(const QString &text)
 {
-    // A field, bare or "name=value" with the value quoted or not, and the fields after it.
-    const QString value = QStringLiteral(R"re((?:[^\s"'<>,;]|(?<==)"[^"\r\n]*"))re");
-    const QString field = value + u'+';
-    const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*)*)").arg(value);
-    static const QRegularExpression header = pattern(
-        QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*)[ \t]*:[ \t]*)"
-                       R"((?:(?:bearer|basic|token|digest|negotiate|ntlm)[ \t]+)?\K)")
-            + field + nextField,
-        true);
+    static const QRegularExpression header = [] {
+        // A field, bare or "name=value" with the value quoted or not, and the fields after it.
+        const QString value = QStringLiteral(R"re((?:[^\s"'<>,;]|(?<==)"[^"\r\n]*"))re");
+        const QString field = value + u'+';
+        const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*)*)").arg(value);
+        return pattern(QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*)[ \t]*:[ \t]*)"
+                                      R"((?:(?:bearer|basic|token|digest|negotiate|ntlm)[ \t]+)?\K)")
+                           + field + nextField,
+                       true);
+    }();
     static const QRegularExpression headerName = pattern(QStringLiteral("-|^(?:authorization|cookie)$"), true);
     return replacedEach(text, header, [](const QRegularExpressionMatch &found) {
         const QString name = found.captured(1);
