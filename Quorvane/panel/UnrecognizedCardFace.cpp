@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr qsizetype shownLength = UnrecognizedCardFace::shownLength;
-
 std::optional<QString> present(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);

@@ -3,6 +3,7 @@
 #include "shell/ProjectListState.h"
 
 #include "app/AppModel.h"
+#include "foundation/Notifying.h"
 #include "shell/PanelFilter.h"
 
 #include <QUuid>
@@ -100,11 +101,7 @@ void ProjectListState::follow()
 void ProjectListState::update()
 {
     updateRows();
-    const bool hasRows = m_listed.rowCount() > 0;
-    if (hasRows == m_hasRows)
-        return;
-    m_hasRows = hasRows;
-    emit hasRowsChanged();
+    assignNotifying(this, m_hasRows, m_listed.rowCount() > 0, &ProjectListState::hasRowsChanged);
 }
 
 void ProjectListState::updateRows()
