@@ -94,13 +94,19 @@ RegistrationState localRegistrationState(const QString &registryPath, const QStr
     const QJsonValue projects = file.registry.value(QStringLiteral("projects"));
     if (!projects.isObject())
         return RegistrationState::Unreadable;
-    const QJsonValue project = projects.toObject().value(folder);
-    if (!project.isObject())
-        return RegistrationState::NotRegistered;
-    const QJsonValue servers = project.toObject().value(QStringLiteral("mcpServers"));
-    if (!servers.isObject())
-        return RegistrationState::NotRegistered;
-    return servers.toObject().contains(name) ? RegistrationState::Registered : RegistrationState::NotRegistered;
+    // The keys are compared as the listing reads them: QJsonObject hands out a key that starts
+    // with U+FEFF without it, and finds no member when asked for it so.
+    const QJsonObject folders = projects.toObject();
+    for (auto project = folders.begin(); project != folders.end(); ++project) {
+        if (project.key() != folder)
+            continue;
+        const QJsonObject servers = project.value().toObject().value(QStringLiteral("mcpServers")).toObject();
+        for (auto server = servers.begin(); server != servers.end(); ++server) {
+            if (server.key() == name)
+                return RegistrationState::Registered;
+        }
+    }
+    return RegistrationState::NotRegistered;
 }
 
 QCoro::Task<RunResult> removeInFolder(ClaudeDriver &driver, QString name, FolderIdentity pinned, int folderDescriptor)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #include "cli/LocalScopeRemoval.h"
+#include "cli/RegistryReader.h"
 #include "support/FakeClaude.h"
 #include "support/TempHome.h"
 #include "support/TestScript.h"
@@ -265,6 +266,45 @@ private slots:
             file.write(registry);
         }
         QCOMPARE(ClaudeCLI::localRegistrationState(path, QStringLiteral("webflow-x"), QStringLiteral("/p")), state);
+    }
+
+    // A removal asks for the entry by the name and folder the list showed: whatever their keys
+    // hold, the entry listed is the entry found.
+    void listedEntriesAreFound_data()
+    {
+        QTest::addColumn<QByteArray>("registry");
+        // The keys as the file writes them, between their quotes.
+        const auto local = [](const QByteArray &folder, const QByteArray &name) {
+            return "{\"projects\":{\"" + folder + "\":{\"mcpServers\":{\"" + name
+                + "\":{\"url\":\"https://mcp.webflow.com/mcp\"}}}}}";
+        };
+        const QByteArray mark = "\xef\xbb\xbf";
+
+        QTest::newRow("plain keys") << local("/p", "webflow-x");
+        QTest::newRow("U+FEFF before the name") << local("/p", mark + "webflow-x");
+        QTest::newRow("U+FEFF before the folder") << local(mark + "/p", "webflow-x");
+        QTest::newRow("U+FEFF before both") << local(mark + "/p", mark + "webflow-x");
+        QTest::newRow("escaped U+FEFF before the name") << local("/p", "\\ufeffwebflow-x");
+    }
+
+    void listedEntriesAreFound()
+    {
+        QFETCH(QByteArray, registry);
+        const QString path = m_home.filePath(QStringLiteral(".claude.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(registry);
+        file.close();
+        const ClaudeCLI::RegistryRead read = ClaudeCLI::readRegistry(path);
+        QCOMPARE(read.unrecognized.size(), 1);
+        const UnrecognizedServer &listed = read.unrecognized.constFirst();
+        QVERIFY(listed.folder);
+        QCOMPARE(ClaudeCLI::localRegistrationState(path, listed.name, *listed.folder), RegistrationState::Registered);
+        // Gone from the file, it is gone to the check as well.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"projects":{"/p":{"mcpServers":{}}}})");
+        file.close();
+        QCOMPARE(ClaudeCLI::localRegistrationState(path, listed.name, *listed.folder), RegistrationState::NotRegistered);
     }
 };
 
