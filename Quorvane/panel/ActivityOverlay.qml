@@ -196,6 +196,11 @@ DialogShell {
                 font.family: "monospace"
                 font.pixelSize: 21
                 color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                // The log takes the keyboard's focus as the user selects in it; the window's
+                // shortcuts keep every key it does not answer.
+                ReadOnlyTextKeys {
+                    target: logText
+                }
             }
         }
     }

@@ -72,6 +72,11 @@ Item {
             }
         }
         onSelectedTextChanged: takePrimarySelection.post()
+        // The text takes the keyboard's focus as the user selects in it; the window's shortcuts
+        // keep every key it does not answer.
+        ReadOnlyTextKeys {
+            target: glyphs
+        }
         Keys.onPressed: (event) => {
             if (!event.matches(StandardKey.Copy))
                 return
