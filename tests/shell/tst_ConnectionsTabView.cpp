@@ -14,6 +14,7 @@
 #include "support/WarningLog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QHash>
 #include <QPointer>
@@ -1237,6 +1238,55 @@ private slots:
             DrawingCopy::run(QProcessEnvironment::systemEnvironment(), kLetGoSelectedBy, way, kScrollLimit);
         QVERIFY2(copy.ended, qPrintable(QStringLiteral("The copy did not end by itself:\n") + QString::fromLocal8Bit(copy.said)));
         QVERIFY2(copy.status == 0, copy.said.constData());
+    }
+
+    // What a user copies from an unmanaged entry's card in the list is the text as written, whole,
+    // though the card shows only its first characters: a long name, a long address. The entry's
+    // whole name, not the shown one, decides whether the card offers its removal.
+    void copiesFromTheListAreWhole_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("copied");
+        const QString longName = QStringLiteral("webflow-") + QStringLiteral("acme-studio-").repeated(12)
+                                 + QStringLiteral("tools");
+        const QString longUrl = QStringLiteral("https://example.com/") + QStringLiteral("a-long-path/").repeated(16)
+                                + QStringLiteral("mcp");
+        QTest::newRow("a long name") << "displayName" << longName << "https://example.com/mcp" << longName;
+        QTest::newRow("a long address") << "endpoint" << "webflow-elsewhere" << longUrl << longUrl;
+    }
+
+    void copiesFromTheListAreWhole()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, name);
+        QFETCH(QString, url);
+        QFETCH(QString, copied);
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        UnrecognizedServer server;
+        server.name = name;
+        server.url = url;
+        server.transport = QStringLiteral("http");
+        server.reason = UnrecognizedServer::Reason::unexpectedEndpoint;
+        rig.model->setUnrecognized({server});
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QList<QQuickItem *> entries;
+        QTRY_COMPARE((entries = cardsWith(view.tab, "isBusy")).size(), 1);
+        QQuickItem *glyphs = ItemTree::named(ItemTree::named(entries.first(), part), QStringLiteral("glyphs"));
+        QVERIFY(glyphs);
+        QVERIFY2(glyphs->property("text").toString().contains(u'\u2026'), qPrintable(glyphs->property("text").toString()));
+
+        TextSelection::selectAll(view.window, glyphs);
+        QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&view.window, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(ItemTree::named(entries.first(), QStringLiteral("trash"))->isVisible());
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
     // Every row keeps the height it was made with, whatever its kind and state, wherever the list
