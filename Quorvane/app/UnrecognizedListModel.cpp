@@ -6,7 +6,7 @@
 
 namespace {
 
-// Names and folders come from a file anyone can edit; keep them to one short, harmless line.
+// Folders come from a file anyone can edit; keep them to one short, harmless line.
 constexpr qsizetype kShownLength = 120;
 
 } // namespace
@@ -31,7 +31,8 @@ QVariant UnrecognizedListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return sanitizedForDisplay(server.name, kShownLength);
+        // Whole: a view cuts what it shows, and a copy of it gives all.
+        return sanitizedForDisplay(server.name);
     case EndpointRole:
         return server.endpointSummary();
     case ReasonRole:

@@ -16,7 +16,7 @@ class UnrecognizedListModel final : public KeyedListModel
 
 public:
     enum Role {
-        NameRole = Qt::UserRole + 1, ///< display-safe
+        NameRole = Qt::UserRole + 1, ///< display-safe, whole
         EndpointRole,                ///< display-safe summary of where it points
         ReasonRole,                  ///< the reason's raw text
         FolderRole,                  ///< display-safe; empty unless project-scoped

@@ -61,8 +61,12 @@ DialogShell {
         canRetry: overlay.canRetry
         canReport: overlay.canReport
         reportState: overlay.reportState
-        // After the new text is laid out.
-        onLogLengthChanged: Qt.callLater(logArea.followEnd)
+        onLogLengthChanged: followEnd.post()
+    }
+    // The log's end comes into view once its new text is laid out.
+    DeferredCall {
+        id: followEnd
+        onCalled: logArea.followEnd()
     }
 
     // Re-evaluates the time-dependent parts every half second while the overlay shows in a shown
@@ -192,6 +196,11 @@ DialogShell {
                 font.family: "monospace"
                 font.pixelSize: 21
                 color: KitPalette.secondaryLabel(KitEnvironment.scheme)
+                // The log takes the keyboard's focus as the user selects in it; the window's
+                // shortcuts keep every key it does not answer.
+                ReadOnlyTextKeys {
+                    target: logText
+                }
             }
         }
     }

@@ -61,12 +61,22 @@ Item {
 
         // Qt puts the laid-out characters on X11's primary selection itself: before it tells of
         // the change when a mouse selection ends, after it when the keys select (Ctrl+A). The
-        // text they stand for replaces them once the event is done with, so it lands last either way.
-        function takePrimarySelection() {
-            if (glyphs.selectedText !== "")
-                root.desktop.setPrimarySelection(glyphs.selectedSource())
+        // text they stand for replaces them once the event is done with, so it lands last either
+        // way; a text whose row the list let go meanwhile (its selection goes with its focus as
+        // it leaves) takes nothing.
+        DeferredCall {
+            id: takePrimarySelection
+            onCalled: {
+                if (glyphs.selectedText !== "")
+                    root.desktop.setPrimarySelection(glyphs.selectedSource())
+            }
         }
-        onSelectedTextChanged: Qt.callLater(glyphs.takePrimarySelection)
+        onSelectedTextChanged: takePrimarySelection.post()
+        // The text takes the keyboard's focus as the user selects in it; the window's shortcuts
+        // keep every key it does not answer.
+        ReadOnlyTextKeys {
+            target: glyphs
+        }
         Keys.onPressed: (event) => {
             if (!event.matches(StandardKey.Copy))
                 return

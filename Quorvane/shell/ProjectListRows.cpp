@@ -39,7 +39,8 @@ QVariant UnrecognizedCardRows::data(const QModelIndex &index, int role) const
     case KeyRole:
         return row.key;
     case NameRole:
-        return ProjectListRules::shownName(row.server.name);
+        // Whole: the card cuts what it shows, and a copy of it gives all.
+        return sanitizedForDisplay(row.server.name);
     case UrlRole:
         return row.server.url.value_or(QString());
     case TransportRole:

@@ -19,7 +19,7 @@ class UnrecognizedCardRows final : public KeyedListModel
 public:
     enum Role {
         KeyRole = Qt::UserRole + 1, ///< the entry's name and folder, for asking to remove it
-        NameRole,                   ///< display-safe
+        NameRole,                   ///< display-safe, whole
         UrlRole,                    ///< empty for none
         TransportRole,              ///< empty for none
         ReasonRole,                 ///< the reason's raw text

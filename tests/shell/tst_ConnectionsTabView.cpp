@@ -10,9 +10,11 @@
 #include "panel/CardMenu.h"
 #include "panel/McpPill.h"
 #include "support/ScreenshotWindow.h"
+#include "support/TextSelection.h"
 #include "support/WarningLog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QHash>
 #include <QPointer>
@@ -96,6 +98,11 @@ constexpr char kEdgesAt[] = "QUORVANE_LIST_EDGES_AT";
 constexpr std::chrono::milliseconds kScrollLimit = 60s;
 /// The most rows a list makes in one step of its scrolling (a few pixels, or a frame of a flick).
 constexpr int kRowsPerStep = 6;
+/// Set in the environment of a copy of this program that selects an unmanaged entry's text and
+/// lets its row go, to the way it selects.
+constexpr char kLetGoSelectedBy[] = "QUORVANE_LET_GO_SELECTED_BY";
+const QString kNameSelectedAll = QStringLiteral("the name selected with Ctrl+A");
+const QString kEndpointDraggedOver = QStringLiteral("the endpoint dragged over");
 
 /// Registry entries of every kind the application lists without managing, after the eight of a
 /// studio's own names that point elsewhere: long names, a long command, a long folder.
@@ -799,6 +806,47 @@ private slots:
     }
 };
 
+// An unmanaged entry's text selected in the Connections list, in the way a copy of this program
+// is started with, and its row let go by a scroll before the event loop turns: what the text put
+// off until the selecting event was done with finds its row gone, and the program goes on.
+class SelectionLetGo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theProgramGoesOn()
+    {
+        const QString way = qEnvironmentVariable(kLetGoSelectedBy);
+        LongList list;
+        QVERIFY(list.show());
+        list.rig.model->setUnrecognized(entriesOfEveryKind());
+        QQuickItem *scroll = list.scroll;
+        TabWindow &view = *list.view;
+
+        // An entry whose text shows whole in the list, among the last.
+        QVERIFY(QMetaObject::invokeMethod(scroll, "positionViewAtEnd"));
+        const QRectF inView = scroll->mapRectToScene(scroll->boundingRect());
+        const QString part = way == kNameSelectedAll ? QStringLiteral("displayName") : QStringLiteral("endpoint");
+        QQuickItem *glyphs = nullptr;
+        QTRY_VERIFY(glyphs = ItemTree::first(view.tab, [&part, &inView](const QQuickItem *item) {
+                        const QQuickItem *text = item->parentItem();
+                        return item->objectName() == QStringLiteral("glyphs") && text && text->objectName() == part
+                            && inView.contains(item->mapRectToScene(item->boundingRect()));
+                    }));
+        const QPointer<QQuickItem> selectable = glyphs->parentItem();
+        if (way == kNameSelectedAll)
+            TextSelection::selectAll(view.window, glyphs);
+        else
+            TextSelection::dragOver(view.window, glyphs);
+        QVERIFY(glyphs->hasActiveFocus());
+        QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
+
+        // The list's start lies thirty projects above: the row goes.
+        QVERIFY(QMetaObject::invokeMethod(scroll, "positionViewAtBeginning"));
+        QTRY_VERIFY(selectable.isNull());
+    }
+};
+
 // The Connections tab on a real model: the add field answers the keyboard (typing shows the
 // hint, Return adds once, Escape clears and closes unless an add runs), and each state renders
 // in both schemes to PNG files in the build folder, for a person to look at.
@@ -1170,6 +1218,74 @@ private slots:
             QVERIFY(entry->isVisible());
             QVERIFY(entry->height() > 0);
         }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    // An unmanaged entry's text selected, by the keys or by a drag, and its row let go by a scroll
+    // before the event loop turns: the program goes on. A copy of this program selects and
+    // scrolls, as a crash there ends the copy and not the test.
+    void aSelectionLetGoWithItsRowLeavesTheProgramRunning_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const QString &way : {kNameSelectedAll, kEndpointDraggedOver})
+            QTest::newRow(qPrintable(way)) << way;
+    }
+
+    void aSelectionLetGoWithItsRowLeavesTheProgramRunning()
+    {
+        QFETCH(QString, way);
+        const DrawingCopy copy =
+            DrawingCopy::run(QProcessEnvironment::systemEnvironment(), kLetGoSelectedBy, way, kScrollLimit);
+        QVERIFY2(copy.ended, qPrintable(QStringLiteral("The copy did not end by itself:\n") + QString::fromLocal8Bit(copy.said)));
+        QVERIFY2(copy.status == 0, copy.said.constData());
+    }
+
+    // What a user copies from an unmanaged entry's card in the list is the text as written, whole,
+    // though the card shows only its first characters: a long name, a long address. The entry's
+    // whole name, not the shown one, decides whether the card offers its removal.
+    void copiesFromTheListAreWhole_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("copied");
+        const QString longName = QStringLiteral("webflow-") + QStringLiteral("acme-studio-").repeated(12)
+                                 + QStringLiteral("tools");
+        const QString longUrl = QStringLiteral("https://example.com/") + QStringLiteral("a-long-path/").repeated(16)
+                                + QStringLiteral("mcp");
+        QTest::newRow("a long name") << "displayName" << longName << "https://example.com/mcp" << longName;
+        QTest::newRow("a long address") << "endpoint" << "webflow-elsewhere" << longUrl << longUrl;
+    }
+
+    void copiesFromTheListAreWhole()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, name);
+        QFETCH(QString, url);
+        QFETCH(QString, copied);
+        ModelRig rig;
+        rig.build();
+        QVERIFY(rig.refreshed());
+        UnrecognizedServer server;
+        server.name = name;
+        server.url = url;
+        server.transport = QStringLiteral("http");
+        server.reason = UnrecognizedServer::Reason::unexpectedEndpoint;
+        rig.model->setUnrecognized({server});
+        TabWindow view(rig);
+        QVERIFY(view.showActive());
+        QList<QQuickItem *> entries;
+        QTRY_COMPARE((entries = cardsWith(view.tab, "isBusy")).size(), 1);
+        QQuickItem *glyphs = ItemTree::named(ItemTree::named(entries.first(), part), QStringLiteral("glyphs"));
+        QVERIFY(glyphs);
+        QVERIFY2(glyphs->property("text").toString().contains(u'\u2026'), qPrintable(glyphs->property("text").toString()));
+
+        TextSelection::selectAll(view.window, glyphs);
+        QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(&view.window, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QVERIFY(ItemTree::named(entries.first(), QStringLiteral("trash"))->isVisible());
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 
@@ -1559,6 +1675,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet(kEdgesAt)) {
         ListEdges edges;
         return QTest::qExec(&edges, argc, argv);
+    }
+    if (qEnvironmentVariableIsSet(kLetGoSelectedBy)) {
+        SelectionLetGo letGo;
+        return QTest::qExec(&letGo, argc, argv);
     }
     tst_ConnectionsTabView test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -10,6 +10,7 @@
 #include "kit/ClockedPaintedItem.h"
 #include "kit/KitEnvironment.h"
 #include "support/ScreenshotWindow.h"
+#include "support/TextSelection.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -992,6 +993,69 @@ private slots:
         QVERIFY(search->hasActiveFocus());
         key(Qt::Key_N);
         QVERIFY(model().adding().showingAdd());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void shortcutsActWhereverTheKeysAre_data()
+    {
+        QTest::addColumn<QString>("place");
+        for (const char *place : {"an entry's name dragged over", "an entry's endpoint selected with Ctrl+A",
+                                  "the activity log dragged over"})
+            QTest::newRow(place) << QString::fromLatin1(place);
+    }
+
+    // The panel's shortcuts act wherever its keys are, a card's or a dialog's text that the user
+    // selected included, but for those a dialog holds back: Ctrl+F leaves the keys in a dialog.
+    void shortcutsActWhereverTheKeysAre()
+    {
+        QFETCH(QString, place);
+        m_rig->addProject(u"Acme"_s);
+        m_rig->writeRegistry(claudeRegistry({{u"webflow-stdio"_s, QJsonObject{{u"type"_s, u"stdio"_s},
+                                                                              {u"command"_s, u"fs"_s}}}}));
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        QQuickItem *search = nullptr;
+        QTRY_VERIFY((search = find(u"searchField"_s)) && search->isVisible());
+        const bool inDialog = place.startsWith(u"the activity"_s);
+        if (inDialog) {
+            present(u"activityLayer"_s);
+            QTRY_VERIFY(keysIn(u"activityLayer"_s));
+        }
+        // Selects the text anew, as a press elsewhere may have cleared it.
+        const auto select = [&] {
+            QQuickItem *glyphs = nullptr;
+            if (inDialog) {
+                glyphs = ItemTree::named(overlay(u"activityLayer"_s), u"logText"_s);
+            } else {
+                QQuickItem *text = find(place.contains(u"name"_s) ? u"displayName"_s : u"endpoint"_s);
+                glyphs = text ? ItemTree::named(text, u"glyphs"_s) : nullptr;
+            }
+            QVERIFY(glyphs);
+            if (place.contains(u"Ctrl+A"_s))
+                TextSelection::selectAll(*m_window, glyphs);
+            else
+                TextSelection::dragOver(*m_window, glyphs);
+            QVERIFY2(glyphs->hasActiveFocus(), qPrintable(u"the keys went to "_s + focusedName()));
+            QVERIFY(!glyphs->property("selectedText").toString().isEmpty());
+        };
+
+        select();
+        if (QTest::currentTestFailed())
+            return;
+        const quint64 before = model().refresher().refreshGeneration();
+        key(Qt::Key_R);
+        QTRY_COMPARE(model().refresher().refreshGeneration(), before + 1);
+        QTRY_VERIFY(!model().isRefreshing());
+        select();
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_F);
+        if (inDialog) {
+            QVERIFY2(keysIn(u"activityLayer"_s), qPrintable(u"Ctrl+F gave the keys to "_s + focusedName()));
+        } else {
+            QVERIFY2(search->hasActiveFocus(), qPrintable(u"Ctrl+F left the keys with "_s + focusedName()));
+        }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
