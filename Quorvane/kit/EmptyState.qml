@@ -55,8 +55,8 @@ Item {
                 implicitWidth: implicitContentWidth
                 implicitHeight: implicitContentHeight
                 visible: empty.showsLink
-                // A click leaves the keyboard's focus where it was: a field keeps its caret.
-                focusPolicy: Qt.NoFocus
+                // Tab reaches it; a click leaves the keyboard's focus where it was: a field keeps its caret.
+                focusPolicy: Qt.TabFocus
                 text: empty.actionLabel
                 Accessible.role: Accessible.Link
                 Accessible.name: text

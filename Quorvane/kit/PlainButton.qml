@@ -12,11 +12,15 @@ T.AbstractButton {
 
     // The corner radius of the button's shape, which its focus ring follows.
     property real focusRadius: KitMetrics.highlightRadius
+    // What the focus ring goes around: the whole button, or its content item, the words of a
+    // text link whose padding only widens where it takes clicks.
+    property Item focusFrame: control
 
     // Hovered under the pointer whatever the platform's hint: the views' looks follow it.
     hoverEnabled: true
 
     FocusRing {
+        anchors.fill: control.focusFrame
         shown: control.visualFocus
         shapeRadius: control.focusRadius
     }

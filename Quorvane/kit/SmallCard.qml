@@ -168,8 +168,9 @@ Item {
         anchors.fill: parent
         z: -1
         enabled: card.actionable
-        // A click leaves the keyboard's focus where it was.
-        focusPolicy: Qt.NoFocus
+        // Tab reaches it; a click leaves the keyboard's focus where it was.
+        focusPolicy: Qt.TabFocus
+        focusRadius: KitMetrics.cardRadius
         // The card itself is the accessible button.
         Accessible.ignored: true
         onClicked: card.activated()

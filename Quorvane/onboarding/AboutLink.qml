@@ -15,8 +15,8 @@ PlainButton {
     text: AboutContent.linkLabel(url)
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight
-    // A click leaves the keyboard's focus on the dialog, which Escape closes.
-    focusPolicy: Qt.NoFocus
+    // Tab reaches it; a click leaves the keyboard's focus on the dialog, which Escape closes.
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.onPressAction: clicked()

@@ -22,6 +22,8 @@ Column {
 
     // A day was clicked; January is 0.
     signal picked(int year, int month, int day)
+    // An arrow key moved the chosen day by that many days.
+    signal stepped(int days)
 
     function showMonthOf(year, month) {
         shownYear = year
@@ -76,9 +78,13 @@ Column {
     MonthGrid {
         id: grid
         objectName: "monthGrid"
-        // Controls' grid takes Tab by itself but answers no key: a stop there would show no ring
-        // and do nothing. The days are picked by pointer, the time by keyboard.
-        activeFocusOnTab: false
+        // Tab reaches the days as a whole, as the pointer reaches each: the arrow keys move the
+        // chosen day, a row down a week later.
+        activeFocusOnTab: true
+        Keys.onLeftPressed: calendar.stepped(-1)
+        Keys.onRightPressed: calendar.stepped(1)
+        Keys.onUpPressed: calendar.stepped(-7)
+        Keys.onDownPressed: calendar.stepped(7)
         width: 7 * 26
         month: calendar.shownMonth
         year: calendar.shownYear
@@ -106,6 +112,10 @@ Column {
                 opacity: cell.month === grid.month && !cell.beforeMinimum ? 1 : 0.35
                 color: cell.chosen ? KitPalette.onAccent : KitPalette.primaryLabel(KitEnvironment.scheme)
             }
+        }
+
+        FocusRing {
+            shown: grid.visualFocus
         }
     }
 }

@@ -85,6 +85,8 @@ public:
     void pickDay(const QDate &day);
     /// The same with the calendar's numbers (January is 0).
     Q_INVOKABLE void pickDay(int year, int month, int day) { pickDay(QDate(year, month + 1, day)); }
+    /// The calendar's arrow keys: the day @p days after the draft's (before it, when negative).
+    Q_INVOKABLE void stepDay(int days) { pickDay(draftDay().addDays(days)); }
     /// The time field: @p hour on the 24-hour clock and @p minute, on the draft's day.
     void setTime(int hour, int minute);
     /// Steps the hour or minute field by @p step, wrapping within the day.

@@ -84,6 +84,10 @@ PillButton {
                     chosenDayKey: pickerState.draftDayKey
                     minimumDayKey: pickerState.minimumDayKey
                     onPicked: (year, month, day) => pickerState.pickDay(year, month, day)
+                    onStepped: (days) => {
+                        pickerState.stepDay(days)
+                        calendar.showMonthOf(pickerState.draftYear, pickerState.draftMonth)
+                    }
                 }
             }
 

@@ -22,6 +22,7 @@ Column {
         topPadding: 10
         implicitWidth: backRow.implicitWidth
         implicitHeight: backRow.implicitHeight + topPadding
+        focusFrame: contentItem
         onClicked: view.back()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         contentItem: Row {

@@ -117,8 +117,9 @@ FocusScope {
                 id: addButton
                 objectName: "addButton"
                 anchors.verticalCenter: parent.verticalCenter
-                // The field keeps its focus, so a click never reads as leaving an empty field.
-                focusPolicy: Qt.NoFocus
+                // Tab reaches it; a click leaves the field its focus, so it never reads as leaving an
+                // empty field.
+                focusPolicy: Qt.TabFocus
                 text: "Add"
                 enabled: field.addEnabled
                 onClicked: field.submit()

@@ -13,8 +13,9 @@ PlainButton {
     bottomPadding: 10
     implicitWidth: implicitContentWidth
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    // A click leaves the keyboard's focus where it was: a field keeps its caret.
-    focusPolicy: Qt.NoFocus
+    focusFrame: contentItem
+    // Tab reaches it; a click leaves the keyboard's focus where it was: a field keeps its caret.
+    focusPolicy: Qt.TabFocus
     Accessible.role: Accessible.Link
     Accessible.name: label
     Accessible.onPressAction: clicked()

@@ -2,10 +2,8 @@
 // SPDX-License-Identifier: LicenseRef-Proprietary
 #pragma once
 
-#include "kit/TabSteering.h"
+#include "shell/ScrollTabChain.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -13,12 +11,10 @@
 
 class QQuickItem;
 class QQuickListView;
-class QQuickWindow;
-Q_MOC_INCLUDE(<QtQuick/private/qquicklistview_p.h>)
 
 /**
- * @brief Tab and Shift+Tab through a list view in the list's own order (its header, each row in
- * turn, its footer), every control they reach scrolled into view.
+ * @brief Tab and Shift+Tab through a list view (the chain's view) in the list's own order (its
+ * header, each row in turn, its footer), every control they reach scrolled into view.
  *
  * A list view makes only the rows in and near its view, and puts each among its items where it
  * was made, which is the order the focus chain follows: rows made after a scroll come in the
@@ -27,19 +23,16 @@ Q_MOC_INCLUDE(<QtQuick/private/qquicklistview_p.h>)
  * for its window's `TabSteering` (which asks an open dialog first): within one part the chain goes
  * on as usual, and from one part to the next the next row is made and scrolled to first.
  */
-class ListTabChain : public QObject, public TabSteering::Chain
+class ListTabChain : public ScrollTabChain
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The list whose rows the keys go through.
-    Q_PROPERTY(QQuickListView *view READ view WRITE setView NOTIFY viewChanged REQUIRED)
 
 public:
     /// The list's header; its rows count from 0 and its footer is the part after the last row.
     static constexpr int header = -1;
 
-    using QObject::QObject;
-    ~ListTabChain() override;
+    using ScrollTabChain::ScrollTabChain;
 
     /// The part Tab (@p forward) or Shift+Tab goes on to from part @p from of a list of @p rows
     /// rows, or from outside the list when there is none, passing over the parts @p hasControl
@@ -47,16 +40,11 @@ public:
     [[nodiscard]] static std::optional<int> nextPart(std::optional<int> from, int rows, bool forward,
                                                      const std::function<bool(int)> &hasControl);
 
-    [[nodiscard]] QQuickListView *view() const;
-    void setView(QQuickListView *view);
-
     bool step(QQuickItem &focused, bool forward) override;
 
-signals:
-    void viewChanged();
-
 private:
-    void follow(QQuickWindow *window);
+    /// The view, a list view: the chain has no part in the keys without one.
+    [[nodiscard]] QQuickListView *list() const;
     /// The part of the list @p item lies in; none outside the parts.
     [[nodiscard]] std::optional<int> partOf(QQuickItem *item) const;
     /// The first control of @p part the keys reach going @p forward, the row made and in view
@@ -64,9 +52,4 @@ private:
     [[nodiscard]] QQuickItem *control(int part, bool forward);
     /// The first control outside the list after @p item going @p forward.
     [[nodiscard]] QQuickItem *outside(QQuickItem *item, bool forward) const;
-    /// Scrolls the list as little as shows all of @p item.
-    void reveal(QQuickItem *item);
-
-    QPointer<QQuickListView> m_view;
-    QPointer<TabSteering> m_steering;
 };

@@ -229,8 +229,8 @@ Item {
                             implicitWidth: implicitContentWidth + leftPadding + rightPadding
                             implicitHeight: implicitContentHeight + topPadding + bottomPadding
                             visible: bar.panel.searchText !== ""
-                            // The caret stays in the field it empties.
-                            focusPolicy: Qt.NoFocus
+                            // Tab reaches it; a click leaves the caret in the field it empties.
+                            focusPolicy: Qt.TabFocus
                             Accessible.role: Accessible.Button
                             Accessible.name: "Clear search"
                             Accessible.onPressAction: clicked()
@@ -255,8 +255,9 @@ Item {
                 objectName: "addNewButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                // The add field keeps its focus, so Cancel never reads as leaving an empty field.
-                focusPolicy: Qt.NoFocus
+                // Tab reaches it; a click leaves the add field its focus, so Cancel never reads as
+                // leaving an empty field.
+                focusPolicy: Qt.TabFocus
                 text: bar.model.adding.showingAdd ? "Cancel" : "Add New"
                 enabled: addField.addNewEnabled
                 onClicked: bar.toggleAddField()

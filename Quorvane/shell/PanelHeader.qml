@@ -78,8 +78,8 @@ Item {
             implicitWidth: implicitContentWidth
             implicitHeight: 27
             anchors.verticalCenter: parent.verticalCenter
-            // A click leaves the keyboard's focus where it was: a field keeps its caret.
-            focusPolicy: Qt.NoFocus
+            // Tab reaches it; a click leaves the keyboard's focus where it was: a field keeps its caret.
+            focusPolicy: Qt.TabFocus
             Accessible.role: Accessible.Button
             Accessible.name: header.panel.activeTitle
             Accessible.onPressAction: clicked()

@@ -42,29 +42,8 @@ Item {
             NumberAnimation { duration: 380; easing.type: Easing.OutCubic }
         }
 
-        TabScroll {
-            id: scroll
-            objectName: "queueScroll"
-            anchors.top: topBar.bottom
-            anchors.bottom: footer.top
-            anchors.left: parent.left
-            anchors.right: parent.right
-            topPadding: 2
-
-            // Made once the screen exists. The tab's state hands the screen a project card's
-            // site itself, so the view is given none.
-            Loader {
-                width: parent ? parent.width : 0
-                active: decisions.screen !== null
-                sourceComponent: SchedulePublishView {
-                    objectName: "scheduleScreen"
-                    screen: decisions.screen
-                }
-            }
-        }
-
         // The invitation card while idle, else the queue controls; the bar is as tall as the card
-        // or as a pill.
+        // or as a pill. It comes before the list, so that Tab reaches it first, as it is drawn.
         Item {
             id: topBar
             objectName: "scheduleTopBar"
@@ -225,6 +204,27 @@ Item {
                             }
                         }
                     }
+                }
+            }
+        }
+
+        TabScroll {
+            id: scroll
+            objectName: "queueScroll"
+            anchors.top: topBar.bottom
+            anchors.bottom: footer.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            topPadding: 2
+
+            // Made once the screen exists. The tab's state hands the screen a project card's
+            // site itself, so the view is given none.
+            Loader {
+                width: parent ? parent.width : 0
+                active: decisions.screen !== null
+                sourceComponent: SchedulePublishView {
+                    objectName: "scheduleScreen"
+                    screen: decisions.screen
                 }
             }
         }

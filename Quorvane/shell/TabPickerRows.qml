@@ -30,8 +30,8 @@ Column {
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             topPadding: 5
             bottomPadding: 5
-            // A click leaves the keyboard's focus where it is: Ctrl+1 and Ctrl+2 choose from the keys.
-            focusPolicy: Qt.NoFocus
+            // Tab reaches it while the list is open; a click leaves the keyboard's focus where it is.
+            focusPolicy: Qt.TabFocus
             text: modelData.title
             Accessible.role: Accessible.Button
             Accessible.name: text

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velliscor Studio
 // SPDX-License-Identifier: LicenseRef-Proprietary
 import QtQuick
+import Quorvane.Shell
 import Quorvane.Kit
 
 // The scrolling column a tab's content sits in: items stacked 10 points apart, 14 points in from
@@ -25,6 +26,11 @@ Flickable {
         y: scroll.topPadding
         width: scroll.width - 28
         spacing: 10
+    }
+
+    // Tab scrolls the control it reaches into view.
+    ScrollTabChain {
+        view: scroll
     }
 
     // Only a column with more to see has a thumb at all.

@@ -106,6 +106,31 @@ private slots:
         QCOMPARE(picker.state.draft(), draft);
     }
 
+    void arrowKeysStepTheDay_data()
+    {
+        QTest::addColumn<QList<int>>("steps");
+        QTest::addColumn<QDateTime>("draft");
+        QTest::newRow("the next day, at the same time") << QList<int>{1} << QDateTime(la(4, 11, 5));
+        QTest::newRow("a week later") << QList<int>{7} << QDateTime(la(10, 11, 5));
+        QTest::newRow("into the next month") << QList<int>{7, 7, 7, 7} << QDateTime(QDate(2026, 7, 1), QTime(11, 5), losAngeles);
+        QTest::newRow("back a day, after going on") << QList<int>{7, -1} << QDateTime(la(9, 11, 5));
+        QTest::newRow("not before the minimum's day") << QList<int>{-1} << QDateTime(la(3, 11, 5));
+        QTest::newRow("not a week back past it") << QList<int>{1, -7} << QDateTime(la(4, 11, 5));
+    }
+
+    // The calendar's arrow keys move the draft's day and keep its time, never to a day before the
+    // minimum's.
+    void arrowKeysStepTheDay()
+    {
+        QFETCH(QList<int>, steps);
+        QFETCH(QDateTime, draft);
+        Picker picker;
+        picker.state.pressPill();
+        for (const int days : steps)
+            picker.state.stepDay(days);
+        QCOMPARE(picker.state.draft(), draft);
+    }
+
     void timeField_data()
     {
         QTest::addColumn<QString>("locale");

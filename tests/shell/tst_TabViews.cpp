@@ -9,9 +9,10 @@
 #include "support/ModelRig.h"
 #include "kit/KitEnvironment.h"
 #include "schedulingviews/SchedulePublishScreen.h"
-#include "scheduling/ScheduleSamples.h"
+#include "scheduling/ScheduleHarness.h"
 #include "support/ScreenshotWindow.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -19,8 +20,10 @@
 #include <QSettings>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using Scheme = KitPalette::Scheme;
 using namespace Qt::StringLiterals;
@@ -80,11 +83,44 @@ bool drawsColour(const QImage &picture, QQuickItem *item, const std::function<bo
     return false;
 }
 
+/// How a walk names a control the keys reach: by its own name, else by its accessible name, else
+/// by the name of the nearest named item it lies in.
+QString controlName(QQuickItem *control)
+{
+    if (!control->objectName().isEmpty())
+        return control->objectName();
+    if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control)) {
+        if (const QString name = accessible->text(QAccessible::Name); !name.isEmpty())
+            return name;
+    }
+    for (const QQuickItem *at = control->parentItem(); at; at = at->parentItem()) {
+        if (!at->objectName().isEmpty())
+            return at->objectName();
+    }
+    return QString::fromLatin1(control->metaObject()->className());
+}
+
+/// A screen of the panel that the keyboard walks.
+enum class Screen {
+    connections,
+    firstRun,
+    tabList,
+    schedulingSignedOut,
+    schedulingNothingQueued,
+    schedulingQueued,
+    scheduleForm,
+    datePicker,
+    cardMenu,
+    history,
+};
+
 } // namespace
 
+Q_DECLARE_METATYPE(Screen)
+
 // The panel's tabs over a real model in a temporary home: what each
-// state shows, the controls' words and what a click does, rendered in both schemes into the build
-// folder for a person to look at.
+// state shows, the controls' words, what a click does and what Tab reaches, rendered in both
+// schemes into the build folder for a person to look at.
 class tst_TabViews : public QObject
 {
     Q_OBJECT
@@ -121,11 +157,17 @@ private:
         m_model->attach(*m_engine);
     }
 
-    /// The whole panel window, made but not shown.
-    QQuickWindow *panelWindow()
+    /// The whole panel window, made but not shown, in @p scheme; @p still: with no motion, so that
+    /// every change shows at once.
+    QQuickWindow *panelWindow(Scheme scheme = Scheme::Light, bool still = false)
     {
         makeEngine();
         QQmlComponent type(m_engine.get(), QUrl(u"qrc:/Quorvane/Shell/PanelRoot.qml"_s));
+        // The kit's module is known once the panel's file is read.
+        auto *environment =
+            m_engine->singletonInstance<KitEnvironment *>(qmlTypeId("Quorvane.Kit", 1, 0, "KitEnvironment"));
+        environment->setScheme(scheme);
+        environment->setReduceMotion(still);
         m_window.reset(qobject_cast<QQuickWindow *>(type.createWithInitialProperties(sceneProperties())));
         if (!m_window)
             messages.append(type.errorString());
@@ -165,6 +207,132 @@ private:
     {
         m_model->refresh(true);
         QTRY_VERIFY(!m_model->isLoading());
+    }
+
+    /// The panel window shown with the keys, still, in @p scheme.
+    [[nodiscard]] bool showPanel(Scheme scheme)
+    {
+        QQuickWindow *window = panelWindow(scheme, true);
+        if (!window)
+            return false;
+        window->show();
+        window->requestActivate();
+        return QTest::qWaitForWindowActive(window);
+    }
+
+    [[nodiscard]] QQuickItem *find(const QString &name) const { return child(m_window->contentItem(), name); }
+
+    /// The panel shown on @p screen, with what that screen lists, once it is on screen.
+    void open(Screen screen, Scheme scheme)
+    {
+        const bool connections = screen == Screen::connections || screen == Screen::firstRun || screen == Screen::tabList;
+        const bool signedIn = !connections && screen != Screen::schedulingSignedOut;
+        const bool queue = screen == Screen::schedulingQueued || screen == Screen::cardMenu;
+        const bool form = screen == Screen::scheduleForm || screen == Screen::datePicker;
+        if (!connections)
+            makeRig(ModelRig::Backend::cloud);
+        // Signed out of the backend: no session is stored.
+        if (!signedIn && !connections)
+            m_rig->sessions.items.clear();
+        for (int day = 4; queue && day <= 6; ++day) {
+            const QString site = u"site-%1"_s.arg(day);
+            m_rig->backend.scheduledPublishes.append(
+                ScheduleHarness::row(queued(site, u"Site %1"_s.arg(day), day), m_rig->backend.userId));
+        }
+        std::optional<Project> project;
+        if (screen == Screen::connections || screen == Screen::tabList || form)
+            project = m_rig->addProject(u"Acme"_s, form ? std::optional(u"site-acme"_s) : std::nullopt);
+        QVERIFY(m_rig->refreshed());
+        // Chosen before the sign-in, whose reads then end before anything is put on the tab.
+        if (!connections)
+            m_panel->setActiveTab(PanelTab::Tab::scheduledPublishing);
+        if (signedIn)
+            QVERIFY(m_rig->signIn({ModelRig::grant(u"site-acme"_s, u"Acme Marketing"_s)}));
+        else if (!connections)
+            m_model->cloud().startCloudBootstrap();
+        QVERIFY2(showPanel(scheme), qPrintable(messages.join(u'\n')));
+        QTRY_VERIFY(!m_model->isRefreshing());
+
+        if (connections) {
+            QTRY_VERIFY(onScreen(find(screen == Screen::firstRun ? u"firstRunCard"_s : u"webflowButton"_s)));
+            if (screen == Screen::tabList) {
+                m_panel->setShowingTabs(true);
+                QTRY_VERIFY(onScreen(find(u"pickerRow1"_s)));
+            }
+            return;
+        }
+        QQuickItem *tab = find(u"schedulingTab"_s);
+        QVERIFY(tab);
+        QTRY_VERIFY(onScreen(child(tab, u"cloudBanner"_s)) && child(tab, u"cloudBanner"_s)->height() > 0);
+        if (queue) {
+            QTRY_COMPARE(items(tab, u"trashButton"_s).size(), 3);
+            QTRY_VERIFY(onScreen(child(tab, u"orderToggle"_s)));
+        } else if (form) {
+            // A project card's Schedule, which opens the form on its site.
+            m_panel->openScheduling(project->id.toString());
+            QTRY_VERIFY(onScreen(child(tab, u"submitButton"_s)));
+        } else if (screen == Screen::history) {
+            m_panel->scheduling().setShowingHistory(true);
+            QTRY_VERIFY(onScreen(child(tab, u"emptyNote"_s)));
+        } else {
+            QTRY_VERIFY(onScreen(child(tab, u"invitationCard"_s)));
+        }
+        if (screen == Screen::cardMenu) {
+            click(child(tab, u"settingsMenuButton"_s));
+            QTRY_VERIFY(child(tab, u"settingsMenu"_s)->property("opened").toBool());
+        }
+        if (screen == Screen::datePicker) {
+            click(child(tab, u"publishAtPicker"_s));
+            QTRY_VERIFY(child(tab, u"publishAtPicker"_s)->property("popup").value<QObject *>()->property("opened").toBool());
+        }
+    }
+
+    /// Why the control the keys are on does not show that it is: no ring or more than one, the
+    /// ring of another, or the control out of its view; empty when it shows.
+    [[nodiscard]] QString ringFault(QQuickItem *control) const
+    {
+        const QList<QQuickItem *> rings = ItemTree::all(m_window->contentItem(), [](const QQuickItem *item) {
+            return item->objectName() == u"focusRing" && item->isVisible();
+        });
+        if (rings.size() != 1)
+            return u"%1 rings"_s.arg(rings.size());
+        const QQuickItem *ringed = rings.constFirst()->parentItem();
+        if (ringed != control && !ringed->isAncestorOf(control) && !control->isAncestorOf(ringed))
+            return u"the ring of another"_s;
+        for (const QQuickItem *at = control->parentItem(); at; at = at->parentItem()) {
+            if (!at->clip())
+                continue;
+            const QRectF shown = control->mapRectToItem(at, control->boundingRect());
+            if (!QRectF(0, 0, at->width(), at->height()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown))
+                return u"out of view"_s;
+        }
+        return {};
+    }
+
+    /// The controls Tab (@p forward) or Shift+Tab reaches once round the panel, named in the
+    /// order of the chain from @p first on; each control that does not show it has the keys is
+    /// told in @p faults.
+    QStringList walk(bool forward, const QString &first, QStringList &faults)
+    {
+        QList<QQuickItem *> reached;
+        for (int press = 0; press < 60; ++press) {
+            QTest::keyClick(m_window.get(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QQuickItem *focused = m_window->activeFocusItem();
+            if (!focused || reached.contains(focused))
+                break;
+            reached.append(focused);
+            if (const QString fault = ringFault(focused); !fault.isEmpty())
+                faults.append(controlName(focused) + u": "_s + fault);
+        }
+        QStringList names;
+        for (QQuickItem *control : std::as_const(reached))
+            names.append(controlName(control));
+        if (!forward)
+            std::reverse(names.begin(), names.end());
+        if (const qsizetype at = names.indexOf(first); at > 0)
+            std::rotate(names.begin(), names.begin() + at, names.end());
+        return names;
     }
 
 private slots:
@@ -428,6 +596,99 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(child(tab, u"historyView"_s), "back"));
         QTRY_VERIFY(!m_panel->scheduling().showingHistory());
         QTRY_VERIFY(onScreen(child(tab, u"queuePage"_s)));
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    void tabReachesEveryControlAsDrawn_data()
+    {
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList header{u"viewSwitch"_s, u"moreButton"_s};
+        // The search row, then a project's card: its gear on the title's line, its pills under it.
+        const QStringList connections{u"searchField"_s, u"addNewButton"_s,  u"gear"_s,
+                                      u"statusPill"_s,  u"schedulePill"_s, u"webflowButton"_s};
+        QTest::newRow("Connections") << Screen::connections << header + connections;
+        QTest::newRow("Connections on a first run")
+            << Screen::firstRun << header + QStringList{u"firstRunCard"_s, u"howToCard"_s};
+        QTest::newRow("Connections with the tab list open")
+            << Screen::tabList << header + QStringList{u"pickerRow0"_s, u"pickerRow1"_s} + connections;
+        QTest::newRow("Scheduled Publishing signed out")
+            << Screen::schedulingSignedOut << header + QStringList{u"invitationCard"_s, u"Sign In"_s, u"historyLink"_s};
+        QTest::newRow("Scheduled Publishing with nothing queued")
+            << Screen::schedulingNothingQueued << header + QStringList{u"invitationCard"_s, u"Got it"_s, u"historyLink"_s};
+        // A queued publish's card: its trash and gear on the site's line, the warning under it.
+        const QStringList card{u"trashButton"_s, u"settingsMenuButton"_s, u"missingAccessWarning"_s};
+        QTest::newRow("Scheduled Publishing with publishes queued")
+            << Screen::schedulingQueued
+            << header + QStringList{u"orderToggle"_s, u"schedulePill"_s, u"Got it"_s} + card + card + card
+                   + QStringList{u"historyLink"_s};
+        QTest::newRow("the schedule form")
+            << Screen::scheduleForm
+            << header + QStringList{u"schedulePill"_s, u"Got it"_s, u"sitePill"_s, u"publishAtPicker"_s, u"modeSwitch"_s};
+        QTest::newRow("the date and time picker")
+            << Screen::datePicker << QStringList{u"previousMonth"_s, u"nextMonth"_s, u"monthGrid"_s, u"hourField"_s,
+                                                 u"minuteField"_s, u"dayPeriodField"_s};
+        QTest::newRow("a queued publish's menu") << Screen::cardMenu << QStringList(3, u"menuEntry"_s);
+        QTest::newRow("the publish history") << Screen::history << header + QStringList{u"backButton"_s};
+    }
+
+    // Every control the pointer reaches on each tab and screen, Tab reaches too, and Shift+Tab,
+    // in the order it is drawn: top to bottom, left to right. Each shows its ring as the keys
+    // come to it, in view.
+    void tabReachesEveryControlAsDrawn()
+    {
+        QFETCH(Screen, screen);
+        QFETCH(QStringList, expected);
+        open(screen, Scheme::Light);
+        if (QTest::currentTestFailed())
+            return;
+        for (const bool forward : {true, false}) {
+            QStringList faults;
+            const QStringList reached = walk(forward, expected.value(0), faults);
+            QVERIFY2(reached == expected, qPrintable((forward ? u"Tab: "_s : u"Shift+Tab: "_s) + reached.join(u", "_s)));
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
+    }
+
+    void ringsWhereTheKeysNowLand_data()
+    {
+        QTest::addColumn<Scheme>("scheme");
+        QTest::addColumn<Screen>("screen");
+        QTest::addColumn<QStringList>("controls");
+        for (const auto &[scheme, name] : {std::pair(Scheme::Light, "light"), std::pair(Scheme::Dark, "dark")}) {
+            QTest::addRow("%s, Scheduled Publishing", name)
+                << scheme << Screen::schedulingNothingQueued
+                << QStringList{u"viewSwitch"_s, u"invitationCard"_s, u"historyLink"_s};
+            QTest::addRow("%s, the tab list", name) << scheme << Screen::tabList << QStringList{u"pickerRow1"_s, u"addNewButton"_s};
+            QTest::addRow("%s, the publish history", name) << scheme << Screen::history << QStringList{u"backButton"_s};
+            QTest::addRow("%s, the date picker", name) << scheme << Screen::datePicker << QStringList{u"monthGrid"_s};
+        }
+    }
+
+    // The ring on each control the keys newly reach, for a person to look at.
+    void ringsWhereTheKeysNowLand()
+    {
+        QFETCH(Scheme, scheme);
+        QFETCH(Screen, screen);
+        QFETCH(QStringList, controls);
+        open(screen, scheme);
+        if (QTest::currentTestFailed())
+            return;
+        for (const QString &name : std::as_const(controls)) {
+            const auto focused = [this] {
+                QQuickItem *control = m_window->activeFocusItem();
+                return control ? controlName(control) : QString();
+            };
+            for (int press = 0; press < 30 && focused() != name; ++press)
+                QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QCOMPARE(focused(), name);
+            QQuickItem *control = m_window->activeFocusItem();
+            QVERIFY2(ringFault(control).isEmpty(), qPrintable(ringFault(control)));
+            const QImage picture = m_window->grabWindow();
+            QVERIFY(picture.save(ScreenshotWindow::pictureFile(
+                u"panel-tabs-ring-%1-%2.png"_s.arg(name, ScreenshotWindow::schemeName(scheme)))));
+        }
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
     }
 

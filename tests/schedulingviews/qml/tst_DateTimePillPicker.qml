@@ -109,7 +109,7 @@ Item {
         }
 
         // Tab and Shift+Tab go round the popover's controls, each of which shows that it has the
-        // keyboard: the month's buttons and the parts of the time, and nothing in between.
+        // keyboard: the month's buttons, the days and the parts of the time, and nothing in between.
         function test_tabReachesOnlyControls_data() {
             return [{ tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, step: 1 },
                     { tag: "Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, step: -1 }];
@@ -117,7 +117,7 @@ Item {
 
         function test_tabReachesOnlyControls(data) {
             const picker = openPicker();
-            const controls = ["previousMonth", "nextMonth", "hourField", "minuteField"];
+            const controls = ["previousMonth", "nextMonth", "monthGrid", "hourField", "minuteField"];
             if (picker.state.usesDayPeriod)
                 controls.push("dayPeriodField");
             findChild(picker.popup.contentItem, "previousMonth").forceActiveFocus(Qt.TabFocusReason);
@@ -126,6 +126,32 @@ Item {
                 const expected = controls[((press * data.step) % controls.length + controls.length) % controls.length];
                 compare(harness.Window.activeFocusItem.objectName, expected, "press " + press);
             }
+        }
+
+        // Reached by Tab, the days are ringed as a whole and the arrow keys move the chosen day, a
+        // row down a week on; the calendar follows the day into the next month, and no key takes it
+        // before the minimum's day.
+        function test_arrowKeysMoveTheChosenDay() {
+            const picker = openPicker();
+            const grid = findChild(picker.popup.contentItem, "monthGrid");
+            findChild(picker.popup.contentItem, "nextMonth").forceActiveFocus(Qt.TabFocusReason);
+            keyClick(Qt.Key_Tab);
+            verify(grid.activeFocus);
+            const ring = findChild(grid, "focusRing");
+            verify(ring && ring.visible);
+            keyClick(Qt.Key_Left);
+            compare(picker.state.draftDayKey, 20260603);
+            keyClick(Qt.Key_Right);
+            compare(picker.state.draftDayKey, 20260604);
+            keyClick(Qt.Key_Up);
+            compare(picker.state.draftDayKey, 20260604);
+            for (let week = 0; week < 4; ++week)
+                keyClick(Qt.Key_Down);
+            compare(picker.state.draftDayKey, 20260702);
+            compare(grid.month, 6);
+            verify(findChild(picker.popup.contentItem, "day 20260702").chosen);
+            compare(picker.state.hourText, "11");
+            verify(grid.activeFocus);
         }
 
         // A focused part of the time shows its ring within its own edge, a gap apart from its
