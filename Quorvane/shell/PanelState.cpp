@@ -265,7 +265,9 @@ int PanelState::keyOverlay(bool sheet, bool about, bool intro, bool confirm, boo
 
 void PanelState::setAddFieldFocused(bool focused)
 {
-    if (m_addFieldFocused == focused)
+    // A dialog keeps the keys: the field behind it, opened by the introduction's "Add a project"
+    // over another dialog, is not focused.
+    if (m_addFieldFocused == focused || (focused && m_overlayShowing))
         return;
     m_addFieldFocused = focused;
     Q_EMIT addFieldFocusedChanged();

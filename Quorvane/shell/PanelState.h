@@ -44,7 +44,7 @@ class PanelState final : public QObject
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY searchTextChanged)
     /// The search field has the keyboard focus: the field tells as it gains and loses it.
     Q_PROPERTY(bool searchFocused READ searchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
-    /// The Add New field has the keyboard focus.
+    /// The Add New field has the keyboard focus; never while a dialog shows.
     Q_PROPERTY(bool addFieldFocused READ addFieldFocused WRITE setAddFieldFocused NOTIFY addFieldFocusedChanged)
     Q_PROPERTY(bool showingAbout READ showingAbout WRITE setShowingAbout NOTIFY showingAboutChanged)
     Q_PROPERTY(bool pageStatusShowingInfo READ pageStatusShowingInfo WRITE setPageStatusShowingInfo NOTIFY pageStatusShowingInfoChanged)
@@ -136,7 +136,8 @@ public:
     [[nodiscard]] bool searchFocused() const { return m_searchFocused; }
     void setSearchFocused(bool focused);
     [[nodiscard]] bool addFieldFocused() const { return m_addFieldFocused; }
-    /// Losing the focus folds an add field that holds no name.
+    /// Losing the focus folds an add field that holds no name; while a dialog shows the field
+    /// is not focused.
     void setAddFieldFocused(bool focused);
     [[nodiscard]] bool showingAbout() const { return m_showingAbout; }
     void setShowingAbout(bool showing);

@@ -163,9 +163,17 @@ private slots:
             cycle->setScope(dialogs.cards.value(name));
             cycles.insert(name, cycle);
         }
-        cycles.value(u"upper"_s)->setOpen(!upperLeaving);
         QQuickItem *start = focused.isEmpty() ? dialogs.panelControl : dialogs.lasts.value(focused);
-        start->forceActiveFocus(Qt::OtherFocusReason);
+        // The focus is where it was as the dialogs opened: once one is open, nothing outside it
+        // is given the keys.
+        const auto openWithFocusAtStart = [&] {
+            for (TabCycle *cycle : std::as_const(cycles))
+                cycle->setOpen(false);
+            start->forceActiveFocus(Qt::OtherFocusReason);
+            cycles.value(u"lower"_s)->setOpen(true);
+            cycles.value(u"upper"_s)->setOpen(!upperLeaving);
+        };
+        openWithFocusAtStart();
         const bool inAnswering = focused == answering;
 
         QTest::keyClick(&dialogs.window, Qt::Key_Tab);
@@ -173,7 +181,7 @@ private slots:
         QTest::keyClick(&dialogs.window, Qt::Key_Tab);
         QCOMPARE(dialogs.window.activeFocusItem(), dialogs.lasts.value(answering));
         if (!inAnswering) {
-            start->forceActiveFocus(Qt::OtherFocusReason);
+            openWithFocusAtStart();
             QTest::keyClick(&dialogs.window, Qt::Key_Backtab, Qt::ShiftModifier);
             QCOMPARE(dialogs.window.activeFocusItem(), dialogs.lasts.value(answering));
         }
@@ -198,6 +206,60 @@ private slots:
         TabSteering::of(dialogs.window).removeChain(chain);
         QTest::keyClick(&dialogs.window, Qt::Key_Tab);
         QCOMPARE(dialogs.window.activeFocusItem(), dialogs.firsts.value(u"lower"_s));
+    }
+
+    void nothingUnderTheTopDialogTakesTheKeys_data()
+    {
+        QTest::addColumn<bool>("lowerOpen");
+        QTest::addColumn<bool>("upperOpen"); // shown, rather than leaving
+        QTest::addColumn<QString>("asking"); // the card whose last control asks for the keys; empty: the panel's
+        QTest::addColumn<QString>("keys"); // the card whose first control has them then; empty: the panel's
+        // Whether they are there at once, or once the dialogs have settled which is on top.
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("the panel's control, under two") << true << true << QString() << u"upper"_s << true;
+        QTest::newRow("the lower dialog's control, under the upper")
+            << true << true << u"lower"_s << u"upper"_s << false;
+        QTest::newRow("the top dialog's own control") << true << true << u"upper"_s << u"upper"_s << true;
+        QTest::newRow("a leaving dialog's control, over the lower") << true << false << u"upper"_s << u"lower"_s << true;
+        QTest::newRow("the panel's control, the upper leaving") << true << false << QString() << u"lower"_s << true;
+        QTest::newRow("the panel's control, no dialog open") << false << false << QString() << QString() << true;
+        QTest::newRow("a leaving dialog's control, no dialog open") << false << false << u"upper"_s << u"upper"_s << true;
+    }
+
+    // Whoever asks for the keys while a dialog is open, the dialog on top keeps them, on the
+    // control that had them: a control of the panel or of a dialog on its way out is not given
+    // them, and a dialog it covers has them only until the dialogs have settled which is on top
+    // (a presenter raising one tells it before the window draws it there). With no dialog open,
+    // the control that asks takes them.
+    void nothingUnderTheTopDialogTakesTheKeys()
+    {
+        QFETCH(bool, lowerOpen);
+        QFETCH(bool, upperOpen);
+        QFETCH(QString, asking);
+        QFETCH(QString, keys);
+        QFETCH(bool, atOnce);
+
+        Dialogs dialogs;
+        QVERIFY(dialogs.show());
+        TabCycle lower;
+        lower.setScope(dialogs.cards.value(u"lower"_s));
+        lower.setOpen(lowerOpen);
+        TabCycle upper;
+        upper.setScope(dialogs.cards.value(u"upper"_s));
+        upper.setOpen(false);
+        // Each dialog was given the keys as it came.
+        if (lowerOpen)
+            dialogs.firsts.value(u"lower"_s)->forceActiveFocus();
+        upper.setOpen(upperOpen);
+        if (upperOpen)
+            dialogs.firsts.value(u"upper"_s)->forceActiveFocus();
+
+        Control *asker = asking.isEmpty() ? dialogs.panelControl : dialogs.lasts.value(asking);
+        asker->forceActiveFocus();
+        const QQuickItem *holder = keys == asking ? asker : dialogs.firsts.value(keys);
+        if (atOnce)
+            QCOMPARE(dialogs.window.activeFocusItem(), holder);
+        QTRY_COMPARE(dialogs.window.activeFocusItem(), holder);
     }
 
     // A dialog's only control that a click focused learns, at Tab and at Shift+Tab, that the keys

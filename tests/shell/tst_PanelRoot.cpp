@@ -50,9 +50,15 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
 /// made anew.
 enum class Showing { first, second, afterRoundTrip };
 
+/// What asks for the keys while a dialog may be up: the introduction's "Add a project" for the
+/// add field, a question's answer that starts a rename for the card's name field, and a sign-in's
+/// code request answered while the sign-in leaves, for its code field.
+enum class Asker { introAddsAProject, renameAfterAQuestion, signInCodeAsItLeaves };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Showing)
+Q_DECLARE_METATYPE(Asker)
 
 // The whole panel window over a real application model: its shortcuts, its overlay layers and
 // what each overlay's buttons reach, the header and the tab list, the toast; and a picture of it
@@ -262,12 +268,65 @@ private:
             model().activity().closeActivity();
     }
 
+    /// Walks the introduction on to its last step, "Get started" while there is no project yet,
+    /// and presses its "Add a project".
+    void addAProjectFromTheIntroduction()
+    {
+        QTRY_VERIFY(overlay(u"introLayer"_s));
+        QQuickItem *intro = overlay(u"introLayer"_s);
+        QQuickItem *title = find(u"stepTitle"_s);
+        while (title->property("text").toString() != u"Get started") {
+            QQuickItem *forward = ItemTree::named(intro, u"forwardButton"_s);
+            QCOMPARE(forward->property("text").toString(), u"Next"_s);
+            click(forward);
+        }
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = ItemTree::named(intro, u"pageButton"_s)) && button->isVisible());
+        QCOMPARE(button->property("text").toString(), u"Add a project"_s);
+        click(button);
+    }
+
+    /// Whether the dialog that layer shows is still asked for.
+    [[nodiscard]] bool isUp(const QString &layer)
+    {
+        if (layer == u"confirmLayer")
+            return model().confirms().current().has_value();
+        if (layer == u"aboutLayer")
+            return m_state->showingAbout();
+        if (layer == u"signInLayer")
+            return model().cloud().signIn().has_value();
+        if (layer == u"introLayer")
+            return model().showingIntro();
+        return model().activity().sheet().has_value();
+    }
+
+    /// Presses the key that takes down the dialog that layer shows: Return for a finished
+    /// activity, Escape for the others.
+    void answerByKey(const QString &layer)
+    {
+        key(layer == u"activityLayer" ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+    }
+
+    /// The visible item of that name in the window, in a popup too; null when none shows.
+    [[nodiscard]] QQuickItem *shown(const QString &name) const
+    {
+        return ItemTree::first(m_window->contentItem(),
+                               [&name](const QQuickItem *item) { return item->objectName() == name && item->isVisible(); });
+    }
+
     void click(QQuickItem *item)
     {
         QVERIFY(item);
         QVERIFY(item->isVisible());
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    /// Types @p text, a key for each of its characters.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(m_window.get(), c.toLatin1());
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
@@ -949,6 +1008,166 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
+    void aMenuOpenAsADialogComesCloses_data()
+    {
+        QTest::addColumn<QString>("opener"); // the control that opens the menu
+        QTest::addColumn<bool>("scheduling"); // on the Scheduled Publishing tab, with its form
+        QTest::addColumn<QString>("part"); // what the open menu shows
+        QTest::addColumn<QString>("layer"); // the dialog that comes
+        QTest::newRow("More's menu, a question") << u"moreButton"_s << false << u"moreMenuEntry"_s << u"confirmLayer"_s;
+        QTest::newRow("More's menu, a sign-in") << u"moreButton"_s << false << u"moreMenuEntry"_s << u"signInLayer"_s;
+        QTest::newRow("a card's menu, the activity sheet") << u"gear"_s << false << u"menuEntry"_s << u"activityLayer"_s;
+        QTest::newRow("the date picker's popup, a question")
+            << u"publishAtPicker"_s << true << u"hourField"_s << u"confirmLayer"_s;
+    }
+
+    // A menu or popup that shows when a dialog comes by itself (a connect's question or sheet
+    // after a round trip) closes: left open over the dimming, its entries would act behind the
+    // dialog (About under the question, a rename behind the sheet) and its closing would hand the
+    // keys back behind it. The keys are the dialog's, and its own key takes it down.
+    void aMenuOpenAsADialogComesCloses()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, scheduling);
+        QFETCH(QString, part);
+        QFETCH(QString, layer);
+        m_rig->addProject(u"Acme"_s);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        if (scheduling) {
+            key(Qt::Key_2);
+            m_state->scheduling().setShowingForm(true);
+        }
+        QQuickItem *control = nullptr;
+        QTRY_VERIFY((control = shown(opener)));
+        click(control);
+        QTRY_VERIFY(shown(part));
+
+        present(layer);
+        QTRY_VERIFY(overlay(layer));
+        QTRY_VERIFY2(!shown(part), "the menu stayed open over the dialog");
+        QVERIFY2(keysIn(layer), qPrintable(u"the keys went to "_s + focusedName()));
+        answerByKey(layer);
+        QVERIFY2(!isUp(layer), qPrintable(u"the dialog's key went to "_s + focusedName()));
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void nothingUnderTheTopDialogTakesTheKeys_data()
+    {
+        QTest::addColumn<Asker>("asker");
+        QTest::addColumn<QString>("under"); // the dialog left on top; empty: none
+        QTest::newRow("the introduction's Add a project, About left on top")
+            << Asker::introAddsAProject << u"aboutLayer"_s;
+        QTest::newRow("the introduction's Add a project, a sheet left on top")
+            << Asker::introAddsAProject << u"activityLayer"_s;
+        QTest::newRow("the introduction's Add a project, no dialog left")
+            << Asker::introAddsAProject << QString();
+        QTest::newRow("a rename the question started, a sheet left on top")
+            << Asker::renameAfterAQuestion << u"activityLayer"_s;
+        QTest::newRow("a rename the question started, no dialog left")
+            << Asker::renameAfterAQuestion << QString();
+        QTest::newRow("a sign-in's code answered as it leaves About")
+            << Asker::signInCodeAsItLeaves << u"aboutLayer"_s;
+    }
+
+    // Whoever asks, nothing under the dialog on top takes the keys: a field the panel is told to
+    // focus (the introduction's "Add a project"), a field made focused (a rename that a question's
+    // answer starts), a dialog on its way out (a sign-in's code arriving as it fades). The field
+    // is there, without the keys: typing does not reach it, and the dialog's own key takes the
+    // dialog down. With no dialog left, the field takes the keys as ever.
+    void nothingUnderTheTopDialogTakesTheKeys()
+    {
+        QFETCH(Asker, asker);
+        QFETCH(QString, under);
+        if (asker == Asker::signInCodeAsItLeaves) {
+            // A backend to send the code, and nobody signed in to it yet.
+            m_rig = std::make_unique<ModelRig>();
+            m_rig->build(ModelRig::Backend::cloud);
+            m_rig->sessions.items.clear();
+        }
+        if (asker == Asker::renameAfterAQuestion)
+            m_rig->addProject(u"Acme"_s);
+        QVERIFY(m_rig->refreshed());
+        QVERIFY(open());
+        QTRY_VERIFY(!model().isRefreshing());
+        // The fades stand still while the test looks into a leaving dialog.
+        std::optional<AnimationClock> clock;
+        QQuickItem *field = nullptr;
+        switch (asker) {
+        case Asker::introAddsAProject:
+            if (!under.isEmpty()) {
+                present(under);
+                QTRY_VERIFY(keysIn(under));
+            }
+            model().setShowingIntro(true);
+            QTRY_VERIFY(keysIn(u"introLayer"_s));
+            addAProjectFromTheIntroduction();
+            QTRY_VERIFY(!overlay(u"introLayer"_s));
+            // The add field opens behind the dialog left on top.
+            QVERIFY(model().adding().showingAdd());
+            QTRY_VERIFY((field = shown(u"nameField"_s)));
+            break;
+        case Asker::renameAfterAQuestion: {
+            QQuickItem *gear = nullptr;
+            QTRY_VERIFY((gear = shown(u"gear"_s)));
+            click(gear);
+            QQuickItem *entry = nullptr;
+            QTRY_VERIFY((entry = ItemTree::first(m_window->contentItem(), [](const QQuickItem *item) {
+                             return item->objectName() == u"menuEntry" && item->isVisible()
+                                 && item->property("text").toString() == u"Rename MCP…";
+                         })));
+            click(entry);
+            QTRY_VERIFY(keysIn(u"confirmLayer"_s));
+            if (!under.isEmpty()) {
+                present(under);
+                QTRY_VERIFY(overlay(under));
+                QVERIFY(keysIn(u"confirmLayer"_s));
+            }
+            QQuickItem *confirm = ItemTree::named(overlay(u"confirmLayer"_s), u"confirmButton"_s);
+            QCOMPARE(confirm->property("text").toString(), u"Continue"_s);
+            click(confirm);
+            QTRY_VERIFY((field = shown(u"nameField"_s)));
+            break;
+        }
+        case Asker::signInCodeAsItLeaves: {
+            present(under);
+            QTRY_VERIFY(keysIn(under));
+            const auto gate = std::make_shared<ReplyGate>();
+            m_rig->backend.holdNext("POST", u"/auth/v1/otp"_s, gate);
+            present(u"signInLayer"_s);
+            QQuickItem *email = nullptr;
+            QTRY_VERIFY((email = ItemTree::named(overlay(u"signInLayer"_s), u"emailField"_s)) && email->hasActiveFocus());
+            type(m_rig->backend.userEmail);
+            key(Qt::Key_Return, Qt::NoModifier);
+            QTRY_COMPARE(m_rig->backend.requests("POST", u"/auth/v1/otp"_s).size(), 1);
+            clock.emplace();
+            key(Qt::Key_Escape, Qt::NoModifier);
+            QVERIFY(!isUp(u"signInLayer"_s));
+            QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+            gate->open();
+            QTRY_VERIFY((field = shown(u"codeField"_s)));
+            // Still on its way out.
+            QVERIFY(overlay(u"signInLayer"_s));
+            break;
+        }
+        }
+
+        const QString before = field->property("text").toString();
+        if (under.isEmpty()) {
+            QVERIFY2(field->hasActiveFocus(), qPrintable(u"the keys went to "_s + focusedName()));
+            type(u"12"_s);
+            QCOMPARE(field->property("text").toString(), before + u"12"_s);
+        } else {
+            QVERIFY2(keysIn(under), qPrintable(u"the keys went to "_s + focusedName()));
+            type(u"12"_s);
+            QCOMPARE(field->property("text").toString(), before);
+            answerByKey(under);
+            QVERIFY2(!isUp(under), qPrintable(u"the dialog's key went to "_s + focusedName()));
+        }
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
     void shortcutsLeaveTheKeysInTheDialog_data()
     {
         QTest::addColumn<QString>("layer");
@@ -1155,19 +1374,7 @@ private slots:
         QFETCH(KitPalette::Scheme, scheme);
         model().setShowingIntro(true);
         QVERIFY(open(scheme));
-        QTRY_VERIFY(overlay(QStringLiteral("introLayer")));
-        QQuickItem *intro = overlay(QStringLiteral("introLayer"));
-        // No project yet: the last step is "Get started", with its "Add a project".
-        QQuickItem *title = find(QStringLiteral("stepTitle"));
-        while (title->property("text").toString() != QStringLiteral("Get started")) {
-            QQuickItem *forward = ItemTree::named(intro, QStringLiteral("forwardButton"));
-            QCOMPARE(forward->property("text").toString(), QStringLiteral("Next"));
-            click(forward);
-        }
-        QQuickItem *button = nullptr;
-        QTRY_VERIFY((button = ItemTree::named(intro, QStringLiteral("pageButton"))) && button->isVisible());
-        QCOMPARE(button->property("text").toString(), QStringLiteral("Add a project"));
-        click(button);
+        addAProjectFromTheIntroduction();
 
         QTRY_VERIFY(!overlay(QStringLiteral("introLayer")));
         QVERIFY(model().adding().showingAdd());

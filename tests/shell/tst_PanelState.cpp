@@ -138,7 +138,8 @@ private slots:
     }
 
     // While a dialog shows, Ctrl+F and Ctrl+N do nothing: the dialog keeps the keys, and what
-    // they open lies behind it. They act again once it has gone.
+    // they open lies behind it; an add field opened behind it all the same (the introduction's
+    // "Add a project" over another dialog) is not focused. They act again once it has gone.
     void shortcutsLeaveTheKeysToADialog()
     {
         QFETCH(std::optional<Overlay>, dialog);
@@ -179,6 +180,10 @@ private slots:
         m_state->openNew();
         QCOMPARE(m_model->adding().showingAdd(), free);
         QCOMPARE(m_state->addFieldFocused(), free);
+        m_model->adding().setShowingAdd(true);
+        m_state->setAddFieldFocused(true);
+        QCOMPARE(m_state->addFieldFocused(), free);
+        QVERIFY(m_model->adding().showingAdd());
         m_state->setActiveTab(Tab::scheduledPublishing);
         m_state->openNew();
         QCOMPARE(m_state->scheduling().showingForm(), free);

@@ -59,6 +59,28 @@ Item {
         Rectangle { implicitWidth: 200; implicitHeight: 120; color: "teal" }
     }
 
+    // A dialog over the window, with a control that opens a popover of its own (a dialog's own
+    // `content` is its body).
+    Component {
+        id: dialogPopoverContent
+        Rectangle { implicitWidth: 160; implicitHeight: 80; color: "olive" }
+    }
+    Component {
+        id: dialogComponent
+        DialogShell {
+            readonly property alias popoverHost: innerPopoverHost
+            anchors.fill: parent
+            DialogHeading { text: "Connect publishing for Acme?" }
+            T.AbstractButton {
+                objectName: "innerButton"
+                width: 120
+                height: 27
+                onClicked: innerPopoverHost.show(dialogPopoverContent, () => {})
+                RightAlignedPopoverHost { id: innerPopoverHost; anchors.fill: parent }
+            }
+        }
+    }
+
     TestCase {
         name: "MenuHosts"
         when: windowShown
@@ -158,6 +180,32 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(popoverHost.popover, "opened", false)
             verify(button.activeFocus)
+        }
+
+        // A menu or popover that shows as a dialog comes and takes the keys closes: over the
+        // dimming, its entries would act behind the dialog, and its closing would give the keys
+        // back behind it. One opened from inside the dialog stays, with the keys, until Escape.
+        function test_aDialogComingClosesWhatShowsBehindIt_data() {
+            return [{ tag: "a menu", open: () => menuHost.open([MenuEntries.entry("One", 1)]), popup: () => menuHost.menu },
+                    { tag: "a popover", open: () => popoverHost.show(content, () => {}), popup: () => popoverHost.popover }]
+        }
+
+        function test_aDialogComingClosesWhatShowsBehindIt(data) {
+            button.forceActiveFocus()
+            data.open()
+            tryCompare(data.popup(), "opened", true)
+            const dialog = createTemporaryObject(dialogComponent, root)
+            dialog.forceActiveFocus()
+            tryCompare(data.popup(), "opened", false)
+            const card = findChild(dialog, "card")
+            verify(card.activeFocus, "the keys are the dialog's")
+
+            mouseClick(findChild(dialog, "innerButton"))
+            tryCompare(dialog.popoverHost.popover, "opened", true)
+            verify(!card.activeFocus, "the dialog's popover has the keys")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog.popoverHost.popover, "opened", false)
+            verify(card.activeFocus, "the keys are back in the dialog")
         }
 
         // Tab walks the open menu's entries and rings the one it reaches; the pointer over an
