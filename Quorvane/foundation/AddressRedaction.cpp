@@ -57,10 +57,10 @@ QString redactAddressCredentials(const QString &text)
 {
     // Where the path starts: a parameter or a "@" before it belongs to the host and its user. A
     // marker put in the path must never make its "@" read as the end of a user.
-    static const QRegularExpression authority = pattern(QStringLiteral(R"(^[a-z][a-z0-9+.-]*:\/\/[^\/?#]*)"), true);
+    static const QRegularExpression authority = pattern(QStringLiteral(R"(^%1:\/\/[^\/?#]*)").arg(scheme()), true);
     // As a browser reads it, the user part runs to the last "@" before the path, and its password
     // from its first ":" (a user named by an e-mail address holds an "@" of its own).
-    static const QRegularExpression userPart = pattern(QStringLiteral(R"(^[a-z][a-z0-9+.-]*:\/\/\K[^\/?#]*(?=@))"), true);
+    static const QRegularExpression userPart = pattern(QStringLiteral(R"(^%1:\/\/\K[^\/?#]*(?=@))").arg(scheme()), true);
     // An address may carry a JSON text in its query, written out (where a quote ends the address)
     // or percent-encoded.
     const auto redactedOnce = [](const QString &current) {

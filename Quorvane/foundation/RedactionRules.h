@@ -49,6 +49,10 @@ Text settled(Text input, Redaction redact)
     return input;
 }
 
+/// The pattern of a web address's scheme: a letter, then letters, digits, "+", "." or "-", at most
+/// 64 characters in all.
+[[nodiscard]] QString scheme();
+
 /// A web address of any scheme, up to white space, a quote or an angle bracket.
 [[nodiscard]] const QRegularExpression &addressPattern();
 

@@ -22,17 +22,25 @@ QString signInParameters()
                           "session|key");
 }
 
+/// A web address, up to white space, a quote or an angle bracket, that holds @p part after its
+/// scheme. Where it holds none, neither does any address that starts later before its end: the
+/// rest of it is passed over at once, and addresses run together cost one reading.
+QRegularExpression addressHolding(const QString &part)
+{
+    return pattern(QStringLiteral(R"(https?:\/\/(?:(?=[^\s"'<>]*?(?:%1))|[^\s"'<>]*+(*SKIP)(*FAIL))[^\s"'<>]*+)").arg(part),
+                   true);
+}
+
 // A log replaces sign-in and authorization addresses whole; the other rules, also used on a
 // command's arguments, replace only the secrets in a text.
 const std::array<TextRule, 2> &addressRules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
     static const std::array<TextRule, 2> rules{{
-        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*(?:oauth|authorize|device)[^\s"'<>]*)"), true), redactedURL},
+        {addressHolding(QStringLiteral("oauth|authorize|device")), redactedURL},
         // A fragment carries tokens as well: an implicit sign-in answers "#access_token=…". A state
         // only ties an answer to its request, but it marks a sign-in's address all the same.
-        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*[?&#](?:state|%1)=[^\s"'<>]*)").arg(signInParameters()), true),
-         redactedURL},
+        {addressHolding(QStringLiteral("[?&#](?:state|%1)=").arg(signInParameters())), redactedURL},
     }};
     return rules;
 }
@@ -120,7 +128,9 @@ const std::array<TextRule, 8> &shapeRules()
         {pattern(QStringLiteral(R"(whsec_[A-Za-z0-9]+)"), false), redacted},
         {pattern(QStringLiteral(R"(bearer\s+[^\s"']+)"), true), QStringLiteral("Bearer \u2039redacted\u203A")},
         // "eyJ" opens the base64url form of every JSON object whose first key starts with a letter.
-        {pattern(QStringLiteral(R"(eyJ[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,})"), false), redacted},
+        // Every "eyJ" of a run of base64url ends its first part where the run ends: once one has
+        // read the run, the others in it are passed over.
+        {pattern(QStringLiteral(R"(eyJ[A-Za-z0-9_-]{10,}+(*SKIP)\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,})"), false), redacted},
     }};
     return rules;
 }
