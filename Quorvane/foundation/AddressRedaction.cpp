@@ -21,10 +21,10 @@ QString withoutSecretMembers(const QString &text)
     // quotes, in escaped quotes, or a number.
     static const QRegularExpression member =
         pattern(QStringLiteral(R"(u?\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
-                               R"((?:u?"\K(?:[^"\\\r\n]|\\.)+|u?'\K(?:[^'\\\r\n]|\\.)+|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
+                               R"((?:u?"\K(?:[^"\\\r\n]|\\.)++|u?'\K(?:[^'\\\r\n]|\\.)++|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
                 false);
     static const QRegularExpression encodedMember =
-        pattern(QStringLiteral(R"(%22((?:[^%&#\s"'<>]|%(?!22)[0-9a-f]{2}){1,100})%22(?:%20|\+)*%3A(?:%20|\+)*)"
+        pattern(QStringLiteral(R"(%22((?:[^%&#\s"'<>]|%(?!22)[0-9a-f]{2}){1,100})%22(?:%20|\+)*+%3A(?:%20|\+)*+)"
                                R"((?:%22\K[^%&#\s"'<>]+|\K-?[0-9][0-9.]*))"),
                 true);
     // A string that is no secret may hold a JSON text of its own ("{"body": "{\"token\": …}"}").
@@ -44,7 +44,7 @@ QString withoutSecretParameters(const QString &text)
 {
     // Its separator, name and "=" (the first group), its name (the second), then its value.
     static const QRegularExpression parameter =
-        pattern(QStringLiteral(R"(((?:[?&#;]|%3F|%26|%23)((?:(?!%3D|%26|%3F|%23)[^=&#;?])+)(?:=|%3D))(?:(?!%26|%3F|%23)[^&#;?])+)"),
+        pattern(QStringLiteral(R"(((?:[?&#;]|%3F|%26|%23)((?:(?!%3D|%26|%3F|%23)[^=&#;?])++)(?:=|%3D))(?:(?!%26|%3F|%23)[^&#;?])++)"),
                 true);
     return replacedEach(text, parameter, [](const QRegularExpressionMatch &named) {
         return namesSecretParameter(named.captured(2)) ? named.captured(1) + marker() : named.captured();

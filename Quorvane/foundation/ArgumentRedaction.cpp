@@ -57,7 +57,7 @@ struct ArgumentRules
         // port ("-p8080:80"), an option's word ("-pv", "-password", "-profile=dev"), a package, a path or a
         // test plugin ("-pno:cacheprovider") is none, nor a single-dash option with its value.
         {pattern(QStringLiteral("^-p=?(?=.)"), false),
-         pattern(QStringLiteral(R"(^(?![0-9]+(?:[.\/-][0-9a-z]+)*$)(?![a-z]+(?:[A-Z][a-z]*)*(?:-[a-z]+)*$)(?![.\/~@])(?!.*[:=])(?=.{4}))"),
+         pattern(QStringLiteral(R"(^(?![0-9]+(?:[.\/-][0-9a-z]+)*+$)(?![a-z]+(?:[A-Z][a-z]*)*+(?:-[a-z]+)*+$)(?![.\/~@])(?!.*[:=])(?=.{4}))"),
                  false)},
     }};
 };

@@ -55,8 +55,8 @@ QString withoutSecretAssignments(const QString &text)
 {
     static const QRegularExpression assignment =
         pattern(addressPattern().pattern()
-                    + QStringLiteral(R"(|(?:(?<=%3F|%26|%23)|(?<![\w.%\[\]-]))((?:(?!%3D|%26|%3F|%23)[\w.%\[\]-])+)(?:=|%3D)["']?)"
-                                     R"(\K(?:(?!%26|%3F|%23)[^&#?;\s"'<>])+)"),
+                    + QStringLiteral(R"(|(?:(?<=%3F|%26|%23)|(?<![\w.%\[\]-]))((?:(?!%3D|%26|%3F|%23)[\w.%\[\]-])++)(?:=|%3D)["']?)"
+                                     R"(\K(?:(?!%26|%3F|%23)[^&#?;\s"'<>])++)"),
                 true);
     // A number of three digits at most counts something or names a state ("auth=2", the
     // notification settings a log line records); no key, password or code is that short.
@@ -78,9 +78,9 @@ QString withoutCredentialHeaders(const QString &text)
     static const QRegularExpression header = [] {
         // A field, bare or "name=value" with the value quoted or not, and the fields after it.
         const QString value = QStringLiteral(R"re((?:[^\s"'<>,;]|(?<==)"[^"\r\n]*"))re");
-        const QString field = value + u'+';
-        const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*)*)").arg(value);
-        return pattern(QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*)[ \t]*:[ \t]*)"
+        const QString field = value + QStringLiteral("++");
+        const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*+)*+)").arg(value);
+        return pattern(QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*+)[ \t]*:[ \t]*)"
                                       R"((?:(?:bearer|basic|token|digest|negotiate|ntlm)[ \t]+)?\K)")
                            + field + nextField,
                        true);
@@ -101,7 +101,7 @@ const std::array<TextRule, 8> &shapeRules()
     // or a few words and a colon ("Refresh token expired: v1.…"). A word joined on by a hyphen
     // makes it another name ("token-type=bearer").
     const auto named = [](const QString &words) {
-        return QStringLiteral(R"((\b(?:%1)\b(?!-)(?:(?:[ \t]+[a-z]+(?:-[a-z]+)*){1,4}[ \t]*:|[ \t]*(?:(?:is|was)\b[ \t]*)?)"
+        return QStringLiteral(R"((\b(?:%1)\b(?!-)(?:(?:[ \t]+[a-z]+(?:-[a-z]+)*+){1,4}[ \t]*:|[ \t]*(?:(?:is|was)\b[ \t]*)?)"
                               R"([:#=]?)[ \t]*["'`(\[{\x{2018}\x{201C}]?[ \t]*))")
             .arg(words);
     };
@@ -119,7 +119,7 @@ const std::array<TextRule, 8> &shapeRules()
                  true),
          QStringLiteral("\\1") + redacted},
         // The code before the word that names it: "583922 is not a valid code", "583922: wrong OTP".
-        {pattern(QStringLiteral(R"((?<![\w.:/-])[0-9]{6,8}\b(?=(?:[ \t]+(?:is|was)\b|[ \t]*:)(?:[ \t]+[a-z]+(?:-[a-z]+)*){0,4})"
+        {pattern(QStringLiteral(R"((?<![\w.:/-])[0-9]{6,8}\b(?=(?:[ \t]+(?:is|was)\b|[ \t]*:)(?:[ \t]+[a-z]+(?:-[a-z]+)*+){0,4})"
                                 R"([ \t]+(?:code|otp|passcode|pin|password|token)\b))"),
                  true),
          redacted},

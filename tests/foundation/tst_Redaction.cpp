@@ -290,6 +290,12 @@ QList<RedactionRow> redactionRows()
     text("a password is longer than a count", "password=4821 auth=a1", "password=" + secret + " auth=" + secret);
     // The first pass's markers must not read as new secrets to the second.
     text("an address with a parameter before its path", "t://&Auth=/&:p@", "t://&Auth=/&:p@");
+    // A long value is read to its end, and the rule goes on to the secrets after it.
+    const QString longNote = u"lorem ipsum "_s.repeated(2500);
+    text("members after a long value", "{\"note\": \"" + longNote + "\", \"password\": \"hunter2\"}",
+         "{\"note\": \"" + longNote + "\", \"password\": \"" + secret + "\"}");
+    const QString longTrace = u"0af7651916cd43dd8448eb211c80319c-"_s.repeated(800);
+    text("headers after a long header", "X-Trace: " + longTrace + " X-Api-Key: k1", "X-Trace: " + longTrace + " X-Api-Key: " + secret);
 
     // The credentials of web addresses, as a card shows them.
     address("api_key",
@@ -378,6 +384,9 @@ QList<RedactionRow> redactionRows()
     // Before its path an address has no parameters: the first pass's marker would read as a
     // password to the second.
     address("an address with a parameter before its path", "t://&Auth=/&:p@", "t://&Auth=/&:p@");
+    const QString longState = u"consent"_s.repeated(10000);
+    address("parameters after a long parameter", "https://h.example/cb?data=" + longState + "&token=t1",
+            "https://h.example/cb?data=" + longState + "&token=" + secret);
 
     // The arguments of a command.
     arguments("harmless arguments stay",
