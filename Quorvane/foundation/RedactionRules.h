@@ -89,4 +89,10 @@ Text settled(Text input, Redaction redact)
 /// the sign-in addresses it replaces whole.
 [[nodiscard]] QString withoutTextSecrets(QString text);
 
+/// The text with what a command line quoted in it would lose on a card (ArgumentRedaction.cpp):
+/// the value of each option that hands over a secret, by its name or its shape ("mysql --password
+/// … -p…", "curl -u ada:…"), read with the option as the arguments they are. A word that follows
+/// such an option in a sentence is read as its value all the same.
+[[nodiscard]] QString withoutCommandLineSecrets(const QString &text);
+
 } // namespace RedactionRules

@@ -55,8 +55,8 @@ QString withoutSecretAssignments(const QString &text)
 {
     static const QRegularExpression assignment =
         pattern(addressPattern().pattern()
-                    + QStringLiteral(R"(|(?:(?<=%3F|%26|%23)|(?<![\w.%\[\]-]))((?:(?!%3D|%26|%3F|%23)[\w.%\[\]-])++)(?:=|%3D)["']?)"
-                                     R"(\K(?:(?!%26|%3F|%23)[^&#?;\s"'<>])++)"),
+                    + QStringLiteral(R"(|(?:(?<=%(?:3F|26|23))|(?<![\w.%\[\]-]))((?:[\w.\[\]-]|%(?!3D|26|3F|23))++)(?:=|%3D)["']?)"
+                                     R"(\K(?:[^&#?;\s"'<>%]|%(?!26|3F|23))++)"),
                 true);
     // A number of three digits at most counts something or names a state ("auth=2", the
     // notification settings a log line records); no key, password or code is that short.
@@ -92,7 +92,7 @@ QString withoutCredentialHeaders(const QString &text)
     });
 }
 
-const std::array<TextRule, 8> &shapeRules()
+const std::array<TextRule, 11> &shapeRules()
 {
     const QString redacted = marker();
     // One of the words that name a secret, and what leads from it to the value (the first group):
@@ -105,7 +105,7 @@ const std::array<TextRule, 8> &shapeRules()
                               R"([:#=]?)[ \t]*["'`(\[{\x{2018}\x{201C}]?[ \t]*))")
             .arg(words);
     };
-    static const std::array<TextRule, 8> rules{{
+    static const std::array<TextRule, 11> rules{{
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
         // 482913 has expired", "OTP 583920 has expired", "PIN 583920". A token is a word that no
         // sentence writes: it holds a digit, a sign other than a word's hyphen, or a capital inside;
@@ -122,6 +122,24 @@ const std::array<TextRule, 8> &shapeRules()
         {pattern(QStringLiteral(R"((?<![\w.:/-])[0-9]{6,8}\b(?=(?:[ \t]+(?:is|was)\b|[ \t]*:)(?:[ \t]+[a-z]+(?:-[a-z]+)*+){0,4})"
                                 R"([ \t]+(?:code|otp|passcode|pin|password|token)\b))"),
                  true),
+         redacted},
+        // An AWS access key id with the secret key that stands beside it ("AKIA… wJalr…", a CSV's
+        // "AKIA…,wJalr…") or after its name ("aws_secret_access_key = wJalr…").
+        {pattern(QStringLiteral(R"((?<![A-Za-z0-9])(?:AKIA|ASIA)[A-Z0-9]{16}([ \t]*[,:;=|][ \t]*|[ \t]+))"
+                                R"([A-Za-z0-9/+]{40}(?![A-Za-z0-9/+=]))"),
+                 false),
+         redacted + QStringLiteral("\\1") + redacted},
+        {pattern(named(QStringLiteral("(?:aws[ _-]?)?secret[ _-]?access[ _-]?key"))
+                     + QStringLiteral(R"([A-Za-z0-9/+]{40}(?![A-Za-z0-9/+=]))"),
+                 true),
+         QStringLiteral("\\1") + redacted},
+        // Keys and tokens a provider writes in a shape of its own, named by their prefix: an AWS
+        // access key id, Slack's bot, user, app and refresh tokens, GitHub's of every kind,
+        // GitLab's, Stripe's secret and restricted keys, Google's API keys, npm's and Hugging Face's.
+        {pattern(QStringLiteral(R"((?<![A-Za-z0-9])(?:(?:AKIA|ASIA)[A-Z0-9]{16}(?![A-Za-z0-9])|(?:xox[abeoprs]|xapp)-[A-Za-z0-9-]{10,}|)"
+                                R"(gh[pousr]_[A-Za-z0-9]{30,}|github_pat_[A-Za-z0-9_]{20,}|glpat-[A-Za-z0-9_-]{20,}|)"
+                                R"([rs]k_(?:live|test)_[A-Za-z0-9]{16,}|AIza[A-Za-z0-9_-]{35,}|npm_[A-Za-z0-9]{36,}|hf_[A-Za-z]{30,}))"),
+                 false),
          redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},
@@ -149,6 +167,7 @@ QString RedactionRules::withoutTextSecrets(QString text)
 QString redactSecrets(const QString &text)
 {
     return settled(withoutLoneSurrogates(text), [](QString result) {
+        result = withoutCommandLineSecrets(result);
         for (const TextRule &rule : addressRules())
             result.replace(rule.pattern, rule.replacement);
         // What the rules took whole is gone; of any other address only its credentials go, and
