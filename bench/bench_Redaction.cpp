@@ -180,23 +180,6 @@ void BM_Growth(benchmark::State &state, Redaction redaction, bool inAddress, con
     }
 }
 
-/// `--cap_seconds=N` from the command line, taken out before Google Benchmark reads the rest.
-double capSeconds(int &argc, char **argv)
-{
-    double seconds = 60;
-    const QByteArray flag = "--cap_seconds=";
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (!argument.startsWith(flag))
-            continue;
-        seconds = std::max(1.0, argument.mid(flag.size()).toDouble());
-        std::copy(argv + i + 1, argv + argc + 1, argv + i);
-        --argc;
-        break;
-    }
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -206,7 +189,7 @@ int main(int argc, char **argv)
     // a virtual machine).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    const double cap = capSeconds(argc, argv);
+    const double cap = std::max(1.0, flagValue(argc, argv, "--cap_seconds=", 60));
     const std::pair<Redaction, const char *> redactions[] = {{Redaction::text, "text"},
                                                              {Redaction::address, "address"},
                                                              {Redaction::arguments, "arguments"},
