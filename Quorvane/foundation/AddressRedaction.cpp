@@ -18,9 +18,10 @@ namespace {
 QString withoutSecretMembers(const QString &text)
 {
     // The name (the first group), what leads to the value, then the value: in double or single
-    // quotes, in escaped quotes, or a number.
+    // quotes, in escaped quotes, or a number. The backslashes that escape the opening quote are
+    // read from the first of their run: a start at any other would read the same name after them.
     static const QRegularExpression member =
-        pattern(QStringLiteral(R"(u?\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
+        pattern(QStringLiteral(R"(u?(?<!\\)\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
                                R"((?:u?"\K(?:[^"\\\r\n]|\\.)++|u?'\K(?:[^'\\\r\n]|\\.)++|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
                 false);
     static const QRegularExpression encodedMember =
