@@ -566,29 +566,12 @@ void repeated(benchmark::internal::Benchmark *benchmark)
     benchmark->ComputeStatistics("min", smallest)->ComputeStatistics("max", largest);
 }
 
-/// `--window_seconds=N` from the command line, taken out before Google Benchmark reads the rest.
-int windowSeconds(int &argc, char **argv)
-{
-    int seconds = 30;
-    const QByteArray flag = "--window_seconds=";
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (!argument.startsWith(flag))
-            continue;
-        seconds = std::max(1, argument.mid(flag.size()).toInt());
-        std::copy(argv + i + 1, argv + argc + 1, argv + i);
-        --argc;
-        break;
-    }
-    return seconds;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    const int window = windowSeconds(argc, argv);
+    const int window = std::max(1, int(flagValue(argc, argv, "--window_seconds=", 30)));
     for (const int onX : {0, 1}) {
         for (const int returning : {0, 1})
             repeated(benchmark::RegisterBenchmark("BM_StartToFirstFrame", BM_StartToFirstFrame)

@@ -18,13 +18,14 @@ namespace {
 QString withoutSecretMembers(const QString &text)
 {
     // The name (the first group), what leads to the value, then the value: in double or single
-    // quotes, in escaped quotes, or a number.
+    // quotes, in escaped quotes, or a number. The backslashes that escape the opening quote are
+    // read from the first of their run: a start at any other would read the same name after them.
     static const QRegularExpression member =
-        pattern(QStringLiteral(R"(u?\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
-                               R"((?:u?"\K(?:[^"\\\r\n]|\\.)+|u?'\K(?:[^'\\\r\n]|\\.)+|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
+        pattern(QStringLiteral(R"(u?(?<!\\)\\*["']([^"'\\\r\n]{1,100})\\*["']\s*:\s*)"
+                               R"((?:u?"\K(?:[^"\\\r\n]|\\.)++|u?'\K(?:[^'\\\r\n]|\\.)++|\\+["']\K[^"'\\]+|\K-?[0-9][0-9.]*))"),
                 false);
     static const QRegularExpression encodedMember =
-        pattern(QStringLiteral(R"(%22((?:[^%&#\s"'<>]|%(?!22)[0-9a-f]{2}){1,100})%22(?:%20|\+)*%3A(?:%20|\+)*)"
+        pattern(QStringLiteral(R"(%22((?:[^%&#\s"'<>]|%(?!22)[0-9a-f]{2}){1,100})%22(?:%20|\+)*+%3A(?:%20|\+)*+)"
                                R"((?:%22\K[^%&#\s"'<>]+|\K-?[0-9][0-9.]*))"),
                 true);
     // A string that is no secret may hold a JSON text of its own ("{"body": "{\"token\": …}"}").
@@ -44,7 +45,7 @@ QString withoutSecretParameters(const QString &text)
 {
     // Its separator, name and "=" (the first group), its name (the second), then its value.
     static const QRegularExpression parameter =
-        pattern(QStringLiteral(R"(((?:[?&#;]|%3F|%26|%23)((?:(?!%3D|%26|%3F|%23)[^=&#;?])+)(?:=|%3D))(?:(?!%26|%3F|%23)[^&#;?])+)"),
+        pattern(QStringLiteral(R"(((?:[?&#;]|%3F|%26|%23)((?:(?!%3D|%26|%3F|%23)[^=&#;?])++)(?:=|%3D))(?:(?!%26|%3F|%23)[^&#;?])++)"),
                 true);
     return replacedEach(text, parameter, [](const QRegularExpressionMatch &named) {
         return namesSecretParameter(named.captured(2)) ? named.captured(1) + marker() : named.captured();
@@ -57,10 +58,10 @@ QString redactAddressCredentials(const QString &text)
 {
     // Where the path starts: a parameter or a "@" before it belongs to the host and its user. A
     // marker put in the path must never make its "@" read as the end of a user.
-    static const QRegularExpression authority = pattern(QStringLiteral(R"(^[a-z][a-z0-9+.-]*:\/\/[^\/?#]*)"), true);
+    static const QRegularExpression authority = pattern(QStringLiteral(R"(^%1:\/\/[^\/?#]*)").arg(scheme()), true);
     // As a browser reads it, the user part runs to the last "@" before the path, and its password
     // from its first ":" (a user named by an e-mail address holds an "@" of its own).
-    static const QRegularExpression userPart = pattern(QStringLiteral(R"(^[a-z][a-z0-9+.-]*:\/\/\K[^\/?#]*(?=@))"), true);
+    static const QRegularExpression userPart = pattern(QStringLiteral(R"(^%1:\/\/\K[^\/?#]*(?=@))").arg(scheme()), true);
     // An address may carry a JSON text in its query, written out (where a quote ends the address)
     // or percent-encoded.
     const auto redactedOnce = [](const QString &current) {

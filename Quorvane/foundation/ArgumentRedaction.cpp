@@ -57,10 +57,16 @@ struct ArgumentRules
         // port ("-p8080:80"), an option's word ("-pv", "-password", "-profile=dev"), a package, a path or a
         // test plugin ("-pno:cacheprovider") is none, nor a single-dash option with its value.
         {pattern(QStringLiteral("^-p=?(?=.)"), false),
-         pattern(QStringLiteral(R"(^(?![0-9]+(?:[.\/-][0-9a-z]+)*$)(?![a-z]+(?:[A-Z][a-z]*)*(?:-[a-z]+)*$)(?![.\/~@])(?!.*[:=])(?=.{4}))"),
+         pattern(QStringLiteral(R"(^(?![0-9]+(?:[.\/-][0-9a-z]+)*+$)(?![a-z]+(?:[A-Z][a-z]*)*+(?:-[a-z]+)*+$)(?![.\/~@])(?!.*[:=])(?=.{4}))"),
                  false)},
     }};
 };
+
+const ArgumentRules &argumentRules()
+{
+    static const ArgumentRules rules;
+    return rules;
+}
 
 /// The argument with what follows the name and sign that @p prefix finds replaced by a marker, when
 /// that name is a secret's and a value follows; nothing otherwise.
@@ -85,7 +91,7 @@ std::optional<QString> shapedValueRedacted(const QString &value, const QRegularE
 /// The arguments with each read once by the rule its shape calls for.
 QStringList redactedOnce(QStringList arguments)
 {
-    static const ArgumentRules rules;
+    const ArgumentRules &rules = argumentRules();
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString argument = arguments.at(at);
         const auto shaped = std::find_if(rules.shapedOptions.cbegin(), rules.shapedOptions.cend(),
@@ -135,6 +141,29 @@ QStringList redactedOnce(QStringList arguments)
 }
 
 } // namespace
+
+QString RedactionRules::withoutCommandLineSecrets(const QString &text)
+{
+    // An option, and the word after it unless that is an option too.
+    static const QRegularExpression option =
+        pattern(QStringLiteral(R"((?<![^\s"'`(\[])(-{1,2}[a-z][^\s"'`<>]*)(?:([ \t]+)((?!-)(?:"[^"\r\n]*"|'[^'\r\n]*'|[^\s"'`<>]+)))?)"),
+                true);
+    return replacedEach(text, option, [](const QRegularExpressionMatch &found) {
+        const ArgumentRules &rules = argumentRules();
+        const QString name = found.captured(1);
+        // Only an option that hands over a secret, as its name or its shape says, loses a word; a
+        // word that only looks like a key stays, as it does in a sentence.
+        const bool handsOverSecret = matchNamesSecret(rules.option, name, namesSecretOption)
+            || std::any_of(rules.shapedOptions.cbegin(), rules.shapedOptions.cend(),
+                           [&name](const ShapedOption &shaped) { return name.contains(shaped.spelling); });
+        if (!handsOverSecret)
+            return found.captured();
+        if (found.capturedLength(3) == 0)
+            return redactArguments({name}).constFirst();
+        const QStringList redacted = redactArguments({name, found.captured(3)});
+        return redacted.constFirst() + found.captured(2) + redacted.constLast();
+    });
+}
 
 QStringList redactArguments(QStringList arguments)
 {

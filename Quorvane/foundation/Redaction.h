@@ -19,9 +19,12 @@
 /// URL-encoded) and of Python dictionaries named like a credential, tokens, one-time codes and PINs a
 /// sentence names ("Refresh Token (v1.…)", "Refresh token expired: v1.…", "OTP 583920 has expired",
 /// "583920 is not a valid code"), API keys, backend secret keys, webhook secrets, bearer
-/// credentials, JSON Web Tokens and the credentials of any other address (see
-/// redactAddressCredentials()) replaced by markers. Codes and settings that are no sign-in's stay
-/// ("exit_code=0", "country-code=US", "token_type=bearer"). What it gives back, redacted again,
+/// credentials, JSON Web Tokens, the keys and tokens of a provider's own shape (Slack's "xoxb-…",
+/// GitHub's "ghp_…", an AWS access key id with the secret key beside it or named), what a command
+/// line quoted in the text would lose as arguments (see redactArguments(): "--password …", "-p…",
+/// "-u ada:…") and the credentials of any other address (see redactAddressCredentials()) replaced
+/// by markers. Codes and settings that are no sign-in's stay ("exit_code=0", "country-code=US",
+/// "token_type=bearer", "--max-tokens 4096"). What it gives back, redacted again,
 /// stays as it is. Lone surrogates are replaced by U+FFFD first (see withoutLoneSurrogates()).
 [[nodiscard]] QString redactSecrets(const QString &text);
 
@@ -47,7 +50,7 @@
 /// ("…;Password=…"), an argument or a part of one shaped like a token (also glued onto an option's
 /// or a header's name), the credentials of an address and the JSON members as
 /// redactAddressCredentials() finds them, and whatever else redactSecrets() takes but whole
-/// addresses, each replaced by a marker. The other arguments stay as they are, also the settings of
+/// addresses and command lines, each replaced by a marker. The other arguments stay as they are, also the settings of
 /// a credential ("--tokenLimit 4000", "--cookie-jar FILE", "--exit-code=0") and values that only
 /// look like keys (a model's name, a Webflow site's id, a path of words). What it gives back,
 /// redacted again, stays as it is.

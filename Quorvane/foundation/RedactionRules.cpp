@@ -22,9 +22,17 @@ QRegularExpression pattern(const QString &text, bool ignoreCase)
     return QRegularExpression(text, options);
 }
 
+QString scheme()
+{
+    // Each letter that starts a word in a run of a scheme's characters may start the scheme, and
+    // each would read on to the run's end to find no "://" there: a run of dotted words would cost
+    // the square of its length. The longest schemes in use have some 36 characters.
+    return QStringLiteral("[a-z][a-z0-9+.-]{0,63}");
+}
+
 const QRegularExpression &addressPattern()
 {
-    static const QRegularExpression address = pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\s"'<>]+)"), true);
+    static const QRegularExpression address = pattern(QStringLiteral(R"(\b%1:\/\/[^\s"'<>]+)").arg(scheme()), true);
     return address;
 }
 
@@ -119,8 +127,9 @@ QString withoutTokenRuns(const QString &text)
     // where it points, and without its scheme what follows would read as a text of its own to the
     // next redaction.
     static const QRegularExpression run =
-        pattern(QStringLiteral(R"(\b[a-z][a-z0-9+.-]*:\/\/[^\/?#\s"'<>]*|(?:(?<=%[0-9a-f]{2})|(?<![a-z0-9_+%-]))-*\K)"
-                               R"(([a-z0-9_][a-z0-9_+-]*+={0,2}+)(?!:\/\/))"),
+        pattern(QStringLiteral(R"(\b%1:\/\/[^\/?#\s"'<>]*|(?:(?<=%[0-9a-f]{2})|(?<![a-z0-9_+%-]))-*\K)"
+                               R"(([a-z0-9_][a-z0-9_+-]*+={0,2}+)(?!:\/\/))")
+                    .arg(scheme()),
                 true);
     return replacedEach(text, run, [](const QRegularExpressionMatch &found) {
         return found.capturedLength(1) > 0 && isTokenShaped(found.capturedView(1)) ? marker() : found.captured();

@@ -49,6 +49,10 @@ Text settled(Text input, Redaction redact)
     return input;
 }
 
+/// The pattern of a web address's scheme: a letter, then letters, digits, "+", "." or "-", at most
+/// 64 characters in all.
+[[nodiscard]] QString scheme();
+
 /// A web address of any scheme, up to white space, a quote or an angle bracket.
 [[nodiscard]] const QRegularExpression &addressPattern();
 
@@ -84,5 +88,11 @@ Text settled(Text input, Redaction redact)
 /// finds but the credentials of addresses and JSON members (redactAddressCredentials()) and
 /// the sign-in addresses it replaces whole.
 [[nodiscard]] QString withoutTextSecrets(QString text);
+
+/// The text with what a command line quoted in it would lose on a card (ArgumentRedaction.cpp):
+/// the value of each option that hands over a secret, by its name or its shape ("mysql --password
+/// … -p…", "curl -u ada:…"), read with the option as the arguments they are. A word that follows
+/// such an option in a sentence is read as its value all the same.
+[[nodiscard]] QString withoutCommandLineSecrets(const QString &text);
 
 } // namespace RedactionRules

@@ -22,17 +22,25 @@ QString signInParameters()
                           "session|key");
 }
 
+/// A web address, up to white space, a quote or an angle bracket, that holds @p part after its
+/// scheme. Where it holds none, neither does any address that starts later before its end: the
+/// rest of it is passed over at once, and addresses run together cost one reading.
+QRegularExpression addressHolding(const QString &part)
+{
+    return pattern(QStringLiteral(R"(https?:\/\/(?:(?=[^\s"'<>]*?(?:%1))|[^\s"'<>]*+(*SKIP)(*FAIL))[^\s"'<>]*+)").arg(part),
+                   true);
+}
+
 // A log replaces sign-in and authorization addresses whole; the other rules, also used on a
 // command's arguments, replace only the secrets in a text.
 const std::array<TextRule, 2> &addressRules()
 {
     const QString redactedURL = QStringLiteral("\u2039redacted URL\u203A");
     static const std::array<TextRule, 2> rules{{
-        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*(?:oauth|authorize|device)[^\s"'<>]*)"), true), redactedURL},
+        {addressHolding(QStringLiteral("oauth|authorize|device")), redactedURL},
         // A fragment carries tokens as well: an implicit sign-in answers "#access_token=…". A state
         // only ties an answer to its request, but it marks a sign-in's address all the same.
-        {pattern(QStringLiteral(R"(https?:\/\/[^\s"'<>]*[?&#](?:state|%1)=[^\s"'<>]*)").arg(signInParameters()), true),
-         redactedURL},
+        {addressHolding(QStringLiteral("[?&#](?:state|%1)=").arg(signInParameters())), redactedURL},
     }};
     return rules;
 }
@@ -47,8 +55,8 @@ QString withoutSecretAssignments(const QString &text)
 {
     static const QRegularExpression assignment =
         pattern(addressPattern().pattern()
-                    + QStringLiteral(R"(|(?:(?<=%3F|%26|%23)|(?<![\w.%\[\]-]))((?:(?!%3D|%26|%3F|%23)[\w.%\[\]-])+)(?:=|%3D)["']?)"
-                                     R"(\K(?:(?!%26|%3F|%23)[^&#?;\s"'<>])+)"),
+                    + QStringLiteral(R"(|(?:(?<=%(?:3F|26|23))|(?<![\w.%\[\]-]))((?:[\w.\[\]-]|%(?!3D|26|3F|23))++)(?:=|%3D)["']?)"
+                                     R"(\K(?:[^&#?;\s"'<>%]|%(?!26|3F|23))++)"),
                 true);
     // A number of three digits at most counts something or names a state ("auth=2", the
     // notification settings a log line records); no key, password or code is that short.
@@ -70,9 +78,9 @@ QString withoutCredentialHeaders(const QString &text)
     static const QRegularExpression header = [] {
         // A field, bare or "name=value" with the value quoted or not, and the fields after it.
         const QString value = QStringLiteral(R"re((?:[^\s"'<>,;]|(?<==)"[^"\r\n]*"))re");
-        const QString field = value + u'+';
-        const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*)*)").arg(value);
-        return pattern(QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*)[ \t]*:[ \t]*)"
+        const QString field = value + QStringLiteral("++");
+        const QString nextField = QStringLiteral(R"((?:[ \t]*[,;][ \t]*[^\s"'<>,;=]+=%1*+)*+)").arg(value);
+        return pattern(QStringLiteral(R"((?<![\w-])(?:-H)?([a-z][a-z0-9]*(?:-[a-z0-9]+)*+)[ \t]*:[ \t]*)"
                                       R"((?:(?:bearer|basic|token|digest|negotiate|ntlm)[ \t]+)?\K)")
                            + field + nextField,
                        true);
@@ -84,7 +92,7 @@ QString withoutCredentialHeaders(const QString &text)
     });
 }
 
-const std::array<TextRule, 8> &shapeRules()
+const std::array<TextRule, 11> &shapeRules()
 {
     const QString redacted = marker();
     // One of the words that name a secret, and what leads from it to the value (the first group):
@@ -93,11 +101,11 @@ const std::array<TextRule, 8> &shapeRules()
     // or a few words and a colon ("Refresh token expired: v1.…"). A word joined on by a hyphen
     // makes it another name ("token-type=bearer").
     const auto named = [](const QString &words) {
-        return QStringLiteral(R"((\b(?:%1)\b(?!-)(?:(?:[ \t]+[a-z]+(?:-[a-z]+)*){1,4}[ \t]*:|[ \t]*(?:(?:is|was)\b[ \t]*)?)"
+        return QStringLiteral(R"((\b(?:%1)\b(?!-)(?:(?:[ \t]+[a-z]+(?:-[a-z]+)*+){1,4}[ \t]*:|[ \t]*(?:(?:is|was)\b[ \t]*)?)"
                               R"([:#=]?)[ \t]*["'`(\[{\x{2018}\x{201C}]?[ \t]*))")
             .arg(words);
     };
-    static const std::array<TextRule, 8> rules{{
+    static const std::array<TextRule, 11> rules{{
         // A server's sentence names the secret it refuses: "Invalid Refresh Token: v1.…", "Token
         // 482913 has expired", "OTP 583920 has expired", "PIN 583920". A token is a word that no
         // sentence writes: it holds a digit, a sign other than a word's hyphen, or a capital inside;
@@ -111,16 +119,36 @@ const std::array<TextRule, 8> &shapeRules()
                  true),
          QStringLiteral("\\1") + redacted},
         // The code before the word that names it: "583922 is not a valid code", "583922: wrong OTP".
-        {pattern(QStringLiteral(R"((?<![\w.:/-])[0-9]{6,8}\b(?=(?:[ \t]+(?:is|was)\b|[ \t]*:)(?:[ \t]+[a-z]+(?:-[a-z]+)*){0,4})"
+        {pattern(QStringLiteral(R"((?<![\w.:/-])[0-9]{6,8}\b(?=(?:[ \t]+(?:is|was)\b|[ \t]*:)(?:[ \t]+[a-z]+(?:-[a-z]+)*+){0,4})"
                                 R"([ \t]+(?:code|otp|passcode|pin|password|token)\b))"),
                  true),
+         redacted},
+        // An AWS access key id with the secret key that stands beside it ("AKIA… wJalr…", a CSV's
+        // "AKIA…,wJalr…") or after its name ("aws_secret_access_key = wJalr…").
+        {pattern(QStringLiteral(R"((?<![A-Za-z0-9])(?:AKIA|ASIA)[A-Z0-9]{16}([ \t]*[,:;=|][ \t]*|[ \t]+))"
+                                R"([A-Za-z0-9/+]{40}(?![A-Za-z0-9/+=]))"),
+                 false),
+         redacted + QStringLiteral("\\1") + redacted},
+        {pattern(named(QStringLiteral("(?:aws[ _-]?)?secret[ _-]?access[ _-]?key"))
+                     + QStringLiteral(R"([A-Za-z0-9/+]{40}(?![A-Za-z0-9/+=]))"),
+                 true),
+         QStringLiteral("\\1") + redacted},
+        // Keys and tokens a provider writes in a shape of its own, named by their prefix: an AWS
+        // access key id, Slack's bot, user, app and refresh tokens, GitHub's of every kind,
+        // GitLab's, Stripe's secret and restricted keys, Google's API keys, npm's and Hugging Face's.
+        {pattern(QStringLiteral(R"((?<![A-Za-z0-9])(?:(?:AKIA|ASIA)[A-Z0-9]{16}(?![A-Za-z0-9])|(?:xox[abeoprs]|xapp)-[A-Za-z0-9-]{10,}|)"
+                                R"(gh[pousr]_[A-Za-z0-9]{30,}|github_pat_[A-Za-z0-9_]{20,}|glpat-[A-Za-z0-9_-]{20,}|)"
+                                R"([rs]k_(?:live|test)_[A-Za-z0-9]{16,}|AIza[A-Za-z0-9_-]{35,}|npm_[A-Za-z0-9]{36,}|hf_[A-Za-z]{30,}))"),
+                 false),
          redacted},
         {pattern(QStringLiteral(R"(sk-[A-Za-z0-9_-]{8,})"), false), redacted},
         {pattern(QStringLiteral(R"(sb_secret_[A-Za-z0-9_-]+)"), false), redacted},
         {pattern(QStringLiteral(R"(whsec_[A-Za-z0-9]+)"), false), redacted},
         {pattern(QStringLiteral(R"(bearer\s+[^\s"']+)"), true), QStringLiteral("Bearer \u2039redacted\u203A")},
         // "eyJ" opens the base64url form of every JSON object whose first key starts with a letter.
-        {pattern(QStringLiteral(R"(eyJ[A-Za-z0-9_-]{10,}\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,})"), false), redacted},
+        // Every "eyJ" of a run of base64url ends its first part where the run ends: once one has
+        // read the run, the others in it are passed over.
+        {pattern(QStringLiteral(R"(eyJ[A-Za-z0-9_-]{10,}+(*SKIP)\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,})"), false), redacted},
     }};
     return rules;
 }
@@ -139,6 +167,7 @@ QString RedactionRules::withoutTextSecrets(QString text)
 QString redactSecrets(const QString &text)
 {
     return settled(withoutLoneSurrogates(text), [](QString result) {
+        result = withoutCommandLineSecrets(result);
         for (const TextRule &rule : addressRules())
             result.replace(rule.pattern, rule.replacement);
         // What the rules took whole is gone; of any other address only its credentials go, and

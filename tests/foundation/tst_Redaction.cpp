@@ -192,6 +192,33 @@ QList<RedactionRow> redactionRows()
          "apikey " + secret + " refused");
     text("publishable key unchanged", "sb_publishable_abc123", "sb_publishable_abc123");
     text("secret key prefix alone", "keys start with sb_secret_", "keys start with sb_secret_");
+    // Tokens of a provider's own shape, wherever they stand.
+    text("a Slack token", "Slack said invalid_auth for xoxb-2345678901-1234567890123-AbCdEfGhIjKlMnOpQrStUvWx",
+         "Slack said invalid_auth for " + secret);
+    text("GitHub tokens",
+         "GitHub rejected ghp_16C7e42F292c6912E7710c838347Ae178B4a (bad credentials), then "
+         "github_pat_11ABCDEFG0123456789_abcdefghijklmnopqrstuvwxyzABCDEF",
+         "GitHub rejected " + secret + " (bad credentials), then " + secret);
+    text("other providers' keys",
+         "glpat-AbCdEfGhIjKlMnOpQrSt; AIzaSyA1b2C3d4E5f6G7h8I9j0KlMnOpQrStUvW; sk_live_4eC39HqLyjWDarjtT1zdp7dc; "
+         "npm_AbCdEfGhIjKlMnOpQrStUvWxYz0123456789; hf_AbCdEfGhIjKlMnOpQrStUvWxYzAbCdEfGh; pk_live_4eC39HqLyjWDarjtT1zdp7dc",
+         secret + "; " + secret + "; " + secret + "; " + secret + "; " + secret + "; pk_live_4eC39HqLyjWDarjtT1zdp7dc");
+    text("an AWS access key id with its secret",
+         "using AKIAIOSFODNN7EXAMPLE wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY\n"
+         "aws_access_key_id = ASIAIOSFODNN7EXAMPLE\naws_secret_access_key = wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY",
+         "using " + secret + " " + secret + "\naws_access_key_id = " + secret + "\naws_secret_access_key = " + secret);
+    // A command line quoted in a message loses what its arguments would lose on a card; its
+    // settings, and a commit's id in a sentence, stay.
+    text("a command line in a message",
+         "Command failed: `mysql --password hunter2 -h db.example -uroot -pS3cretPw app`; "
+         "curl -u ada:hunter2 -k k3yV4lue9 https://h.example/",
+         "Command failed: `mysql --password " + secret + " -h db.example -uroot -p" + secret + " app`; "
+         "curl -u ada:" + secret + " -k " + secret + " https://h.example/");
+    text("settings of a command line and a commit's id stay beside its secret",
+         "npx -y @acme/mcp --api-key 3f9a8b7c --max-tokens=4096 --api-version 2024-01-01 --token-limit 4000; "
+         "merged 3f9a8b7c6d5e4f3a2b1c0d9e8f7a6b5c4d3e2f1a into main",
+         "npx -y @acme/mcp --api-key " + secret + " --max-tokens=4096 --api-version 2024-01-01 --token-limit 4000; "
+         "merged 3f9a8b7c6d5e4f3a2b1c0d9e8f7a6b5c4d3e2f1a into main");
     // Webhook signing secrets.
     text("webhook secret", "whsec_MfKQ9r8GKY1 (set)", secret + " (set)");
     text("webhook prefix alone", "whsec_ is empty", "whsec_ is empty");
@@ -290,6 +317,12 @@ QList<RedactionRow> redactionRows()
     text("a password is longer than a count", "password=4821 auth=a1", "password=" + secret + " auth=" + secret);
     // The first pass's markers must not read as new secrets to the second.
     text("an address with a parameter before its path", "t://&Auth=/&:p@", "t://&Auth=/&:p@");
+    // A long value is read to its end, and the rule goes on to the secrets after it.
+    const QString longNote = u"lorem ipsum "_s.repeated(2500);
+    text("members after a long value", "{\"note\": \"" + longNote + "\", \"password\": \"hunter2\"}",
+         "{\"note\": \"" + longNote + "\", \"password\": \"" + secret + "\"}");
+    const QString longTrace = u"0af7651916cd43dd8448eb211c80319c-"_s.repeated(800);
+    text("headers after a long header", "X-Trace: " + longTrace + " X-Api-Key: k1", "X-Trace: " + longTrace + " X-Api-Key: " + secret);
 
     // The credentials of web addresses, as a card shows them.
     address("api_key",
@@ -378,6 +411,9 @@ QList<RedactionRow> redactionRows()
     // Before its path an address has no parameters: the first pass's marker would read as a
     // password to the second.
     address("an address with a parameter before its path", "t://&Auth=/&:p@", "t://&Auth=/&:p@");
+    const QString longState = u"consent"_s.repeated(10000);
+    address("parameters after a long parameter", "https://h.example/cb?data=" + longState + "&token=t1",
+            "https://h.example/cb?data=" + longState + "&token=" + secret);
 
     // The arguments of a command.
     arguments("harmless arguments stay",
@@ -547,6 +583,9 @@ QList<RedactionRow> redactionRows()
     arguments("the codes of a sign-in",
               QStringList{u"--auth-code=abc"_s, u"--device-code"_s, u"d-123"_s, u"--code"_s, u"583922"_s},
               QStringList{"--auth-code=" + secret, u"--device-code"_s, secret, u"--code"_s, secret});
+    arguments("a provider's token under another name",
+              QStringList{u"--channel"_s, u"C0123ABC"_s, u"SLACK_BOT=xoxb-2345678901-1234567890123-AbCdEfGhIjKlMnOpQrStUvWx"_s},
+              QStringList{u"--channel"_s, u"C0123ABC"_s, "SLACK_BOT=" + secret});
     arguments("an address with a parameter before its path", QStringList{u"t://&Auth=/&:p@"_s},
               QStringList{u"t://&Auth=/&:p@"_s});
     return rows;
