@@ -7,6 +7,8 @@ import Quorvane.Kit
 
 // The content card: the active tab over the card's background, the tabs cross-fading into each
 // other. A press anywhere on it closes an open tab list, and still reaches the control under it.
+// The chosen tab is made at once, not at the first frame of its fade: a key pressed straight
+// after the one that chose it (Ctrl+1, then Ctrl+F) finds the tab it acts on.
 Item {
     id: host
 
@@ -32,7 +34,7 @@ Item {
             anchors.fill: parent
             readonly property bool current: host.panel.showsConnections
             opacity: current ? 1 : 0
-            visible: opacity > 0
+            visible: current || opacity > 0
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
             sourceComponent: ConnectionsTab {
@@ -45,7 +47,7 @@ Item {
             anchors.fill: parent
             readonly property bool current: host.panel.showsScheduledPublishing
             opacity: current ? 1 : 0
-            visible: opacity > 0
+            visible: current || opacity > 0
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
             // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.
@@ -57,7 +59,7 @@ Item {
             anchors.fill: parent
             readonly property bool current: host.panel.showsPageStatus
             opacity: current ? 1 : 0
-            visible: opacity > 0
+            visible: current || opacity > 0
             active: visible
             Behavior on opacity { NumberAnimation { duration: host.fadeDuration; easing.type: Easing.OutCubic } }
             // Made from its file when first chosen: the panel's first frame waits only for the tab it shows.

@@ -1038,6 +1038,8 @@ private slots:
         if (scheduling) {
             key(Qt::Key_2);
             m_state->scheduling().setShowingForm(true);
+            // Clicked where it is drawn once the tab has come in, not where it is first made.
+            QTRY_COMPARE(find(u"schedulingTab"_s)->opacity(), 1.0);
         }
         QQuickItem *control = nullptr;
         QTRY_VERIFY((control = shown(opener)));

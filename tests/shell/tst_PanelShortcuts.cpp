@@ -94,6 +94,9 @@ private slots:
             {"ctrl+2", "search unfocused"},
             {"ctrl+1", "tab Connections"},
             {"ctrl+f", "search focused"},
+            // Ctrl+F at once after the Ctrl+1 that brings its tab back, before a frame has drawn it.
+            {"ctrl+2", "search unfocused"},
+            {"ctrl+1 ctrl+f", "search focused"},
             {"ctrl+n", "add field focused"},
             {"Escape", "add field unfocused"},
             {"ctrl+r", "refresh started"},

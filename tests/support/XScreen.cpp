@@ -98,7 +98,9 @@ void XScreen::click(QPoint at) const
 
 void XScreen::press(const QString &keys) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+    run(QStringLiteral("xdotool"),
+        QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("0")}
+            + keys.split(u' ', Qt::SkipEmptyParts));
 }
 
 QImage XScreen::grab() const

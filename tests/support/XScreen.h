@@ -41,7 +41,8 @@ public:
     /// The docked tray icon: the application's smallest mapped window (the panel is far larger).
     [[nodiscard]] QRect trayIcon() const;
     void click(QPoint at) const;
-    /// Presses one chord (xdotool's names, "ctrl+shift+Tab") into the window that has the focus.
+    /// Presses one chord (xdotool's names, "ctrl+shift+Tab") into the window that has the focus, or
+    /// several apart by spaces, one straight after the other.
     void press(const QString &keys) const;
 
     /// The whole screen as the server holds it; null when it could not be read.
