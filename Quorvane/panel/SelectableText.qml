@@ -78,6 +78,10 @@ Item {
             target: glyphs
         }
         Keys.onPressed: (event) => {
+            // Ctrl+A puts the laid-out characters there again though all was selected already
+            // and the selection does not change.
+            if (event.matches(StandardKey.SelectAll))
+                takePrimarySelection.post()
             if (!event.matches(StandardKey.Copy))
                 return
             if (glyphs.selectedText !== "")

@@ -39,6 +39,7 @@ const QString kNameClickedThrice = u"a name clicked three times"_s;
 const QString kCutClickedTwice = u"a cut clicked twice"_s;
 const QString kCommandCopied = u"a command copied with Ctrl+C"_s;
 const QString kCommandSelectedAll = u"a command selected with Ctrl+A"_s;
+const QString kCommandSelectedAllTwice = u"a command selected with Ctrl+A twice"_s;
 
 // An unmanaged entry whose name runs past the 120 characters the card shows, and whose command
 // holds options and runs past them too, so the card shows both cut.
@@ -109,6 +110,25 @@ std::optional<QByteArray> runAnswering(const QString &program, const QStringList
 
 /// Where on the screen the caret stands before the laid-out character at `position`, a pixel in
 /// from it so that the press falls on that character, or `inward` pixels back for an end.
+/// Counts the key presses its object receives.
+struct KeyPresses : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+};
+
+/// Whether the event loop came round to a call posted now: the calls posted before it have run.
+bool turnedOver()
+{
+    bool turned = false;
+    QMetaObject::invokeMethod(qApp, [&turned] { turned = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&turned] { return turned; });
+}
+
 QStringList caretOnScreen(QQuickItem *glyphs, int position, qreal inward)
 {
     QRectF caret;
@@ -168,7 +188,7 @@ int selectAndPaste(int argc, char **argv)
         pointer = QStringList{u"mousemove"_s, u"--sync"_s} + caretOnScreen(glyphs, 3, 1)
             + QStringList{u"click"_s, u"--repeat"_s, u"3"_s, u"--delay"_s, u"80"_s, u"1"_s};
         expected = kName;
-    } else if (way == kCommandSelectedAll) {
+    } else if (way == kCommandSelectedAll || way == kCommandSelectedAllTwice) {
         pointer = QStringList{u"mousemove"_s, u"--sync"_s} + caretOnScreen(glyphs, 0, 1)
             + QStringList{u"click"_s, u"1"_s, u"windowfocus"_s, u"--sync"_s, QString::number(window->winId()),
                           u"key"_s, u"--clearmodifiers"_s, u"ctrl+a"_s};
@@ -190,6 +210,18 @@ int selectAndPaste(int argc, char **argv)
         })) {
         std::fprintf(stderr, "%s selected nothing\n", qPrintable(way));
         return 1;
+    }
+
+    if (way == kCommandSelectedAllTwice) {
+        // Once the first has been answered, when all is selected already: the selection does not
+        // change, yet Qt puts the laid-out characters on the primary selection again.
+        KeyPresses presses;
+        window->installEventFilter(&presses);
+        if (!turnedOver() || !runAnswering(u"xdotool"_s, {u"key"_s, u"--clearmodifiers"_s, u"ctrl+a"_s})
+            || !QTest::qWaitFor([&presses] { return presses.count > 0; }) || !turnedOver()) {
+            std::fprintf(stderr, "the second Ctrl+A was not answered\n");
+            return 1;
+        }
     }
 
     QString selection = u"primary"_s;
@@ -254,7 +286,7 @@ private slots:
     {
         QTest::addColumn<QString>("way");
         for (const QString &way : {kOptionDragged, kCommandDragged, kNameClickedThrice, kCutClickedTwice, kCommandCopied,
-                                   kCommandSelectedAll})
+                                   kCommandSelectedAll, kCommandSelectedAllTwice})
             QTest::newRow(qPrintable(way)) << way;
     }
 
