@@ -29,13 +29,14 @@ void ScrollTabChain::reveal(QQuickFlickable &view, const QQuickItem &item)
         view.setContentY(view.contentY() + by);
 }
 
-QQuickFlickable *ScrollTabChain::view() const
+QQuickItem *ScrollTabChain::view() const
 {
     return m_view;
 }
 
-void ScrollTabChain::setView(QQuickFlickable *view)
+void ScrollTabChain::setView(QQuickItem *item)
 {
+    auto *view = qobject_cast<QQuickFlickable *>(item);
     if (m_view == view)
         return;
     if (m_view)

@@ -12,7 +12,7 @@
 class QQuickFlickable;
 class QQuickItem;
 class QQuickWindow;
-Q_MOC_INCLUDE(<QtQuick/private/qquickflickable_p.h>)
+Q_MOC_INCLUDE(<QQuickItem>)
 
 /**
  * @brief Tab and Shift+Tab into and through a scrolling column, every control they reach
@@ -28,8 +28,9 @@ class ScrollTabChain : public QObject, public TabSteering::Chain
 {
     Q_OBJECT
     QML_ELEMENT
-    /// The scrolling column whose controls the keys reach.
-    Q_PROPERTY(QQuickFlickable *view READ view WRITE setView NOTIFY viewChanged REQUIRED)
+    /// The scrolling column whose controls the keys reach, a Flickable. Named as an item, so that
+    /// Qt's private flickable header stays in this class's own file.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged REQUIRED)
 
 public:
     using QObject::QObject;
@@ -41,8 +42,8 @@ public:
     /// Scrolls @p view as little as shows all of @p item.
     static void reveal(QQuickFlickable &view, const QQuickItem &item);
 
-    [[nodiscard]] QQuickFlickable *view() const;
-    void setView(QQuickFlickable *view);
+    [[nodiscard]] QQuickItem *view() const;
+    void setView(QQuickItem *view);
 
     bool step(QQuickItem &focused, bool forward) override;
 
